@@ -1,0 +1,40 @@
+// The application's localized texts, looked up by key in one table per language.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace quenta {
+
+// Tables are JSON objects mapping keys to texts. The built-in tables are every file
+// ":/quenta/strings/<language>.json" or ":/quenta/strings/<language>.<part>.json" in the
+// application's resources (several files of one language are merged), loaded on first use.
+// More tables can be added from files or folders at any time; a later table overrides the same
+// keys of an earlier one. A lookup tries each preferred language (preferredLanguages()), then
+// its base language ("fr-CA" -> "fr"), then English. All functions are thread-safe.
+class LocalizedStrings {
+public:
+    // The text of key; when no table has the key: defaultValue, or the key itself when
+    // defaultValue is empty.
+    static QString localizedString(const QString &key, const QString &defaultValue = QString());
+
+    // The text of key in exactly this language's table (no fallback), or a null string.
+    static QString stringInLanguage(const QString &key, const QString &language);
+
+    // Adds the table in file path (a resource path works too) under language. False when the
+    // file cannot be read or is not a JSON object of strings.
+    static bool loadTableFile(const QString &language, const QString &path);
+
+    // Adds every "<language>.json" and "<language>.<part>.json" of folder; returns how many
+    // files were loaded.
+    static int loadTablesFromDirectory(const QString &folder);
+
+    // Languages with a table.
+    static QStringList tableLanguages();
+
+    // The languages a lookup tries, in order, for the given preferred languages.
+    static QStringList lookupOrder(const QStringList &preferred);
+};
+
+} // namespace quenta

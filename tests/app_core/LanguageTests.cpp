@@ -1,0 +1,145 @@
+// Tests of preferred languages, localized string lookup and the information table.
+#include "platform/BundleInfo.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/PreferredLanguages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the four locale variables for one test and restores them afterwards.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(const char *language, const char *lcAll, const char *lcMessages,
+                      const char *lang) {
+        for (const char *name : kNames)
+            saved_.push_back(qgetenv(name));
+        set("LANGUAGE", language);
+        set("LC_ALL", lcAll);
+        set("LC_MESSAGES", lcMessages);
+        set("LANG", lang);
+    }
+    ~LocaleEnvironment() {
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            set(kNames[i], saved_[i].isNull() ? nullptr : saved_[i].constData());
+    }
+
+private:
+    static void set(const char *name, const char *value) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    static constexpr const char *kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<QByteArray> saved_;
+};
+
+struct LanguageCase {
+    const char *language, *lcAll, *lcMessages, *lang;
+    QStringList expected;
+};
+
+class PreferredLanguagesTest : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(PreferredLanguagesTest, OrderAndNormalisation) {
+    const LanguageCase &c = GetParam();
+    LocaleEnvironment env(c.language, c.lcAll, c.lcMessages, c.lang);
+    EXPECT_EQ(quenta::preferredLanguages(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferredLanguagesTest,
+    ::testing::Values(
+        LanguageCase{nullptr, nullptr, nullptr, nullptr, {"en"}},
+        LanguageCase{nullptr, nullptr, nullptr, "C.UTF-8", {"en"}},
+        LanguageCase{nullptr, nullptr, nullptr, "ja_JP.UTF-8", {"ja"}},
+        LanguageCase{"fr_CA:ja", nullptr, nullptr, "en_US.UTF-8", {"fr", "ja", "en"}},
+        LanguageCase{"zh_CN:zh_TW:zh_HK:zh", nullptr, nullptr, nullptr, {"zh-Hans", "zh-Hant"}},
+        LanguageCase{"zh-Hant-TW", nullptr, nullptr, "zh_SG.UTF-8", {"zh-Hant", "zh-Hans"}},
+        LanguageCase{nullptr, "pt_BR.UTF-8", "de_DE@euro", "POSIX", {"pt-BR", "de"}},
+        LanguageCase{nullptr, nullptr, "sv_SE.ISO-8859-1", "pt", {"sv-SE", "pt"}},
+        LanguageCase{"ja_JP:ja:en", "ja_JP.UTF-8", nullptr, nullptr, {"ja", "en"}},
+        LanguageCase{"::", "", nullptr, "1234", {"en"}}));
+
+TEST(LocalizedStringsTest, StatusTextsInEnglishAndJapaneseWithFallback) {
+    {
+        LocaleEnvironment env(nullptr, nullptr, nullptr, "en_US.UTF-8");
+        EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), "Up to date");
+    }
+    {
+        LocaleEnvironment env("ja", nullptr, nullptr, nullptr);
+        EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), "最新です");
+    }
+    {
+        // A language without a table falls back to English.
+        LocaleEnvironment env("ko", nullptr, nullptr, nullptr);
+        EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID126"), "Update available");
+    }
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("NO_SUCH_KEY"), "NO_SUCH_KEY");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("NO_SUCH_KEY", "fallback"), "fallback");
+    // Every status key has a text in both built-in tables.
+    for (int i = 126; i <= 137; ++i) {
+        const QString key = QString("WID%1").arg(i);
+        EXPECT_FALSE(quenta::LocalizedStrings::stringInLanguage(key, "en").isEmpty()) << i;
+        EXPECT_FALSE(quenta::LocalizedStrings::stringInLanguage(key, "ja").isEmpty()) << i;
+    }
+}
+
+TEST(LocalizedStringsTest, LoadedTablesExtendAndOverrideAndBadFilesAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const QString &name, const QByteArray &text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("fr.json", R"({"WID900": "Bonjour", "WID133": "A jour"})");
+    write("fr.extra.json", R"({"WID901": "Encore"})");
+    write("de.json", R"({"WID900": 5})");
+    write("broken.json", "{not json");
+    EXPECT_EQ(quenta::LocalizedStrings::loadTablesFromDirectory(dir.path()), 2);
+    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("de.json")));
+    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("missing.json")));
+
+    LocaleEnvironment env("fr_BE", nullptr, nullptr, nullptr);
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID900"), "Bonjour");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID901"), "Encore");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), "A jour");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID137"), "Unknown printer");
+    EXPECT_TRUE(quenta::LocalizedStrings::tableLanguages().contains("fr"));
+    EXPECT_FALSE(quenta::LocalizedStrings::tableLanguages().contains("de"));
+}
+
+TEST(LocalizedStringsTest, LookupOrderAddsBaseLanguagesThenEnglish) {
+    EXPECT_EQ(quenta::LocalizedStrings::lookupOrder({"zh-Hant", "pt-BR", "ja"}),
+              QStringList({"zh-Hant", "pt-BR", "ja", "zh", "pt", "en"}));
+    EXPECT_EQ(quenta::LocalizedStrings::lookupOrder({"en"}), QStringList({"en"}));
+}
+
+TEST(BundleInfoTest, VersionsFromTheBuildAndLocalizedValues) {
+    const QVariantMap info = quenta::BundleInfo::infoDictionary();
+    EXPECT_EQ(info.value("CFBundleShortVersionString").toString(), QUENTA_VERSION_STRING);
+    EXPECT_EQ(info.value("CFBundleVersion").toString(), QUENTA_BUILD_VERSION);
+    EXPECT_EQ(info.value("CFBundleName").toString(), "QuentaTool");
+    EXPECT_FALSE(info.value("NSHumanReadableCopyright").toString().isEmpty());
+    EXPECT_FALSE(info.contains("VersionString"));
+    {
+        LocaleEnvironment env("ja", nullptr, nullptr, nullptr);
+        EXPECT_EQ(quenta::BundleInfo::objectForInfoDictionaryKey("VersionString").toString(),
+                  "バージョン %@ (%@)");
+    }
+    {
+        LocaleEnvironment env("it", nullptr, nullptr, nullptr);
+        EXPECT_EQ(quenta::BundleInfo::objectForInfoDictionaryKey("VersionString").toString(),
+                  "Version %@ (%@)");
+        EXPECT_EQ(quenta::BundleInfo::bundleName(), "QuentaTool");
+    }
+    EXPECT_FALSE(quenta::BundleInfo::objectForInfoDictionaryKey("NoSuchKey").isValid());
+}
+
+} // namespace

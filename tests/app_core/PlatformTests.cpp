@@ -1,0 +1,233 @@
+// Tests of the notification center, the operation queue and main-thread calls.
+#include "platform/MainThread.h"
+#include "platform/NotificationCenter.h"
+#include "platform/OperationQueue.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using quenta::Notification;
+using quenta::NotificationCenter;
+using quenta::OperationQueue;
+
+TEST(NotificationCenterTest, DeliversByNameInRegistrationOrderWithUserInfo) {
+    NotificationCenter center;
+    QStringList calls;
+    center.addObserver("kA", [&](const Notification &n) {
+        calls << "first:" + n.name + ":" + n.userInfo.value("k").toString();
+    });
+    center.addObserver("kB", [&](const Notification &n) { calls << "other:" + n.name; });
+    center.addObserver("kA", [&](const Notification &n) { calls << "second:" + n.name; });
+    center.addObserver("", [&](const Notification &n) { calls << "all:" + n.name; });
+
+    center.post("kA", {{"k", "v"}});
+    center.post("kC");
+    EXPECT_EQ(calls, QStringList({"first:kA:v", "second:kA", "all:kA", "all:kC"}));
+    EXPECT_EQ(center.observerCount("kA"), 3);
+    EXPECT_EQ(center.observerCount("kC"), 1);
+}
+
+TEST(NotificationCenterTest, RunsOnThePostingThread) {
+    NotificationCenter center;
+    std::thread::id seen;
+    center.addObserver("kX", [&](const Notification &) { seen = std::this_thread::get_id(); });
+    std::thread poster([&] { center.post("kX"); });
+    const auto posterId = poster.get_id();
+    poster.join();
+    EXPECT_EQ(seen, posterId);
+}
+
+TEST(NotificationCenterTest, RemovedObserversAreNotCalled) {
+    NotificationCenter center;
+    int owned = 0, single = 0, kept = 0;
+    const int owner = 0;
+    center.addObserver(
+        "kA", [&](const Notification &) { ++owned; }, &owner);
+    center.addObserver(
+        "kB", [&](const Notification &) { ++owned; }, &owner);
+    const auto id = center.addObserver("kA", [&](const Notification &) { ++single; });
+    center.addObserver("kA", [&](const Notification &) { ++kept; });
+    EXPECT_NE(id, 0u);
+
+    center.removeObserversOf(&owner);
+    center.removeObserver(id);
+    center.post("kA");
+    center.post("kB");
+    EXPECT_EQ(owned, 0);
+    EXPECT_EQ(single, 0);
+    EXPECT_EQ(kept, 1);
+}
+
+TEST(NotificationCenterTest, ObserverMayRemoveOthersAndPostDuringAPost) {
+    NotificationCenter center;
+    int later = 0, nested = 0;
+    NotificationCenter::ObserverId laterId = 0;
+    center.addObserver("kA", [&](const Notification &) {
+        center.removeObserver(laterId);
+        center.post("kNested");
+    });
+    laterId = center.addObserver("kA", [&](const Notification &) { ++later; });
+    center.addObserver("kNested", [&](const Notification &) { ++nested; });
+    center.post("kA");
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(nested, 1);
+}
+
+TEST(NotificationCenterTest, ConcurrentRegistrationAndPosting) {
+    NotificationCenter center;
+    std::atomic<int> hits{0};
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+            center.post("kA");
+    });
+    std::vector<NotificationCenter::ObserverId> ids;
+    for (int i = 0; i < 2000; ++i)
+        ids.push_back(center.addObserver("kA", [&](const Notification &) { ++hits; }));
+    for (auto id : ids)
+        center.removeObserver(id);
+    stop = true;
+    poster.join();
+    EXPECT_EQ(center.observerCount("kA"), 0);
+    const int before = hits;
+    center.post("kA");
+    EXPECT_EQ(hits, before);
+}
+
+TEST(OperationQueueTest, RunsInOrderOnOneWorkerThread) {
+    OperationQueue queue("order");
+    std::vector<int> order;
+    std::vector<QThread *> threads;
+    for (int i = 0; i < 20; ++i) {
+        queue.addOperation([&, i] {
+            order.push_back(i);
+            threads.push_back(QThread::currentThread());
+            EXPECT_TRUE(queue.isCurrentQueue());
+        });
+    }
+    ASSERT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
+    ASSERT_EQ(order.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(order[i], i);
+        EXPECT_EQ(threads[i], threads[0]);
+    }
+    EXPECT_NE(threads[0], QThread::currentThread());
+    EXPECT_FALSE(queue.isCurrentQueue());
+    EXPECT_EQ(queue.operationCount(), 0);
+}
+
+TEST(OperationQueueTest, CancelDropsPendingAndWaitTimesOut) {
+    OperationQueue queue;
+    std::atomic<bool> release{false};
+    std::atomic<int> ran{0};
+    queue.addOperation([&] {
+        while (!release)
+            QThread::msleep(1);
+        ++ran;
+    });
+    queue.addOperation([&] { ran += 100; });
+    EXPECT_EQ(queue.operationCount(), 2);
+    EXPECT_FALSE(queue.waitUntilAllOperationsAreFinished(50));
+
+    queue.cancelAllOperations();
+    release = true;
+    EXPECT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(OperationQueueTest, CancelWaitEndsAWaitEarly) {
+    OperationQueue queue;
+    std::atomic<bool> release{false};
+    queue.addOperation([&] {
+        while (!release)
+            QThread::msleep(1);
+    });
+    std::thread canceller([&] {
+        QThread::msleep(50);
+        queue.cancelWait();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(queue.waitUntilAllOperationsAreFinished(10000));
+    EXPECT_LT(timer.elapsed(), 5000);
+    canceller.join();
+    release = true;
+    EXPECT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
+}
+
+TEST(OperationQueueTest, DestructionWaitsForTheRunningOperationAndDropsTheRest) {
+    std::atomic<int> ran{0};
+    {
+        OperationQueue queue;
+        queue.addOperation([&] {
+            QThread::msleep(50);
+            ++ran;
+        });
+        queue.addOperation([&] { ran += 100; });
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(OperationQueueTest, AnOperationThatThrowsDoesNotStopTheQueue) {
+    OperationQueue queue;
+    std::atomic<int> ran{0};
+    queue.addOperation([] { throw std::runtime_error("boom"); });
+    queue.addOperation([&] { ++ran; });
+    EXPECT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(MainThreadTest, BlockingCallFromWorkerRunsOnMainThreadWhileMainWaits) {
+    // The main thread waits for the queue; the worker's blocking call must still be delivered.
+    OperationQueue queue;
+    QThread *ranOn = nullptr;
+    std::atomic<bool> returned{false};
+    queue.addOperation([&] {
+        EXPECT_FALSE(quenta::isMainThread());
+        quenta::performOnMainThread([&] { ranOn = QThread::currentThread(); }, true);
+        returned = ranOn != nullptr;
+    });
+    ASSERT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(returned);
+}
+
+TEST(MainThreadTest, BlockingCallOnMainThreadRunsDirectly) {
+    bool ran = false;
+    quenta::performOnMainThread([&] { ran = true; }, true);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(quenta::isMainThread());
+}
+
+TEST(MainThreadTest, QueuedCallRunsLaterAndInsideANestedLoop) {
+    // A queued call made on the main thread waits for the event loop; a modal loop delivers it.
+    bool ran = false;
+    quenta::performOnMainThread([&] { ran = true; }, false);
+    EXPECT_FALSE(ran);
+
+    QEventLoop modal;
+    QTimer::singleShot(5000, &modal, &QEventLoop::quit);
+    OperationQueue queue;
+    std::atomic<bool> workerCallRan{false};
+    queue.addOperation([&] {
+        quenta::performOnMainThread(
+            [&] {
+                workerCallRan = true;
+                modal.quit();
+            },
+            false);
+    });
+    modal.exec();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(workerCallRan);
+}
