@@ -1,0 +1,325 @@
+// Handles and non-relocatable blocks over the C allocator, with a registry that leads from a
+// block back to its handle and tells live handles from dead ones.
+#include "platform/VokMemory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace brivo::mem {
+namespace {
+
+// Larger blocks are refused: nothing in the library needs them, and refusing is cleaner than
+// asking the allocator for gigabytes on a bad size.
+constexpr VOK_Size kMaxBlockSize = 0x7FFFFFFF;
+
+// A handle is the address of `block`, the record's first member.
+struct HandleRecord {
+    char *block;
+    VOK_Size size;
+    size_t capacity;
+    uint8_t state;
+};
+
+struct BlockInfo {
+    HandleRecord *owner; // null for a non-relocatable block
+    VOK_Size size;
+};
+
+// Every live handle and block, behind one lock: handles are made and freed from any thread.
+struct Registry {
+    std::mutex lock;
+    std::unordered_set<HandleRecord *> handles;
+    std::unordered_map<const void *, BlockInfo> blocks;
+};
+
+Registry &registry() {
+    static Registry *r = new Registry; // never destroyed: blocks may be freed during exit
+    return *r;
+}
+
+thread_local VokMemErr tLastError = kNoErr;
+
+VokMemErr setError(VokMemErr err) {
+    tLastError = err;
+    return err;
+}
+
+HandleRecord *recordOf(VokHandle handle) {
+    return reinterpret_cast<HandleRecord *>(handle);
+}
+
+// The live record for handle, or null; the caller holds the registry lock.
+HandleRecord *liveRecord(Registry &r, VokHandle handle) {
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    auto *rec = recordOf(handle);
+    return r.handles.count(rec) != 0 ? rec : nullptr;
+}
+
+// Zero-size blocks still get one byte so that every block has its own address.
+char *allocateBlock(VOK_Size size, bool clear) {
+    size_t bytes = size > 0 ? static_cast<size_t>(size) : 1;
+    void *p = clear ? std::calloc(1, bytes) : std::malloc(bytes);
+    return static_cast<char *>(p);
+}
+
+bool sizeAcceptable(VOK_Size size) {
+    if (size < 0) {
+        setError(kParamErr);
+        return false;
+    }
+    if (size > kMaxBlockSize) {
+        setError(kMemFullErr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+VokHandle newHandle(VOK_Size size, bool clear) {
+    if (!sizeAcceptable(size)) {
+        return nullptr;
+    }
+    auto *rec = new (std::nothrow) HandleRecord{};
+    char *block = allocateBlock(size, clear);
+    if (rec == nullptr || block == nullptr) {
+        delete rec;
+        std::free(block);
+        setError(kMemFullErr);
+        return nullptr;
+    }
+    rec->block = block;
+    rec->size = size;
+    rec->capacity = size > 0 ? static_cast<size_t>(size) : 1;
+    rec->state = 0;
+    Registry &r = registry();
+    try {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.handles.insert(rec);
+        try {
+            r.blocks.emplace(block, BlockInfo{rec, size});
+        } catch (...) {
+            r.handles.erase(rec);
+            throw;
+        }
+    } catch (...) {
+        delete rec;
+        std::free(block);
+        setError(kMemFullErr);
+        return nullptr;
+    }
+    setError(kNoErr);
+    return &rec->block;
+}
+
+void disposeHandle(VokHandle handle) {
+    Registry &r = registry();
+    HandleRecord *rec = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        rec = liveRecord(r, handle);
+        if (rec == nullptr) {
+            setError(kNilHandleErr);
+            return;
+        }
+        r.handles.erase(rec);
+        r.blocks.erase(rec->block);
+    }
+    std::free(rec->block);
+    delete rec;
+    setError(kNoErr);
+}
+
+VOK_Size getHandleSize(VokHandle handle) {
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    HandleRecord *rec = liveRecord(r, handle);
+    if (rec == nullptr) {
+        setError(kNilHandleErr);
+        return 0;
+    }
+    setError(kNoErr);
+    return rec->size;
+}
+
+void setHandleSize(VokHandle handle, VOK_Size size) {
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    HandleRecord *rec = liveRecord(r, handle);
+    if (rec == nullptr) {
+        setError(kNilHandleErr);
+        return;
+    }
+    if (!sizeAcceptable(size)) {
+        return;
+    }
+    size_t needed = size > 0 ? static_cast<size_t>(size) : 1;
+    if (needed <= rec->capacity) {
+        rec->size = size;
+        auto it = r.blocks.find(rec->block);
+        if (it != r.blocks.end()) {
+            it->second.size = size;
+        }
+        setError(kNoErr);
+        return;
+    }
+    if ((rec->state & VOK_kHandleStateLocked) != 0) {
+        setError(kMemLockedErr);
+        return;
+    }
+    // Make room in the registry first so that no failure can leave it out of step.
+    try {
+        r.blocks.reserve(r.blocks.size() + 1);
+    } catch (...) {
+        setError(kMemFullErr);
+        return;
+    }
+    void *moved = std::realloc(rec->block, needed);
+    if (moved == nullptr) {
+        setError(kMemFullErr);
+        return;
+    }
+    r.blocks.erase(rec->block);
+    rec->block = static_cast<char *>(moved);
+    rec->size = size;
+    rec->capacity = needed;
+    r.blocks.emplace(rec->block, BlockInfo{rec, size});
+    setError(kNoErr);
+}
+
+namespace {
+void changeState(VokHandle handle, bool setLock, bool lock, bool setAll, uint8_t state) {
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    HandleRecord *rec = liveRecord(r, handle);
+    if (rec == nullptr) {
+        setError(kNilHandleErr);
+        return;
+    }
+    if (setAll) {
+        rec->state = state;
+    } else if (setLock) {
+        rec->state = lock ? static_cast<uint8_t>(rec->state | VOK_kHandleStateLocked)
+                          : static_cast<uint8_t>(rec->state & ~VOK_kHandleStateLocked);
+    }
+    setError(kNoErr);
+}
+} // namespace
+
+void hLock(VokHandle handle) {
+    changeState(handle, true, true, false, 0);
+}
+
+// Blocks never move on their own here, so locking high is locking.
+void hLockHi(VokHandle handle) {
+    changeState(handle, true, true, false, 0);
+}
+
+void hUnlock(VokHandle handle) {
+    changeState(handle, true, false, false, 0);
+}
+
+void hSetState(VokHandle handle, uint8_t state) {
+    changeState(handle, false, false, true, state);
+}
+
+uint8_t hGetState(VokHandle handle) {
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    HandleRecord *rec = liveRecord(r, handle);
+    if (rec == nullptr) {
+        setError(kNilHandleErr);
+        return 0;
+    }
+    setError(kNoErr);
+    return rec->state;
+}
+
+bool isLocked(VokHandle handle) {
+    return (hGetState(handle) & VOK_kHandleStateLocked) != 0;
+}
+
+VokHandle recoverHandle(const void *block) {
+    if (block == nullptr) {
+        setError(kNilHandleErr);
+        return nullptr;
+    }
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto it = r.blocks.find(block);
+    if (it == r.blocks.end() || it->second.owner == nullptr) {
+        setError(kNilHandleErr);
+        return nullptr;
+    }
+    setError(kNoErr);
+    return &it->second.owner->block;
+}
+
+VokPtr newPtr(VOK_Size size, bool clear) {
+    if (!sizeAcceptable(size)) {
+        return nullptr;
+    }
+    char *block = allocateBlock(size, clear);
+    if (block == nullptr) {
+        setError(kMemFullErr);
+        return nullptr;
+    }
+    Registry &r = registry();
+    try {
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.blocks.emplace(block, BlockInfo{nullptr, size});
+    } catch (...) {
+        std::free(block);
+        setError(kMemFullErr);
+        return nullptr;
+    }
+    setError(kNoErr);
+    return block;
+}
+
+void disposePtr(VokPtr pointer) {
+    if (pointer == nullptr) {
+        setError(kNoErr);
+        return;
+    }
+    Registry &r = registry();
+    {
+        std::lock_guard<std::mutex> guard(r.lock);
+        auto it = r.blocks.find(pointer);
+        if (it == r.blocks.end() || it->second.owner != nullptr) {
+            setError(kParamErr);
+            return;
+        }
+        r.blocks.erase(it);
+    }
+    std::free(pointer);
+    setError(kNoErr);
+}
+
+VOK_Size getPtrSize(const void *pointer) {
+    if (pointer == nullptr) {
+        setError(kNoErr);
+        return 0;
+    }
+    Registry &r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto it = r.blocks.find(pointer);
+    if (it == r.blocks.end()) {
+        setError(kParamErr);
+        return 0;
+    }
+    setError(kNoErr);
+    return it->second.size;
+}
+
+VokMemErr lastError() {
+    return tLastError;
+}
+
+} // namespace brivo::mem
