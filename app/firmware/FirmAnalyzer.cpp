@@ -1,0 +1,383 @@
+// The firmware the program knows about: catalog entries, chosen and downgrade firmware files.
+#include "FirmAnalyzer.h"
+
+#include "DownloadFileManager.h"
+#include "NumberText.h"
+#include "PrinterXML.h"
+#include "ReleaseNoteXML.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+namespace quenta {
+
+namespace {
+
+constexpr unsigned char MagicFirst = 0xCD;
+constexpr unsigned char MagicSecond = 0xCA;
+constexpr qint64 FixedLengthOffset = 57;
+constexpr qint64 FixedNameOffset = 58;
+constexpr qint64 ItemCountOffset = 20;
+constexpr qint64 FirstItemOffset = 22;
+
+unsigned byteAt(const QByteArray &bytes, qint64 offset) {
+    return static_cast<unsigned char>(bytes.at(offset));
+}
+
+unsigned be16At(const QByteArray &bytes, qint64 offset) {
+    return (byteAt(bytes, offset) << 8) | byteAt(bytes, offset + 1);
+}
+
+bool isSkippedSpace(QChar c) {
+    return c.isSpace();
+}
+
+// The version and revision of a firmware entry; a missing number counts as 0.
+int numberOf(const QVariantMap &entry, const QString &key) {
+    return entry.value(key).toInt();
+}
+
+bool isNewer(const QVariantMap &candidate, const QVariantMap &current) {
+    const int candidateVersion = numberOf(candidate, FM_FirmVersion);
+    const int currentVersion = numberOf(current, FM_FirmVersion);
+    if (candidateVersion != currentVersion)
+        return candidateVersion > currentVersion;
+    return numberOf(candidate, FM_FirmRevision) > numberOf(current, FM_FirmRevision);
+}
+
+} // namespace
+
+int FirmAnalyzer::changeFirmDictFromPrinterXML(const QString &path) {
+    releseNoteURL_ = QString();
+    problem_.clear();
+    int code = PrinterXML::XMLUnusable;
+    FirmDictArray converted;
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        allFirmDictArray_.clear();
+        PrinterXML reader;
+        const QList<QVariantMap> catalog = reader.AllPrinterInfoArray(path, code);
+        if (code != PrinterXML::XMLRead) {
+            problem_ = reader.problem();
+            return code;
+        }
+        releseNoteURL_ = reader.ReleaseNoteURL();
+        converted.reserve(catalog.size());
+        for (const QVariantMap &item : catalog) {
+            FirmDict entry;
+            const QString model = item.value(PrinterXML::ModelKey).toString();
+            entry.insert(FM_ProductName, model);
+            entry.insert(FM_FirmName, model);
+            int versionNo = 0;
+            int revisionNo = 0;
+            if (splitFirmVer(item.value(PrinterXML::VersionKey).toString(), versionNo,
+                             revisionNo)) {
+                entry.insert(FM_FirmVersion, versionNo);
+                entry.insert(FM_FirmRevision, revisionNo);
+            }
+            entry.insert(FM_FirmPath, QStringLiteral(""));
+            entry.insert(FM_Downgrade, false);
+            entry.insert(FM_FirmSize,
+                         qint64(longLongValueOfText(item.value(PrinterXML::SizeKey).toString())));
+            if (item.contains(PrinterXML::URLKey))
+                entry.insert(FM_URL, item.value(PrinterXML::URLKey).toString());
+            if (item.contains(PrinterXML::FileNameKey))
+                entry.insert(FM_WebFirmFileName, item.value(PrinterXML::FileNameKey).toString());
+            converted.append(entry);
+        }
+    } else {
+        problem_ = QStringLiteral("no catalog file at %1").arg(path);
+    }
+    allFirmDictArray_.append(NewFirmDataArray(converted));
+    return code;
+}
+
+FirmDictArray FirmAnalyzer::NewFirmDataArray(const FirmDictArray &firmDataArray) {
+    // The newest entry of each model, found in one pass: an entry replaces the model's current
+    // choice only when strictly newer, so the first of equal entries stays. Entries without a
+    // product name are never merged with others.
+    FirmDictArray output;
+    QHash<QString, qsizetype> slotOfModel;
+    for (const QVariantMap &entry : firmDataArray) {
+        const QVariant name = entry.value(FM_ProductName);
+        if (!name.isValid()) {
+            output.append(entry);
+            continue;
+        }
+        const QString model = name.toString();
+        const auto found = slotOfModel.constFind(model);
+        if (found == slotOfModel.constEnd()) {
+            slotOfModel.insert(model, output.size());
+            output.append(entry);
+        } else if (isNewer(entry, output.at(*found))) {
+            output[*found] = entry;
+        }
+    }
+    return output;
+}
+
+int FirmAnalyzer::arrangeAllFirmArrayWithHistory(const QString &path) {
+    ReleaseNoteXML reader;
+    int code = ReleaseNoteXML::XMLUnusable;
+    const QList<QVariantMap> notes = reader.AllReleaseNoteArray(path, code);
+    problem_ = reader.problem();
+    if (code == ReleaseNoteXML::XMLRead)
+        mergeHistory(notes);
+    return code;
+}
+
+int FirmAnalyzer::arrangeAllFirmArrayWithHistory(const QString &path,
+                                                 const QStringList &preferredLanguages) {
+    ReleaseNoteXML reader;
+    int code = ReleaseNoteXML::XMLUnusable;
+    const QList<QVariantMap> notes = reader.AllReleaseNoteArray(path, code, preferredLanguages);
+    problem_ = reader.problem();
+    if (code == ReleaseNoteXML::XMLRead)
+        mergeHistory(notes);
+    return code;
+}
+
+void FirmAnalyzer::mergeHistory(const QList<QVariantMap> &notes) {
+    // The first note of each model decides, even when it has no text.
+    QHash<QString, qsizetype> firstNoteOfModel;
+    for (qsizetype i = notes.size() - 1; i >= 0; --i)
+        firstNoteOfModel[notes.at(i).value(ReleaseNoteXML::ModelKey).toString()] = i;
+    FirmDictArray merged;
+    merged.reserve(allFirmDictArray_.size());
+    for (const FirmDict &entry : std::as_const(allFirmDictArray_)) {
+        FirmDict copy = entry;
+        const QVariant product = entry.value(FM_ProductName);
+        if (product.isValid()) {
+            const auto found = firstNoteOfModel.constFind(product.toString());
+            if (found != firstNoteOfModel.constEnd()) {
+                const QVariantMap &note = notes.at(*found);
+                if (note.contains(ReleaseNoteXML::ReleaseNoteKey))
+                    copy.insert(FM_UpdateHistory,
+                                note.value(ReleaseNoteXML::ReleaseNoteKey).toString());
+            }
+        }
+        merged.append(copy);
+    }
+    allFirmDictArray_ = merged;
+}
+
+bool FirmAnalyzer::isExistFirmDataFile(const QString &productName) const {
+    if (productName.isNull())
+        return false;
+    for (const FirmDict &entry : allFirmDictArray_) {
+        if (entry.value(FM_ProductName).toString() != productName ||
+            !entry.contains(FM_ProductName))
+            continue;
+        const QString path = entry.value(FM_FirmPath).toString();
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            return true;
+    }
+    return false;
+}
+
+std::optional<FirmDict> FirmAnalyzer::TargetFirmDict(const QString &productName) const {
+    if (productName.isNull())
+        return std::nullopt;
+    for (const FirmDict &entry : allFirmDictArray_) {
+        if (entry.contains(FM_ProductName) && entry.value(FM_ProductName).toString() == productName)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QString FirmAnalyzer::updateHistoryFromXML(const QString &productName) const {
+    const std::optional<FirmDict> entry = TargetFirmDict(productName);
+    if (!entry || !entry->contains(FM_UpdateHistory))
+        return QString();
+    return entry->value(FM_UpdateHistory).toString();
+}
+
+void FirmAnalyzer::changeNewFirmDictArray(const FirmDict &firmDict) {
+    allFirmDictArray_.clear();
+    const QStringList pieces = firmDict.value(FM_FirmName).toString().split(u'/');
+    for (const QString &piece : pieces) {
+        FirmDict copy = firmDict;
+        copy.insert(FM_ProductName, piece);
+        allFirmDictArray_.append(copy);
+    }
+}
+
+bool FirmAnalyzer::isDovraPacketHeader(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char magic[2];
+    const qint64 got = file.read(magic, 2);
+    return got == 2 && static_cast<unsigned char>(magic[0]) == MagicFirst &&
+           static_cast<unsigned char>(magic[1]) == MagicSecond;
+}
+
+bool FirmAnalyzer::deviceNameLength(const QByteArray &bytes, int &outDeviceNameLen,
+                                    qint64 &outOffset) {
+    const qint64 n = bytes.size();
+    if (n < 7 || byteAt(bytes, 4) != 0x00)
+        return false;
+    const unsigned command = byteAt(bytes, 5);
+    if (command == 0x11) {
+        if (n <= FixedNameOffset)
+            return false;
+        outDeviceNameLen = int(byteAt(bytes, FixedLengthOffset));
+        outOffset = FixedNameOffset;
+        return true;
+    }
+    if (command != 0x6B || n < 23)
+        return false;
+    const unsigned count = be16At(bytes, ItemCountOffset);
+    qint64 p = FirstItemOffset;
+    for (unsigned i = 0; i < count; ++i) {
+        if (p + 4 >= n)
+            return false;
+        const unsigned length = be16At(bytes, p + 2);
+        if (byteAt(bytes, p) == 0x00 && byteAt(bytes, p + 1) == 0x04) {
+            if (p + 7 >= n)
+                return false;
+            outDeviceNameLen = int(length) - 3;
+            outOffset = p + 7;
+            return true;
+        }
+        p = p + 4 + length;
+        if (p >= n)
+            return false;
+    }
+    return false;
+}
+
+bool FirmAnalyzer::splitFirmVer(const QString &firmVer, int &outFirmVerNo, int &outFirmRevNo) {
+    const QStringList pieces = firmVer.split(u'.');
+    if (pieces.size() == 2) {
+        outFirmVerNo = intValueOfText(pieces.at(0));
+        outFirmRevNo = intValueOfText(pieces.at(1));
+        return true;
+    }
+    if (pieces.size() == 1) {
+        outFirmVerNo = intValueOfText(pieces.at(0));
+        outFirmRevNo = 0;
+        return true;
+    }
+    return false;
+}
+
+bool FirmAnalyzer::checkFirmVer(int firmVerNo) {
+    return (firmVerNo >= 0 && firmVerNo <= 9) || (firmVerNo >= 20 && firmVerNo <= 29) ||
+           (firmVerNo >= 80 && firmVerNo <= 99);
+}
+
+bool FirmAnalyzer::entriesFromDeviceName(const QString &deviceName, const QString &path,
+                                         qint64 fileSize, FirmDictArray &outPrinterArray) {
+    const qsizetype separator = deviceName.indexOf(QStringLiteral("::"));
+    const QString firmName = separator < 0 ? deviceName : deviceName.left(separator);
+
+    // Pieces between "/": white space before a piece is passed over, an empty piece gives
+    // nothing, a piece with "::" carries the version (a later one overrides an earlier one).
+    FirmDictArray entries;
+    std::optional<QString> versionText;
+    const qsizetype length = deviceName.size();
+    qsizetype pos = 0;
+    while (pos < length) {
+        while (pos < length && isSkippedSpace(deviceName.at(pos)))
+            ++pos;
+        if (pos >= length)
+            break;
+        qsizetype end = deviceName.indexOf(u'/', pos);
+        if (end < 0)
+            end = length;
+        if (end > pos) {
+            const QString piece = deviceName.mid(pos, end - pos);
+            QString model = piece;
+            const qsizetype mark = piece.indexOf(QStringLiteral("::"));
+            if (mark >= 0 && piece.size() >= 3) {
+                versionText = piece.mid(mark + 2);
+                model = piece.left(mark);
+            }
+            FirmDict entry;
+            entry.insert(FM_ProductName, model);
+            entry.insert(FM_FirmName, firmName);
+            entries.append(entry);
+        }
+        pos = end;
+        while (pos < length && isSkippedSpace(deviceName.at(pos)))
+            ++pos;
+        if (pos < length && deviceName.at(pos) == u'/')
+            ++pos;
+    }
+    if (!versionText)
+        return false;
+    int versionNo = 0;
+    int revisionNo = 0;
+    if (!splitFirmVer(*versionText, versionNo, revisionNo) || !checkFirmVer(versionNo))
+        return false;
+    for (FirmDict &entry : entries) {
+        entry.insert(FM_FirmVersion, versionNo);
+        entry.insert(FM_FirmRevision, revisionNo);
+        entry.insert(FM_FirmPath, path);
+        entry.insert(FM_Downgrade, false);
+        entry.insert(FM_FirmSize, fileSize);
+    }
+    outPrinterArray = entries;
+    return true;
+}
+
+bool FirmAnalyzer::gatherFirmDataFromBytes(const QByteArray &bytes, const QString &path,
+                                           FirmDictArray &outPrinterArray) {
+    int nameLength = 0;
+    qint64 nameOffset = 0;
+    if (!deviceNameLength(bytes, nameLength, nameOffset))
+        return false;
+    const qint64 n = bytes.size();
+    if (nameLength < 1 || nameLength > 255 || n < nameOffset + nameLength + 1)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString deviceName = decoder(QByteArrayView(bytes).sliced(nameOffset, nameLength));
+    if (decoder.hasError())
+        return false;
+    return entriesFromDeviceName(deviceName, path, n, outPrinterArray);
+}
+
+bool FirmAnalyzer::gatherFirmData(const QString &path, FirmDictArray &outPrinterArray) const {
+    if (!isDovraPacketHeader(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return gatherFirmDataFromBytes(bytes, path, outPrinterArray);
+}
+
+bool FirmAnalyzer::findFirmInfo(const QString &path) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    FirmDictArray entries;
+    if (!gatherFirmData(path, entries))
+        return false;
+    allFirmDictArray_.append(entries);
+    return true;
+}
+
+void FirmAnalyzer::findFirmDir() {
+    const QString folder = DownloadFileManager::DownloadDataDir();
+    downFirmDictArray_ = FirmDictArray();
+    const QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &name : names) {
+        const QString full = dir.filePath(name);
+        if (QFileInfo(full).isDir())
+            continue;
+        FirmDictArray entries;
+        if (gatherFirmData(full, entries))
+            downFirmDictArray_->append(entries);
+    }
+}
+
+} // namespace quenta

@@ -1,0 +1,58 @@
+// A locally stored catalog or release-note file parsed with libxml2 under strict limits.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <libxml/tree.h>
+
+namespace quenta {
+
+// Parses without network access, without entity substitution and without loading anything from
+// outside the document: every external entity and external DTD is refused, a document that
+// declares entities of its own is refused, the input size is capped, the parser's own nesting
+// limit stays on. A document type declaration inside the document is validated. Any parser or
+// validation error makes the document unusable.
+class FirmwareXMLDocument {
+public:
+    static constexpr qint64 MaxInputSize = 8 * 1024 * 1024;
+
+    // Reads the file at path (a local path; nothing is fetched).
+    static FirmwareXMLDocument fromFile(const QString &path);
+    // Parses bytes already in memory.
+    static FirmwareXMLDocument fromData(const QByteArray &bytes);
+
+    FirmwareXMLDocument(FirmwareXMLDocument &&other) noexcept;
+    FirmwareXMLDocument &operator=(FirmwareXMLDocument &&other) noexcept;
+    FirmwareXMLDocument(const FirmwareXMLDocument &) = delete;
+    FirmwareXMLDocument &operator=(const FirmwareXMLDocument &) = delete;
+    ~FirmwareXMLDocument();
+
+    // True when a document resulted and nothing was reported against it.
+    bool isUsable() const { return doc_ != nullptr; }
+    // The root element, or nullptr.
+    xmlNodePtr rootElement() const;
+    // What made the document unusable, in plain words (empty when usable).
+    QString problem() const { return problem_; }
+
+    // The qualified name of an element or processing instruction; empty for the nodes that
+    // carry no name (text, CDATA sections, comments).
+    static QString nodeName(const xmlNode *node);
+    // True for a text or CDATA node made only of XML white space; such nodes between elements
+    // are not part of the document's structure.
+    static bool isBlankText(const xmlNode *node);
+    // The whole text of a node: all text below it, concatenated.
+    static QString nodeText(const xmlNode *node);
+    // An attribute's qualified name and its value.
+    static QString attributeName(const xmlAttr *attr);
+    static QString attributeValue(const xmlAttr *attr);
+
+private:
+    FirmwareXMLDocument() = default;
+    void parse(const QByteArray &bytes);
+
+    xmlDocPtr doc_ = nullptr;
+    QString problem_;
+};
+
+} // namespace quenta

@@ -1,0 +1,53 @@
+// Reader of the firmware catalog: one entry per printer model, and the release-note address.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <libxml/tree.h>
+
+namespace quenta {
+
+class FirmwareXMLDocument;
+
+// A catalog entry is a dictionary of strings with the keys below ("model" and "version" always,
+// the others when the item has them). The address and the file name are kept only in their safe
+// forms: "url" only when it is an http or https address, "filename" only when it is a plain file
+// name (DownloadFileManager::isPlainFileName); otherwise the key is absent.
+class PrinterXML {
+public:
+    static inline const QString ModelKey = QStringLiteral("model");
+    static inline const QString VersionKey = QStringLiteral("version");
+    static inline const QString URLKey = QStringLiteral("url");
+    static inline const QString SizeKey = QStringLiteral("size");
+    static inline const QString FileNameKey = QStringLiteral("filename");
+
+    // Error codes of a load.
+    enum : int { XMLRead = 0, XMLUnusable = 1, XMLTooNew = 2 };
+
+    // Loads the local catalog file at path; ourXMLError gets 0, 1 or 2. A non-zero code always
+    // comes with an empty list.
+    QList<QVariantMap> AllPrinterInfoArray(const QString &path, int &ourXMLError);
+    // The same for a catalog already in memory.
+    QList<QVariantMap> AllPrinterInfoArrayFromData(const QByteArray &bytes, int &ourXMLError);
+
+    // The "release_note" address of the last load; null when that load did not reach the root's
+    // attributes or the address is not http or https.
+    QString ReleaseNoteURL() const { return releaseNoteURL_; }
+
+    // Why the last load failed, in plain words (empty after a successful one).
+    QString problem() const { return problem_; }
+
+private:
+    int loadXML(const QString &path);
+    int loadDocument(const FirmwareXMLDocument &document);
+    bool loadPrinter(const xmlNode *item);
+
+    QList<QVariantMap> printerInfoArray_;
+    QString releaseNoteURL_;
+    QString problem_;
+};
+
+} // namespace quenta
