@@ -1,0 +1,23 @@
+// Base64 (RFC 4648, standard alphabet, padded) for the data elements of property lists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brivo::platform {
+
+// Appends the base64 form of the bytes to out, broken into lines of lineLength characters
+// (0: one line), each line preceded by indent and followed by a newline.
+void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength = 0,
+                  std::string_view indent = {});
+
+// Decodes base64 text. Spaces, tabs and line breaks anywhere are skipped. Anything else outside
+// the alphabet, a group of characters that is not a multiple of four, or padding that is not at
+// the very end gives nothing.
+std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
+
+} // namespace brivo::platform

@@ -1,0 +1,297 @@
+// Reads XML property-list documents (format version 1.0) into values, on libxml2.
+#include "platform/PropertyListReader.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include "platform/Base64.h"
+#include "platform/PlistDate.h"
+#include "platform/ValueOps.h"
+
+namespace brivo::platform {
+
+namespace {
+
+void initParserOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isXmlSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isXmlSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isName(const xmlNode *node, const char *name) {
+    return node->ns == nullptr &&
+           std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
+}
+
+// Blank text, comments and processing instructions may stand between elements.
+bool isIgnorable(const xmlNode *node) {
+    if (node->type == XML_COMMENT_NODE || node->type == XML_PI_NODE)
+        return true;
+    if (node->type == XML_TEXT_NODE) {
+        const char *t = reinterpret_cast<const char *>(node->content);
+        return !t || trim(t).empty();
+    }
+    return false;
+}
+
+std::optional<int64_t> parseInteger(std::string_view s) {
+    s = trim(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        return std::nullopt;
+    uint64_t magnitude = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return std::nullopt;
+    if (negative) {
+        if (magnitude > uint64_t(INT64_MAX) + 1)
+            return std::nullopt;
+        return magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    }
+    if (magnitude > uint64_t(INT64_MAX))
+        return std::nullopt;
+    return static_cast<int64_t>(magnitude);
+}
+
+std::optional<double> parseReal(std::string_view s) {
+    s = trim(s);
+    std::string lowered(s);
+    for (char &c : lowered)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (lowered == "nan" || lowered == "+nan" || lowered == "-nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (lowered == "inf" || lowered == "+inf" || lowered == "infinity" || lowered == "+infinity")
+        return std::numeric_limits<double>::infinity();
+    if (lowered == "-inf" || lowered == "-infinity")
+        return -std::numeric_limits<double>::infinity();
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty() || s.front() == '+')
+        return std::nullopt;
+    double d = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
+    if (r.ptr != s.data() + s.size())
+        return std::nullopt;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large for a double becomes infinity, too small becomes zero, as other readers do.
+        size_t e = s.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+        bool negative = s.front() == '-';
+        d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -d : d;
+    }
+    if (r.ec != std::errc())
+        return std::nullopt;
+    return d;
+}
+
+} // namespace
+
+ValuePtr PropertyListReader::fail(xmlNode *node, std::string_view what) {
+    if (error_.empty()) {
+        error_ = std::string(what);
+        if (node)
+            error_ += " (line " + std::to_string(node->line) + ")";
+    }
+    return nullptr;
+}
+
+// The character content of a leaf element. Child elements and entity references are refused.
+bool PropertyListReader::textOf(xmlNode *node, std::string &out) {
+    for (xmlNode *c = node->children; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            if (c->content)
+                out.append(reinterpret_cast<const char *>(c->content));
+        } else if (c->type == XML_COMMENT_NODE || c->type == XML_PI_NODE) {
+            continue;
+        } else if (c->type == XML_ENTITY_REF_NODE) {
+            fail(c, "entity references are not accepted");
+            return false;
+        } else {
+            fail(c, std::string("unexpected element inside <") +
+                        reinterpret_cast<const char *>(node->name) + ">");
+            return false;
+        }
+    }
+    return true;
+}
+
+ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
+    if (depth > kMaxDepth)
+        return fail(node, "property list nested too deeply");
+    if (node->type != XML_ELEMENT_NODE)
+        return fail(node, "text where a value element was expected");
+
+    if (isName(node, "dict")) {
+        auto dict = makeDict();
+        xmlNode *c = node->children;
+        for (;;) {
+            while (c && isIgnorable(c))
+                c = c->next;
+            if (!c)
+                break;
+            if (c->type != XML_ELEMENT_NODE || !isName(c, "key"))
+                return fail(c, "a dictionary entry does not start with <key>");
+            std::string key;
+            if (!textOf(c, key))
+                return nullptr;
+            c = c->next;
+            while (c && isIgnorable(c))
+                c = c->next;
+            if (!c)
+                return fail(node, "a dictionary key has no value");
+            ValuePtr v = value(c, depth + 1);
+            if (!v)
+                return nullptr;
+            dict->set(key, std::move(v));
+            c = c->next;
+        }
+        return dict;
+    }
+    if (isName(node, "array")) {
+        auto array = makeArray();
+        for (xmlNode *c = node->children; c; c = c->next) {
+            if (isIgnorable(c))
+                continue;
+            ValuePtr v = value(c, depth + 1);
+            if (!v)
+                return nullptr;
+            array->append(std::move(v));
+        }
+        return array;
+    }
+    if (isName(node, "true") || isName(node, "false")) {
+        for (xmlNode *c = node->children; c; c = c->next)
+            if (!isIgnorable(c))
+                return fail(c, "a Boolean element must be empty");
+        return makeBoolean(isName(node, "true"));
+    }
+
+    std::string text;
+    if (!textOf(node, text))
+        return nullptr;
+    if (isName(node, "string")) {
+        if (!isValidUtf8(text))
+            return fail(node, "a string is not valid UTF-8");
+        return makeString(text);
+    }
+    if (isName(node, "integer")) {
+        auto i = parseInteger(text);
+        if (!i)
+            return fail(node, "malformed or out-of-range integer");
+        if (*i >= INT32_MIN && *i <= INT32_MAX)
+            return makeSInt32(static_cast<int32_t>(*i));
+        return makeSInt64(*i);
+    }
+    if (isName(node, "real")) {
+        auto d = parseReal(text);
+        if (!d)
+            return fail(node, "malformed real number");
+        return makeDouble(*d);
+    }
+    if (isName(node, "data")) {
+        auto bytes = decodeBase64(text);
+        if (!bytes)
+            return fail(node, "malformed base64 data");
+        return Ref<DataValue>::adopt(new DataValue(std::move(*bytes)));
+    }
+    if (isName(node, "date")) {
+        auto d = parsePlistDate(trim(text));
+        if (!d)
+            return fail(node, "malformed date");
+        return makeDate(*d);
+    }
+    if (isName(node, "key"))
+        return fail(node, "a <key> outside a dictionary");
+    return fail(node, std::string("unknown element <") +
+                          reinterpret_cast<const char *>(node->name) + ">");
+}
+
+ValuePtr PropertyListReader::read(std::string_view xml, std::string *error) {
+    auto report = [error](std::string message) -> ValuePtr {
+        if (error)
+            *error = std::move(message);
+        return nullptr;
+    };
+    if (xml.size() > static_cast<size_t>(INT_MAX))
+        return report("property list too large");
+    initParserOnce();
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return report("out of memory");
+    // No network, no external DTD or entities, no messages on standard error.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                        XML_PARSE_NOCDATA | XML_PARSE_NOXINCNODE;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, xml.data(), static_cast<int>(xml.size()), nullptr,
+                                      nullptr, options);
+    if (!doc) {
+        std::string message = "not a well-formed XML document";
+        if (const xmlError *e = xmlCtxtGetLastError(ctxt); e && e->message) {
+            std::string detail = e->message;
+            while (!detail.empty() && isXmlSpace(detail.back()))
+                detail.pop_back();
+            message += ": " + detail + " (line " + std::to_string(e->line) + ")";
+        }
+        xmlFreeParserCtxt(ctxt);
+        return report(message);
+    }
+    xmlFreeParserCtxt(ctxt);
+
+    PropertyListReader reader;
+    ValuePtr result;
+    xmlNode *root = xmlDocGetRootElement(doc);
+    if (!root) {
+        reader.fail(nullptr, "empty document");
+    } else if (isName(root, "plist")) {
+        xmlNode *only = nullptr;
+        for (xmlNode *c = root->children; c; c = c->next) {
+            if (isIgnorable(c))
+                continue;
+            if (only) {
+                only = nullptr;
+                reader.fail(c, "<plist> holds more than one value");
+                break;
+            }
+            only = c;
+        }
+        if (only)
+            result = reader.value(only, 0);
+        else
+            reader.fail(root, "<plist> holds no value");
+    } else {
+        result = reader.value(root, 0);
+    }
+    xmlFreeDoc(doc);
+    if (!result)
+        return report(reader.error_.empty() ? "unreadable property list" : reader.error_);
+    return result;
+}
+
+} // namespace brivo::platform

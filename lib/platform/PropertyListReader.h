@@ -1,0 +1,32 @@
+// Reads XML property-list documents (format version 1.0) into values, on libxml2.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Value.h"
+
+typedef struct _xmlNode xmlNode;
+
+namespace brivo::platform {
+
+class PropertyListReader {
+public:
+    // Deepest nesting of arrays and dictionaries accepted; deeper documents are refused with
+    // an error instead of exhausting the stack.
+    static constexpr int kMaxDepth = 200;
+
+    // The value of the document, or null with a reason in error. Never fetches the DOCTYPE's
+    // address or any other external resource; entity references other than the predefined
+    // ones and character references are refused.
+    static ValuePtr read(std::string_view xml, std::string *error);
+
+private:
+    ValuePtr value(xmlNode *node, int depth);
+    bool textOf(xmlNode *node, std::string &out);
+    ValuePtr fail(xmlNode *node, std::string_view what);
+
+    std::string error_;
+};
+
+} // namespace brivo::platform

@@ -1,0 +1,198 @@
+// Writes values as an XML property-list document, format version 1.0.
+#include "platform/PropertyListWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/Base64.h"
+#include "platform/PlistDate.h"
+#include "platform/ValueOps.h"
+
+namespace brivo::platform {
+
+namespace {
+
+constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                     "<plist version=\"1.0\">\n";
+constexpr std::string_view kFooter = "</plist>\n";
+
+// Base64 characters per line inside a data element, as the common writers do.
+constexpr size_t kDataLineLength = 68;
+
+} // namespace
+
+bool PropertyListWriter::write(const VOK_Value *v, std::string &out, std::string *error) {
+    if (!v) {
+        if (error)
+            *error = "no value to write";
+        return false;
+    }
+    size_t start = out.size();
+    PropertyListWriter w(out);
+    out.append(kHeader);
+    if (!w.value(v, 0)) {
+        out.resize(start);
+        if (error)
+            *error = w.error_;
+        return false;
+    }
+    out.append(kFooter);
+    return true;
+}
+
+// Escapes markup characters. XML 1.0 cannot carry most control characters at all, so such a
+// string is refused rather than written as a document no reader accepts; a carriage return is
+// written as a character reference so that it survives line-end normalisation.
+bool PropertyListWriter::text(std::string_view s) {
+    size_t plain = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        const char *rep = nullptr;
+        switch (c) {
+        case '&':
+            rep = "&amp;";
+            break;
+        case '<':
+            rep = "&lt;";
+            break;
+        case '>':
+            rep = "&gt;";
+            break;
+        case '\r':
+            rep = "&#13;";
+            break;
+        default:
+            if (c < 0x20 && c != '\t' && c != '\n') {
+                error_ = "a string holds a control character that XML cannot carry";
+                return false;
+            }
+            // U+FFFE and U+FFFF (EF BF BE / EF BF BF) are not XML characters either.
+            if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xBF &&
+                (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xBE) {
+                error_ = "a string holds a character that XML cannot carry";
+                return false;
+            }
+            continue;
+        }
+        out_.append(s.substr(plain, i - plain));
+        out_.append(rep);
+        plain = i + 1;
+    }
+    out_.append(s.substr(plain));
+    return true;
+}
+
+bool PropertyListWriter::value(const VOK_Value *v, int depth) {
+    if (depth > kMaxDepth) {
+        error_ = "values nested too deeply";
+        return false;
+    }
+    switch (v->kind()) {
+    case VOK_kValueKindString: {
+        const std::string &s = asString(v)->utf8();
+        if (!isValidUtf8(s)) {
+            error_ = "a string is not valid UTF-8";
+            return false;
+        }
+        indent(depth);
+        out_.append("<string>");
+        if (!text(s))
+            return false;
+        out_.append("</string>\n");
+        return true;
+    }
+    case VOK_kValueKindNumber: {
+        const NumberValue *n = asNumber(v);
+        char buf[64];
+        indent(depth);
+        if (!n->isFloat()) {
+            auto r = std::to_chars(buf, buf + sizeof buf, n->integer());
+            out_.append("<integer>").append(buf, r.ptr).append("</integer>\n");
+            return true;
+        }
+        double d = n->floating();
+        out_.append("<real>");
+        if (std::isnan(d)) {
+            out_.append("nan");
+        } else if (std::isinf(d)) {
+            out_.append(d > 0 ? "+infinity" : "-infinity");
+        } else {
+            auto r = std::to_chars(buf, buf + sizeof buf, d);
+            out_.append(buf, r.ptr);
+        }
+        out_.append("</real>\n");
+        return true;
+    }
+    case VOK_kValueKindBoolean:
+        indent(depth);
+        out_.append(asBoolean(v)->value() ? "<true/>\n" : "<false/>\n");
+        return true;
+    case VOK_kValueKindData: {
+        const auto &bytes = asData(v)->bytes();
+        indent(depth);
+        out_.append("<data>\n");
+        appendBase64(out_, bytes.data(), bytes.size(), kDataLineLength,
+                     std::string_view("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", std::min(depth, 16)));
+        indent(depth);
+        out_.append("</data>\n");
+        return true;
+    }
+    case VOK_kValueKindDate: {
+        auto text = formatPlistDate(asDate(v)->secondsSince2001());
+        if (!text) {
+            error_ = "a date is out of range";
+            return false;
+        }
+        indent(depth);
+        out_.append("<date>").append(*text).append("</date>\n");
+        return true;
+    }
+    case VOK_kValueKindArray: {
+        const auto &items = asArray(v)->items();
+        indent(depth);
+        if (items.empty()) {
+            out_.append("<array/>\n");
+            return true;
+        }
+        out_.append("<array>\n");
+        for (const ValuePtr &item : items)
+            if (!value(item.get(), depth + 1))
+                return false;
+        indent(depth);
+        out_.append("</array>\n");
+        return true;
+    }
+    case VOK_kValueKindDictionary: {
+        const auto &entries = asDict(v)->entries();
+        indent(depth);
+        if (entries.empty()) {
+            out_.append("<dict/>\n");
+            return true;
+        }
+        out_.append("<dict>\n");
+        for (const auto &[key, item] : entries) {
+            if (!isValidUtf8(key)) {
+                error_ = "a key is not valid UTF-8";
+                return false;
+            }
+            indent(depth + 1);
+            out_.append("<key>");
+            if (!text(key))
+                return false;
+            out_.append("</key>\n");
+            if (!value(item.get(), depth + 1))
+                return false;
+        }
+        indent(depth);
+        out_.append("</dict>\n");
+        return true;
+    }
+    default:
+        error_ = "a value of unknown kind";
+        return false;
+    }
+}
+
+} // namespace brivo::platform
