@@ -1,0 +1,420 @@
+// Tests of the printer simulator against a real IPP client (libcups) and ipptool.
+#include "FirmwareFormat.h"
+#include "IppTestClient.h"
+#include "PrinterFixture.h"
+#include "ProcessUtil.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <random>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace quenta::test;
+namespace fw = quenta::fwformat;
+
+namespace {
+
+std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::vector<std::uint8_t> v(n);
+    for (auto &b : v)
+        b = static_cast<std::uint8_t>(gen());
+    return v;
+}
+
+// True when a fresh connection is closed by the printer without any answer.
+bool connectionDropped(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(uint16_t(port));
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    bool dropped = false;
+    if (connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0) {
+        const char req[] = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        [[maybe_unused]] ssize_t w = send(fd, req, sizeof req - 1, MSG_NOSIGNAL);
+        char buf[64];
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        dropped = n <= 0;
+    } else {
+        dropped = true;
+    }
+    close(fd);
+    return dropped;
+}
+
+std::vector<std::uint8_t> firmwareBytes(const fw::FirmwareSpec &spec, const std::string &dir) {
+    std::string path = dir + "/fw.bin";
+    std::string error;
+    EXPECT_TRUE(fw::writeFirmwareFile(path, spec, &error)) << error;
+    return readFileBytes(path);
+}
+
+} // namespace
+
+TEST(PrinterSim, PassesIpptoolGetPrinterAttributesTest) {
+    PrinterFixture printer({.model = "QX-100", .version = "1.10"});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string output;
+    int rc = runProgram({"/usr/bin/ipptool", "-t", printer.uri(),
+                         "/usr/share/cups/ipptool/get-printer-attributes.test"},
+                        std::chrono::seconds(30), &output);
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_NE(output.find("[PASS]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
+
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_TRUE(ippValidateAttributes(attrs.get())) << cupsLastErrorString();
+}
+
+struct StateCase {
+    const char *label;
+    PrinterSimOptions options;
+    const char *firmware;
+    int state;
+    std::vector<std::string> reasons;
+    bool accepting;
+};
+
+void PrintTo(const StateCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PrinterSimState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(PrinterSimState, ReportsWhatItWasStartedWith) {
+    const StateCase &c = GetParam();
+    PrinterFixture printer(c.options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrString(attrs.get(), "printer-device-id"),
+              "MFG:Velmora;MDL:" + c.options.model + ";");
+    EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora " + c.options.model);
+    EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), c.firmware);
+    std::string word = attrString(attrs.get(), "printer-firmware-version");
+    ASSERT_EQ(word.size(), 2u);
+    char bcd[8];
+    std::snprintf(bcd, sizeof bcd, "%02x.%02x", unsigned(std::uint8_t(word[0])),
+                  unsigned(std::uint8_t(word[1])));
+    EXPECT_EQ(std::string(bcd), c.firmware);
+    EXPECT_EQ(attrInt(attrs.get(), "printer-state"), c.state);
+    EXPECT_EQ(attrStrings(attrs.get(), "printer-state-reasons"), c.reasons);
+    EXPECT_EQ(attrInt(attrs.get(), "printer-is-accepting-jobs"), c.accepting ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterSimState,
+    ::testing::Values(
+        StateCase{"idle", {.model = "QX-100", .version = "1.10"}, "01.10", 3, {"none"}, true},
+        StateCase{"processing",
+                  {.model = "QX-200", .version = "9.99", .state = "processing"},
+                  "09.99",
+                  4,
+                  {"none"},
+                  true},
+        StateCase{"error_reason",
+                  {.model = "QX-100", .version = "20.05", .reasons = {"media-empty-error"}},
+                  "20.05",
+                  3,
+                  {"media-empty-error"},
+                  true},
+        StateCase{"warning_reason",
+                  {.model = "QX-100",
+                   .version = "0.1",
+                   .reasons = {"toner-low-warning", "cover-open-report"}},
+                  "00.01",
+                  3,
+                  {"toner-low-warning", "cover-open-report"},
+                  true},
+        StateCase{"offline",
+                  {.model = "QX-100", .version = "1.00", .offline = true},
+                  "01.00",
+                  5,
+                  {"offline-report"},
+                  true},
+        StateCase{"stopped_refusing",
+                  {.model = "QX-100", .version = "1.00", .state = "stopped", .refuseJobs = true},
+                  "01.00",
+                  5,
+                  {"none"},
+                  false}),
+    [](const auto &p) { return std::string(p.param.label); });
+
+struct JobCase {
+    const char *label;
+    std::size_t size;
+    bool chunked;
+    std::size_t chunk;
+};
+
+void PrintTo(const JobCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PrinterSimJob : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(PrinterSimJob, KeepsTheJobBytesExactly) {
+    const JobCase &c = GetParam();
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto data = randomBytes(c.size, unsigned(c.size));
+    JobResult r = printJob(printer.uri(), data, c.chunked, c.chunk);
+    ASSERT_TRUE(r.answered);
+    EXPECT_EQ(r.status, IPP_STATUS_OK);
+    EXPECT_EQ(r.jobState, IPP_JSTATE_COMPLETED);
+    ASSERT_GT(r.jobId, 0);
+    EXPECT_TRUE(readFileBytes(printer.jobPath(r.jobId)) == data)
+        << "job file differs from what was sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrinterSimJob,
+                         ::testing::Values(JobCase{"empty", 0, true, 32768},
+                                           JobCase{"one_byte", 1, false, 32768},
+                                           JobCase{"one_chunk", 32768, true, 32768},
+                                           JobCase{"chunk_plus_one", 32769, true, 32768},
+                                           JobCase{"odd_pieces_length", 1000003, false, 4097},
+                                           JobCase{"eight_mib_chunked", 8u << 20, true, 32768}),
+                         [](const auto &p) { return std::string(p.param.label); });
+
+TEST(PrinterSim, RefusesJobsWhenToldTo) {
+    PrinterFixture printer({.refuseJobs = true});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    JobResult r = printJob(printer.uri(), randomBytes(5000, 1), true);
+    ASSERT_TRUE(r.answered);
+    EXPECT_EQ(r.status, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+    IppPtr v = simpleRequest(printer.uri(), IPP_OP_VALIDATE_JOB);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(ippGetStatusCode(v.get()), IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
+struct FailCase {
+    const char *label;
+    const char *mode;
+    bool answered;
+};
+
+void PrintTo(const FailCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PrinterSimFail : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(PrinterSimFail, FailsInTheMiddleOfAJob) {
+    const FailCase &c = GetParam();
+    PrinterFixture printer({.extraArgs = {"--fail-after", "100000", "--fail-mode", c.mode}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto data = randomBytes(400000, 7);
+    JobResult r = printJob(printer.uri(), data, true);
+    EXPECT_EQ(r.answered, c.answered);
+    if (c.answered) {
+        EXPECT_EQ(r.status, IPP_STATUS_ERROR_INTERNAL);
+    }
+    EXPECT_TRUE(printer.completedJobs().empty());
+    auto kept = readFileBytes(printer.jobsDir() + "/job-1.aborted");
+    ASSERT_EQ(kept.size(), 100000u);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), data.begin()));
+    // The printer still works after the failure.
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    EXPECT_TRUE(attrs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PrinterSimFail,
+                         ::testing::Values(FailCase{"drop", "drop", false},
+                                           FailCase{"status", "status", true}),
+                         [](const auto &p) { return std::string(p.param.label); });
+
+struct FirmwareCase {
+    const char *label;
+    fw::FirmwareSpec spec;
+    bool restarts;
+    const char *versionAfter;
+};
+
+void PrintTo(const FirmwareCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PrinterSimFirmware : public ::testing::TestWithParam<FirmwareCase> {};
+
+TEST_P(PrinterSimFirmware, RestartsWithTheNewVersionOnlyForItsOwnFirmware) {
+    const FirmwareCase &c = GetParam();
+    PrinterFixture printer({.model = "QX-100", .version = "1.00", .restartDelayMs = 1500});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string dir = makeTempDir("fwcase");
+    auto data = firmwareBytes(c.spec, dir);
+    removeTree(dir);
+    JobResult r = printJob(printer.uri(), data, true);
+    ASSERT_TRUE(r.answered);
+    EXPECT_EQ(r.status, IPP_STATUS_OK);
+    EXPECT_EQ(connectionDropped(printer.port()), c.restarts);
+    // Poll within a bound until the restart is over.
+    std::string version;
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (connectionDropped(printer.port()))
+            continue;
+        IppPtr attrs = getPrinterAttributes(printer.uri());
+        if (attrs) {
+            version = attrString(attrs.get(), "printer-firmware-string-version");
+            break;
+        }
+    }
+    EXPECT_EQ(version, c.versionAfter);
+    EXPECT_TRUE(readFileBytes(printer.jobPath(r.jobId)) == data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrinterSimFirmware,
+    ::testing::Values(
+        FirmwareCase{
+            "own_fixed", {.models = {"QX-100"}, .version = 2, .revision = 5}, true, "02.05"},
+        FirmwareCase{"own_items_second_model",
+                     {.models = {"QX-200", "QX-100"},
+                      .version = 1,
+                      .revision = 10,
+                      .layout = fw::Layout::Items},
+                     true,
+                     "01.10"},
+        FirmwareCase{"other_model", {.models = {"QX-200"}, .version = 2}, false, "01.00"},
+        FirmwareCase{"version_out_of_range",
+                     {.models = {"QX-100"}, .version = 10, .revision = 1},
+                     false,
+                     "01.00"},
+        FirmwareCase{"no_version", {.deviceNameOverride = "QX-100"}, false, "01.00"},
+        FirmwareCase{
+            "model_prefix_only", {.deviceNameOverride = "QX-1000::02.00"}, false, "01.00"}),
+    [](const auto &p) { return std::string(p.param.label); });
+
+TEST(PrinterSim, BusyRestartReportsProcessingAndRefusesJobs) {
+    PrinterFixture printer({.model = "QX-100",
+                            .version = "1.00",
+                            .extraArgs = {"--restart-mode", "busy", "--restart-delay", "3000"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string dir = makeTempDir("fwbusy");
+    auto data = firmwareBytes({.models = {"QX-100"}, .version = 3, .revision = 1}, dir);
+    removeTree(dir);
+    ASSERT_EQ(printJob(printer.uri(), data, false).status, IPP_STATUS_OK);
+    IppPtr during = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(during);
+    EXPECT_EQ(attrInt(during.get(), "printer-state"), IPP_PSTATE_PROCESSING);
+    EXPECT_EQ(attrString(during.get(), "printer-firmware-string-version"), "01.00");
+    EXPECT_EQ(printJob(printer.uri(), randomBytes(10, 1), true).status, IPP_STATUS_ERROR_BUSY);
+    // Bounded wait for the end of the restart.
+    IppPtr after;
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = getPrinterAttributes(printer.uri());
+        if (after && attrString(after.get(), "printer-firmware-string-version") == "03.01")
+            break;
+    }
+    ASSERT_TRUE(after);
+    EXPECT_EQ(attrInt(after.get(), "printer-state"), IPP_PSTATE_IDLE);
+    EXPECT_EQ(attrString(after.get(), "printer-firmware-string-version"), "03.01");
+}
+
+TEST(PrinterSim, ControlCommandsChangeWhatItReports) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    struct Step {
+        const char *command;
+        const char *answer;
+    };
+    const Step steps[] = {{"state stopped", "ok"},     {"reason media-jam-error", "ok"},
+                          {"accepting no", "ok"},      {"version 2.07", "ok"},
+                          {"state sideways", "error"}, {"bogus", "error"}};
+    for (const auto &s : steps)
+        EXPECT_EQ(printer.control(s.command).rfind(s.answer, 0), 0u) << s.command;
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrInt(attrs.get(), "printer-state"), IPP_PSTATE_STOPPED);
+    EXPECT_EQ(attrStrings(attrs.get(), "printer-state-reasons"),
+              std::vector<std::string>{"media-jam-error"});
+    EXPECT_EQ(attrInt(attrs.get(), "printer-is-accepting-jobs"), 0);
+    EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), "02.07");
+}
+
+TEST(PrinterSim, AnswersJobQueriesAndCancel) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    JobResult r = printJob(printer.uri(), randomBytes(2048, 3), false);
+    ASSERT_EQ(r.status, IPP_STATUS_OK);
+    IppPtr job = simpleRequest(printer.uri(), IPP_OP_GET_JOB_ATTRIBUTES, r.jobId);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(ippGetStatusCode(job.get()), IPP_STATUS_OK);
+    EXPECT_EQ(attrInt(job.get(), "job-state"), IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(attrInt(job.get(), "job-k-octets"), 2);
+    IppPtr done = simpleRequest(printer.uri(), IPP_OP_GET_JOBS, 0, "completed");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(attrInt(done.get(), "job-id"), r.jobId);
+    IppPtr open = simpleRequest(printer.uri(), IPP_OP_GET_JOBS, 0, "not-completed");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(attrInt(open.get(), "job-id"), -1);
+    IppPtr cancel = simpleRequest(printer.uri(), IPP_OP_CANCEL_JOB, r.jobId);
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(ippGetStatusCode(cancel.get()), IPP_STATUS_ERROR_NOT_POSSIBLE);
+    IppPtr missing = simpleRequest(printer.uri(), IPP_OP_GET_JOB_ATTRIBUTES, 999);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(ippGetStatusCode(missing.get()), IPP_STATUS_ERROR_NOT_FOUND);
+}
+
+TEST(PrinterSim, ServesSeveralConnectionsAtOnce) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::vector<std::vector<std::uint8_t>> payloads;
+    for (unsigned i = 0; i < 4; ++i)
+        payloads.push_back(randomBytes(300000 + i, 100 + i));
+    std::vector<JobResult> results(payloads.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < payloads.size(); ++i)
+        threads.emplace_back(
+            [&, i] { results[i] = printJob(printer.uri(), payloads[i], true, 1000); });
+    for (auto &t : threads)
+        t.join();
+    for (std::size_t i = 0; i < payloads.size(); ++i) {
+        ASSERT_EQ(results[i].status, IPP_STATUS_OK);
+        EXPECT_TRUE(readFileBytes(printer.jobPath(results[i].jobId)) == payloads[i]);
+    }
+}
+
+TEST(PrinterSim, StopsCleanlyOnSigterm) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    pid_t pid = printer.pid();
+    EXPECT_TRUE(printer.stop());
+    EXPECT_NE(kill(pid, 0), 0) << "the simulator is still running";
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int exitCode;
+};
+
+TEST(PrinterSim, CommandLineErrorsAndHelp) {
+    const UsageCase cases[] = {
+        {{"--help"}, 0},
+        {{"--version", "1.234"}, 64},
+        {{"--state", "sleeping"}, 64},
+        {{"--reason", "Not A Keyword"}, 64},
+        {{"--port", "70000"}, 64},
+        {{"--attr", "velmora-x=float:1"}, 64},
+        {{"--frobnicate"}, 64},
+        {{"--listen", "not-an-address"}, 1},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = {PrinterFixture::programPath()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string out;
+        EXPECT_EQ(runProgram(argv, std::chrono::seconds(10), &out), c.exitCode) << c.args[0];
+        if (c.exitCode == 0) {
+            EXPECT_NE(out.find("Usage: printer-sim"), std::string::npos);
+        }
+    }
+}

@@ -1,0 +1,334 @@
+// The printer simulator's command line.
+#include "SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace printersim {
+
+namespace {
+
+bool parseInt(const char *text, long long lo, long long hi, long long &out) {
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno || *end || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+const char *const kTypes[] = {"integer", "enum", "boolean", "keyword",    "text",
+                              "name",    "uri",  "mime",    "octetString"};
+
+} // namespace
+
+const char *simUsage() {
+    return "Usage: printer-sim [options]\n"
+           "A simulated IPP printer on loopback for tests and the demo. It prints\n"
+           "\"listening on PORT\" and then \"jobs in DIR\" on standard output when ready;\n"
+           "it is reached at ipp://127.0.0.1:PORT/ipp/print.\n"
+           "\n"
+           "Printer:\n"
+           "  --model MODEL           model (the device ID's MDL field), default QX-100\n"
+           "  --make MAKE             manufacturer, default Velmora\n"
+           "  --version V.RR          installed firmware version, default 1.00\n"
+           "  --state S               idle (default), processing or stopped\n"
+           "  --reason KEYWORD        add a printer-state-reasons keyword, for example\n"
+           "                          media-empty-error or toner-low-warning (repeatable)\n"
+           "  --offline               report the printer stopped and offline\n"
+           "                          (state stopped, reason offline-report); jobs are\n"
+           "                          still taken unless --refuse-jobs is given\n"
+           "  --refuse-jobs           not accepting jobs: Print-Job, Create-Job and\n"
+           "                          Validate-Job are refused\n"
+           "  --name NAME             printer-name (default Velmora-MODEL)\n"
+           "  --info TEXT             printer-info (default \"Velmora MODEL\")\n"
+           "  --location TEXT         printer-location\n"
+           "  --organization TEXT     printer-organization\n"
+           "  --update-available N    report the update-available state N\n"
+           "  --attr NAME=TYPE:VALUE[,VALUE...]\n"
+           "                          add or replace a printer attribute; TYPE is integer,\n"
+           "                          enum, boolean, keyword, text, name, uri, mime or\n"
+           "                          octetString (repeatable)\n"
+           "\n"
+           "Jobs and firmware:\n"
+           "  --jobs-dir DIR          keep each job's bytes in DIR/job-ID.bin (a job that\n"
+           "                          did not complete is kept as job-ID.aborted); default\n"
+           "                          a new folder under $TMPDIR\n"
+           "  --fail-after N          fail every job after N bytes of its document\n"
+           "  --fail-mode MODE        drop (close the connection without an answer,\n"
+           "                          default) or status (read and drop the rest of the\n"
+           "                          document, then answer server-error-internal-error)\n"
+           "  --restart-delay MS      after a firmware job, restart for MS milliseconds and\n"
+           "                          then report the new version (default 1000)\n"
+           "  --restart-mode MODE     during the restart: refuse (close every connection,\n"
+           "                          default) or busy (report processing and refuse jobs)\n"
+           "  --firmware-any-model    take firmware meant for other models too\n"
+           "\n"
+           "Network:\n"
+           "  --listen ADDR           listen on ADDR (repeatable); default 127.0.0.1 and ::1\n"
+           "  --port N                port, default 0: pick a free one\n"
+           "  --dnssd                 advertise the printer through Avahi (_ipp._tcp); off\n"
+           "                          by default, the simulator never advertises itself\n"
+           "\n"
+           "Other:\n"
+           "  --control               read commands from standard input, one a line:\n"
+           "                          state idle|processing|stopped, reason KEYWORD,\n"
+           "                          clear-reasons, accepting yes|no, offline yes|no,\n"
+           "                          fail-after N|off, version V.RR, update-available N|off;\n"
+           "                          each is answered with \"ok\" or \"error: ...\" on\n"
+           "                          standard output\n"
+           "  --verbose               log requests on standard error\n"
+           "  --help                  show this help\n"
+           "\n"
+           "SIGTERM or SIGINT stop it cleanly. Exit status: 0 stopped, 1 could not start,\n"
+           "64 bad usage.\n";
+}
+
+bool parseVersionText(const std::string &text, int &version, int &revision) {
+    std::size_t dot = text.find('.');
+    std::string a = text.substr(0, dot);
+    std::string b = dot == std::string::npos ? "0" : text.substr(dot + 1);
+    auto number = [](const std::string &s, int &out) {
+        if (s.empty() || s.size() > 2)
+            return false;
+        for (char c : s)
+            if (c < '0' || c > '9')
+                return false;
+        out = std::atoi(s.c_str());
+        return true;
+    };
+    int v = 0, r = 0;
+    if (!number(a, v) || !number(b, r))
+        return false;
+    version = v;
+    revision = r;
+    return true;
+}
+
+bool parseExtraAttribute(const std::string &text, ExtraAttribute &out, std::string &error) {
+    std::size_t eq = text.find('=');
+    std::size_t colon = text.find(':', eq == std::string::npos ? 0 : eq);
+    if (eq == std::string::npos || eq == 0 || colon == std::string::npos) {
+        error = "--attr needs NAME=TYPE:VALUE, got \"" + text + "\"";
+        return false;
+    }
+    out.name = text.substr(0, eq);
+    out.type = text.substr(eq + 1, colon - eq - 1);
+    bool known = false;
+    for (const char *t : kTypes)
+        known = known || out.type == t;
+    if (!known) {
+        error = "--attr type \"" + out.type +
+                "\" is not one of integer, enum, boolean, keyword, "
+                "text, name, uri, mime, octetString";
+        return false;
+    }
+    out.values.clear();
+    std::string rest = text.substr(colon + 1);
+    // Text values keep their commas; other types take comma-separated lists.
+    if (out.type == "text" || out.type == "name") {
+        out.values.push_back(rest);
+    } else {
+        std::size_t start = 0;
+        while (true) {
+            std::size_t comma = rest.find(',', start);
+            out.values.push_back(rest.substr(start, comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    for (const auto &v : out.values) {
+        long long dummy;
+        if ((out.type == "integer" || out.type == "enum") &&
+            !parseInt(v.c_str(), -2147483648LL, 2147483647LL, dummy)) {
+            error = "--attr " + out.name + ": \"" + v + "\" is not an integer";
+            return false;
+        }
+        if (out.type == "boolean" && v != "true" && v != "false") {
+            error = "--attr " + out.name + ": a boolean is true or false";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &error, bool &help) {
+    SimOptions o;
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        const char *next = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto need = [&](const char *what) -> const char * {
+            if (!next) {
+                error = arg + " needs " + what;
+                return nullptr;
+            }
+            ++i;
+            return next;
+        };
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return o;
+        } else if (arg == "--model") {
+            const char *v = need("a model name");
+            if (!v)
+                return std::nullopt;
+            if (!*v || std::strpbrk(v, ";:/")) {
+                error = "--model must be non-empty without ';', ':' or '/'";
+                return std::nullopt;
+            }
+            o.model = v;
+        } else if (arg == "--make") {
+            const char *v = need("a manufacturer");
+            if (!v)
+                return std::nullopt;
+            o.make = v;
+        } else if (arg == "--version") {
+            const char *v = need("a version V.RR");
+            if (!v)
+                return std::nullopt;
+            if (!parseVersionText(v, o.version, o.revision)) {
+                error = "--version needs VERSION.REVISION, each 0 to 99 (e.g. 1.10)";
+                return std::nullopt;
+            }
+        } else if (arg == "--state") {
+            const char *v = need("idle, processing or stopped");
+            if (!v)
+                return std::nullopt;
+            o.state = v;
+            if (o.state != "idle" && o.state != "processing" && o.state != "stopped") {
+                error = "--state must be idle, processing or stopped";
+                return std::nullopt;
+            }
+        } else if (arg == "--reason") {
+            const char *v = need("a keyword");
+            if (!v)
+                return std::nullopt;
+            for (const char *c = v; *c; ++c) {
+                if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '-')) {
+                    error = "--reason must be a lowercase keyword (letters, digits, '-')";
+                    return std::nullopt;
+                }
+            }
+            if (!*v) {
+                error = "--reason must not be empty";
+                return std::nullopt;
+            }
+            o.reasons.push_back(v);
+        } else if (arg == "--offline") {
+            o.offline = true;
+        } else if (arg == "--refuse-jobs") {
+            o.acceptingJobs = false;
+        } else if (arg == "--name") {
+            const char *v = need("a name");
+            if (!v)
+                return std::nullopt;
+            o.name = v;
+        } else if (arg == "--info") {
+            const char *v = need("a text");
+            if (!v)
+                return std::nullopt;
+            o.info = v;
+        } else if (arg == "--location") {
+            const char *v = need("a text");
+            if (!v)
+                return std::nullopt;
+            o.location = v;
+        } else if (arg == "--organization") {
+            const char *v = need("a text");
+            if (!v)
+                return std::nullopt;
+            o.organization = v;
+        } else if (arg == "--update-available") {
+            if (!parseInt(need("a number"), -2147483648LL, 2147483647LL, n)) {
+                error = "--update-available needs an integer";
+                return std::nullopt;
+            }
+            o.updateAvailable = int(n);
+        } else if (arg == "--attr") {
+            const char *v = need("NAME=TYPE:VALUE");
+            if (!v)
+                return std::nullopt;
+            ExtraAttribute a;
+            if (!parseExtraAttribute(v, a, error))
+                return std::nullopt;
+            o.extraAttributes.push_back(a);
+        } else if (arg == "--jobs-dir") {
+            const char *v = need("a folder");
+            if (!v)
+                return std::nullopt;
+            o.jobsDir = v;
+        } else if (arg == "--fail-after") {
+            if (!parseInt(need("a byte count"), 0, (1LL << 62), n)) {
+                error = "--fail-after needs a byte count";
+                return std::nullopt;
+            }
+            o.failAfter = std::uint64_t(n);
+        } else if (arg == "--fail-mode") {
+            const char *v = need("drop or status");
+            if (!v)
+                return std::nullopt;
+            o.failMode = v;
+            if (o.failMode != "drop" && o.failMode != "status") {
+                error = "--fail-mode must be drop or status";
+                return std::nullopt;
+            }
+        } else if (arg == "--restart-delay") {
+            if (!parseInt(need("milliseconds"), 0, 600000, n)) {
+                error = "--restart-delay needs 0 to 600000 milliseconds";
+                return std::nullopt;
+            }
+            o.restartDelayMs = int(n);
+        } else if (arg == "--restart-mode") {
+            const char *v = need("refuse or busy");
+            if (!v)
+                return std::nullopt;
+            o.restartMode = v;
+            if (o.restartMode != "refuse" && o.restartMode != "busy") {
+                error = "--restart-mode must be refuse or busy";
+                return std::nullopt;
+            }
+        } else if (arg == "--firmware-any-model") {
+            o.firmwareAny = true;
+        } else if (arg == "--listen") {
+            const char *v = need("an address");
+            if (!v)
+                return std::nullopt;
+            o.listenAddresses.push_back(v);
+        } else if (arg == "--port") {
+            if (!parseInt(need("a port"), 0, 65535, n)) {
+                error = "--port needs 0 to 65535";
+                return std::nullopt;
+            }
+            o.port = int(n);
+        } else if (arg == "--dnssd") {
+            o.dnssd = true;
+        } else if (arg == "--control") {
+            o.control = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
+        } else {
+            error = "unknown argument \"" + arg + "\"";
+            return std::nullopt;
+        }
+        if (!error.empty())
+            return std::nullopt;
+    }
+    if (o.name.empty()) {
+        o.name = o.make + "-" + o.model;
+        for (char &c : o.name)
+            if (c == ' ')
+                c = '-';
+    }
+    if (o.info.empty())
+        o.info = o.make + " " + o.model;
+    return o;
+}
+
+} // namespace printersim
