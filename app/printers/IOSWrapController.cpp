@@ -1,0 +1,592 @@
+// The printer access controller: address searches, attribute reading and status, firmware jobs.
+#include "printers/IOSWrapController.h"
+
+#include "binding/ACSIOSWrapInterface.h"
+#include "binding/ACSTicketTextConversion.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PreferredLanguages.h"
+#include "printers/IOSWrapControllerTestHooks.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace quenta {
+
+namespace {
+
+// Firmware entry keys read here.
+const QString kProductNameKey = QStringLiteral("kProductName");
+const QString kFirmVersionKey = QStringLiteral("kFirmVersion");
+const QString kFirmRevisionKey = QStringLiteral("kFirmRevision");
+const QString kURLKey = QStringLiteral("kURL");
+const QString kFirmSizeKey = QStringLiteral("kFirmSize");
+const QString kWebFirmFileNameKey = QStringLiteral("kWebFirmFileName");
+const QString kDowngradeKey = QStringLiteral("kDowngrade");
+
+// Printer attribute keys.
+constexpr const char *kComponentModel = "ostrel.ComponentModel";
+constexpr const char *kPrinterOnline = "ostrel.PrinterOnline";
+constexpr const char *kPrinterStateAndReason = "ostrel.PrinterStateAndReason";
+constexpr const char *kPrinterDetailCode = "ostrel.PrinterDetailCode";
+constexpr const char *kManagerName = "ostrel.ManagerName";
+constexpr const char *kDeviceName = "ostrel.DeviceName";
+constexpr const char *kDeviceLocations = "ostrel.DeviceLocations";
+constexpr const char *kFirmVersion = "ostrel.FirmVersion";
+constexpr const char *kUpdateAvailableState = "ostrel.XelpGetUpdateAvailableState";
+constexpr const char *kIgnoreOffLine = "ostrel.IgnoreOffLine";
+
+constexpr int32_t kPrinterErrorState = 10501;
+constexpr int32_t kPrinterWarningState = 10502;
+constexpr uint32_t kNameBufferSize = 256;
+
+struct Seams {
+    std::mutex mutex;
+    testhooks::SleepFunction sleep;
+    testhooks::ClockFunction clock;
+};
+
+Seams &seams() {
+    static Seams s;
+    return s;
+}
+
+void pause(std::chrono::milliseconds duration) {
+    testhooks::SleepFunction sleep;
+    {
+        std::lock_guard lock(seams().mutex);
+        sleep = seams().sleep;
+    }
+    if (sleep)
+        sleep(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+std::chrono::steady_clock::time_point now() {
+    testhooks::ClockFunction clock;
+    {
+        std::lock_guard lock(seams().mutex);
+        clock = seams().clock;
+    }
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
+// Zero-terminated bytes as UTF-8 text; null when they are not valid UTF-8.
+QString utf8OrNull(const char *bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes, qsizetype(std::strlen(bytes))));
+    if (decoder.hasError())
+        return QString();
+    return text.isNull() ? QString("") : text;
+}
+
+void post(const QString &name, const QVariantMap &userInfo = {}) {
+    NotificationCenter::defaultCenter().post(name, userInfo);
+}
+
+} // namespace
+
+namespace testhooks {
+
+void setIOSWrapControllerSleep(SleepFunction sleep) {
+    std::lock_guard lock(seams().mutex);
+    seams().sleep = std::move(sleep);
+}
+
+void setIOSWrapControllerClock(ClockFunction clock) {
+    std::lock_guard lock(seams().mutex);
+    seams().clock = std::move(clock);
+}
+
+} // namespace testhooks
+
+std::unique_ptr<IOSWrapController> IOSWrapController::create(int32_t *outStartResult) {
+    const int32_t started = ACS_Start_IOSInterface();
+    if (outStartResult)
+        *outStartResult = started;
+    if (started < 0)
+        return nullptr;
+    return std::unique_ptr<IOSWrapController>(new IOSWrapController());
+}
+
+IOSWrapController::~IOSWrapController() {
+    ACS_End_IOSInterface();
+    networkPrinterInfoArray_.clear();
+    localPrinterInfoArray_.clear();
+}
+
+// ---- Address search ----------------------------------------------------------------------
+
+bool IOSWrapController::searchNetworkPrinterAddresses(const QList<QVariantMap> &firmList,
+                                                      QList<PrinterInfoPtr> &outNetworkAddresses) {
+    return searchPrinterAddresses("Rendezvous", 2, firmList, outNetworkAddresses);
+}
+
+bool IOSWrapController::searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
+                                                    QList<PrinterInfoPtr> &outLocalAddresses) {
+    return searchPrinterAddresses("USB", 1, firmList, outLocalAddresses);
+}
+
+bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t portType,
+                                               const QList<QVariantMap> &firmList,
+                                               QList<PrinterInfoPtr> &outAddresses) {
+    ACS_IOSListRef keyList = nullptr;
+    if (ACS_IOS_SearchKeyListCreate(&keyList) != 0)
+        return false;
+    for (const QVariantMap &entry : firmList) {
+        const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
+        if (ACS_IOS_SearchKeyListAppend(keyList, key.constData()) != 0) {
+            ACS_IOS_SearchKeyListDispose(keyList);
+            return false;
+        }
+    }
+    ACS_IOSListRef printerList = nullptr;
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList, &printerList) != 0) {
+        ACS_IOS_SearchKeyListDispose(keyList);
+        return false;
+    }
+
+    const int32_t count = ACS_IOS_PrinterListGetCount(printerList);
+    QList<PrinterInfoPtr> result;
+    result.reserve(std::max(count, 0));
+    // One buffer for every entry: each read writes its own zero-terminated name.
+    char name[kNameBufferSize];
+    std::memset(name, 0, sizeof name);
+    for (int32_t index = 0; index < count; ++index) {
+        ACS_IOSPrinterAddress *address = nullptr;
+        if (ACS_IOS_PrinterListGetAddress(printerList, static_cast<uint32_t>(index), name,
+                                          &address) != 0)
+            continue;
+        name[kNameBufferSize - 1] = '\0';
+        auto record = std::make_shared<quenta::PrinterInfo>();
+        record->setIconId(0);
+        record->setProductName(utf8OrNull(name));
+        record->setStatusType(0);
+        record->setPortType(portType);
+        record->setIsOnline(false);
+        record->setStatusCode(0);
+        record->setAttrObtained(false);
+        record->setPrinterAddress(address);
+        result.append(record);
+    }
+    outAddresses = result;
+    ACS_IOS_PrinterListDispose(printerList);
+    ACS_IOS_SearchKeyListDispose(keyList);
+    return true;
+}
+
+void IOSWrapController::resetDatas() {
+    networkPrinterInfoArray_.clear();
+    localPrinterInfoArray_.clear();
+}
+
+void IOSWrapController::disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address) {
+    ACS_IOS_PrinterAddressDispose(address);
+}
+
+// ---- Attribute passes --------------------------------------------------------------------
+
+void IOSWrapController::obtainNetworkPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                                                 const QList<QVariantMap> &firmList,
+                                                 bool isFromWeb) {
+    networkPrinterInfoArray_.clear();
+    obtainPrinterInfo(addresses, firmList, isFromWeb, networkPrinterInfoArray_, 0);
+}
+
+void IOSWrapController::obtainLocalPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                                               const QList<QVariantMap> &firmList, bool isFromWeb) {
+    localPrinterInfoArray_.clear();
+    obtainPrinterInfo(addresses, firmList, isFromWeb, localPrinterInfoArray_,
+                      static_cast<uint32_t>(networkPrinterInfoArray_.size()));
+}
+
+void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                                          const QList<QVariantMap> &firmList, bool isFromWeb,
+                                          QList<PrinterInfoPtr> &result, uint32_t startNumber) {
+    QList<PrinterInfoPtr> working;
+    for (const PrinterInfoPtr &addressRecord : addresses) {
+        if (!isSearching_.load())
+            return;
+        auto record = std::make_shared<quenta::PrinterInfo>();
+        gatherAttributeFromPrinterAddress(addressRecord ? addressRecord->printerAddress() : nullptr,
+                                          record);
+        if (addressRecord) {
+            record->setPrinterUniqId(addressRecord->productName());
+            record->setPortType(addressRecord->portType());
+        }
+        working.append(record);
+        post(SearchDidInfoNotification);
+    }
+
+    uint32_t number = startNumber;
+    for (const PrinterInfoPtr &record : working) {
+        if (!isSearching_.load())
+            break;
+        if (!isSupportVersion(record->printerVerNo()))
+            continue;
+        for (const QVariantMap &entry : firmList) {
+            if (entry.value(kProductNameKey).toString() != record->productName() ||
+                record->productName().isNull())
+                continue;
+            arrangePrinterInfo(entry, record);
+            record->setPrinterIdx(number);
+            record->setIsFromWeb(isFromWeb);
+            if (isFromWeb)
+                record->setHasHistory(true);
+            result.append(record);
+            ++number;
+        }
+    }
+    std::stable_sort(result.begin(), result.end(), printerInfoLessByMachineNameThenIcon);
+}
+
+bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,
+                                            const QList<QVariantMap> &firmList,
+                                            const PrinterInfoPtr &record) {
+    if (!address && !record)
+        return false;
+    const bool result = gatherAttributeFromPrinterAddress(address, record);
+    if (record) {
+        for (const QVariantMap &entry : firmList) {
+            if (!record->productName().isNull() &&
+                entry.value(kProductNameKey).toString() == record->productName()) {
+                arrangePrinterInfo(entry, record);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+bool IOSWrapController::gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress *address,
+                                                          const PrinterInfoPtr &record) {
+    ACS_IOSConnection *session = nullptr;
+    const int32_t opened = ACS_IOS_AdminOpen(&session, address, nullptr);
+    if (record) {
+        record->setPrinterAddress(address);
+        record->setOpenRet(opened);
+    }
+    bool result = false;
+    if (opened == 0)
+        result = PrinterInfo(session, record) == 0;
+    if (session)
+        ACS_IOS_AdminClose(session);
+    return result;
+}
+
+int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const PrinterInfoPtr &record) {
+    if (!record)
+        return kACS_ErrNotCallable;
+    ACS_IOSTicketRef request = nullptr;
+    ACS_IOSTicketRef reply = nullptr;
+    ACS_IOS_TicketCreate(&request);
+    ACS_IOS_TicketCreate(&reply);
+    // Build failures surface as the failure of the request itself.
+    ACS_IOS_TicketSetAttribute(request, kComponentModel, ACS_kIOSClassCString);
+    ACS_IOS_TicketSetAttribute(request, kPrinterOnline, ACS_kIOSClassBoolean);
+    ACS_IOS_TicketSetAttribute(request, kPrinterStateAndReason, ACS_kIOSClassSInt32);
+    ACS_IOS_TicketSetAttribute(request, kPrinterDetailCode, ACS_kIOSClassSInt32);
+    ACS_ORG_IOS_TicketSetAttributeForByDataStr(request, kManagerName);
+    ACS_ORG_IOS_TicketSetAttributeForByDataStr(request, kDeviceName);
+    ACS_ORG_IOS_TicketSetAttributeForByDataStr(request, kDeviceLocations);
+    ACS_IOS_TicketSetAttribute(request, kFirmVersion, ACS_kIOSClassSInt32);
+    ACS_IOS_TicketSetAttribute(request, kUpdateAvailableState, ACS_kIOSClassSInt32);
+
+    const bool japanese = isOSLangJA();
+    char buffer[kNameBufferSize];
+    std::memset(buffer, 0, sizeof buffer);
+
+    auto dispose = [&] {
+        ACS_IOS_TicketDispose(request);
+        ACS_IOS_TicketDispose(reply);
+    };
+
+    const int32_t asked = ACS_IOS_AdminGetInfo(session, request, reply);
+    if (asked != 0) {
+        dispose();
+        return asked;
+    }
+
+    if (ACS_IOS_TicketGetCString(reply, kComponentModel, buffer, kNameBufferSize) == 0) {
+        buffer[kNameBufferSize - 1] = '\0';
+        record->setProductName(utf8OrNull(buffer));
+    }
+    ACS_Boolean online = 1;
+    if (ACS_IOS_TicketGetBoolean(reply, kPrinterOnline, &online) == 0)
+        record->setIsOnline(online != 0);
+    int32_t stateWord = 0;
+    if (ACS_IOS_TicketGetSInt32(reply, kPrinterStateAndReason, &stateWord) == 0)
+        record->setStatusCode(stateWord);
+    int32_t detailCode = 0;
+    if (ACS_IOS_TicketGetSInt32(reply, kPrinterDetailCode, &detailCode) == 0) {
+        record->setAlertCode(detailCode);
+        record->setStatusCode(ConvertForQuentaStatusCode(record->statusCode(), detailCode));
+    }
+
+    struct TextField {
+        const char *key;
+        const char *placeholderKey;
+        void (quenta::PrinterInfo::*setter)(const QString &);
+    };
+    const TextField texts[] = {
+        {kManagerName, "WID136", &quenta::PrinterInfo::setAdminName},
+        {kDeviceName, "WID137", &quenta::PrinterInfo::setMachineName},
+        {kDeviceLocations, "WID136", &quenta::PrinterInfo::setLocationName},
+    };
+    std::memset(buffer, 0, sizeof buffer);
+    for (const TextField &field : texts) {
+        if (ACS_ORG_IOS_TicketGetCStringFromData(reply, field.key, buffer, kNameBufferSize,
+                                                 japanese) != 0)
+            continue;
+        buffer[kNameBufferSize - 1] = '\0';
+        QString text = utf8OrNull(buffer);
+        if (text.isEmpty())
+            text = LocalizedStrings::localizedString(field.placeholderKey);
+        (record.get()->*field.setter)(text);
+        std::memset(buffer, 0, sizeof buffer);
+    }
+
+    int32_t versionWord = 0;
+    const int32_t versionRead = ACS_IOS_TicketGetSInt32(reply, kFirmVersion, &versionWord);
+    if (versionRead != 0) {
+        record->setAttrObtained(true);
+        dispose();
+        return versionRead;
+    }
+    int32_t version = 0, revision = 0;
+    decodeFirmVersion(static_cast<uint32_t>(versionWord), version, revision);
+    record->setPrinterVerNo(version);
+    record->setPrinterRevNo(revision);
+    record->setAttrObtained(true);
+    int32_t updateMode = 0;
+    if (ACS_IOS_TicketGetSInt32(reply, kUpdateAvailableState, &updateMode) == 0)
+        record->setUpdateModeType(updateMode);
+    else
+        record->setUpdateModeType(-1);
+    dispose();
+    return 0;
+}
+
+// ---- Decoding and status rules -------------------------------------------------------------
+
+void IOSWrapController::decodeFirmVersion(uint32_t word, int32_t &version, int32_t &revision) {
+    version = static_cast<int32_t>((word >> 28) * 10 + ((word >> 24) & 0xF));
+    revision = static_cast<int32_t>(((word >> 20) & 0xF) * 10 + ((word >> 16) & 0xF));
+}
+
+bool IOSWrapController::isSupportVersion(int32_t version) {
+    const uint32_t v = static_cast<uint32_t>(version);
+    return v <= 9 || (v >= 20 && v <= 29) || (v >= 80 && v <= 99);
+}
+
+int32_t IOSWrapController::ConvertForQuentaStatusCode(int32_t stateWord, int32_t alertCode) {
+    if ((static_cast<uint32_t>(stateWord) & 0xFFFF0000u) == 0x00070000u)
+        return 0x100;
+    const uint32_t alertClass = static_cast<uint32_t>(alertCode) & 0xFF000000u;
+    if (alertClass == 0x03000000u || alertClass == 0x04000000u)
+        return 0x4000;
+    return 0x1000;
+}
+
+QString IOSWrapController::StatusKeyFromType(uint32_t statusType) {
+    static const struct {
+        uint32_t bit;
+        const char *key;
+    } order[] = {{0x400, "WID129"}, {0x2, "WID133"},   {0x20, "WID130"},  {0x40, "WID131"},
+                 {0x80, "WID132"},  {0x100, "WID134"}, {0x200, "WID135"}, {0x4, "WID127"},
+                 {0x10, "WID129"},  {0x8, "WID128"},   {0x1, "WID126"}};
+    for (const auto &row : order) {
+        if (statusType & row.bit)
+            return QString::fromLatin1(row.key);
+    }
+    return QStringLiteral("WID136");
+}
+
+QString IOSWrapController::StatusStringFromType(uint32_t statusType) {
+    return LocalizedStrings::localizedString(StatusKeyFromType(statusType));
+}
+
+uint32_t IOSWrapController::iconIdForStatusType(uint32_t statusType) {
+    if (statusType & 0x2)
+        return 131;
+    if (statusType & 0x1)
+        return 130;
+    if (statusType & 0x20)
+        return 128;
+    return 0;
+}
+
+bool IOSWrapController::isOSLangJA() {
+    const QStringList languages = preferredLanguages();
+    return !languages.isEmpty() && languages.first() == QLatin1String("ja");
+}
+
+void IOSWrapController::arrangePrinterInfo(const QVariantMap &entry, const PrinterInfoPtr &record) {
+    if (!record)
+        return;
+    const int32_t newVersion = entry.value(kFirmVersionKey).toInt();
+    const int32_t newRevision = entry.value(kFirmRevisionKey).toInt();
+    const QString url = entry.value(kURLKey).toString();
+    if (!url.isEmpty())
+        record->setUrl(url);
+    if (entry.contains(kFirmSizeKey))
+        record->setFirmFileSize(entry.value(kFirmSizeKey).toLongLong());
+    if (entry.contains(kWebFirmFileNameKey))
+        record->setWebFirmName(entry.value(kWebFirmFileNameKey).toString());
+    const bool downgrade = entry.value(kDowngradeKey).toBool();
+
+    uint32_t status = 0;
+    record->setIconId(0);
+    if (record->openRet() != 0)
+        status |= 0x400;
+    const uint32_t code = static_cast<uint32_t>(record->statusCode());
+    if (record->updateModeType() == 1) {
+        status |= 0x1;
+    } else {
+        if (code & 0x100)
+            status |= 0x4;
+        if (code & 0x4000 || code & 0x8000)
+            status |= 0x10;
+        else if (!downgrade && !record->isOnline())
+            status |= 0x8;
+    }
+
+    const int32_t printerVersion = record->printerVerNo();
+    const int32_t printerRevision = record->printerRevNo();
+    if (printerVersion < newVersion ||
+        (printerVersion == newVersion && printerRevision < newRevision)) {
+        status |= 0x1;
+    } else if (record->productName() == entry.value(kProductNameKey).toString() && downgrade) {
+        status |= 0x1;
+        record->setHasHistory(false);
+        record->setIsFromWeb(false);
+    } else {
+        status = 0x2;
+    }
+    record->setStatusType(status);
+    record->setIconId(iconIdForStatusType(status));
+    record->setStatusTypeStr(StatusStringFromType(status));
+    record->setFirmVerNo(newVersion);
+    record->setFirmRevNo(newRevision);
+    record->setFirmVerRev(newVersion * 100 + newRevision);
+    record->setPrinterVerRev(printerVersion * 100 + printerRevision);
+    record->setInfoDate(QDateTime::currentDateTime());
+}
+
+// ---- Firmware job ------------------------------------------------------------------------
+
+int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeedOffline) {
+    if (!record || !record->printerAddress())
+        return kACS_ErrNotCallable;
+    ACS_IOSTicketRef options = nullptr;
+    if (isNeedOffline || record->updateModeType() == 1) {
+        if (ACS_IOS_TicketCreate(&options) == 0 && options) {
+            ACS_IOS_TicketSetAttribute(options, kIgnoreOffLine, ACS_kIOSClassBoolean);
+            ACS_IOS_TicketSetBoolean(options, kIgnoreOffLine, 1);
+        } else {
+            options = nullptr;
+        }
+    }
+
+    int32_t opened = kACS_ErrNotCallable;
+    int32_t printerStatus = 0;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        printerStatus = 0;
+        jobContext_ = nullptr;
+        opened = ACS_IOS_JobOpen(&jobContext_, record->printerAddress(), options, &printerStatus);
+        if (opened == 0)
+            break;
+        pause(std::chrono::milliseconds(kOpenRetryPauseMs));
+    }
+
+    int32_t result = 0;
+    if (opened == 0 && jobContext_) {
+        isStartUpdate_.store(true);
+    } else {
+        jobContext_ = nullptr;
+        if (opened == 0)
+            result = kACS_ErrNotCallable; // success without a job is no success
+        else if (opened == kPrinterErrorState)
+            // An error state without a status code must not read as an open job.
+            result = printerStatus != 0 ? printerStatus : opened;
+        else
+            result = opened;
+    }
+    if (options)
+        ACS_IOS_TicketDispose(options);
+    return result;
+}
+
+int32_t IOSWrapController::transferUpdate(const QString &path) {
+    if (!isStartUpdate_.load() || !jobContext_)
+        return kACS_ErrNotCallable;
+    if (path.isEmpty())
+        return kACS_ErrNotCallable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kACS_ErrNotCallable;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return kACS_ErrNotCallable;
+
+    if (!data.isEmpty()) {
+        const auto started = now();
+        uint64_t remaining = static_cast<uint64_t>(data.size());
+        const char *position = data.constData();
+        while (remaining != 0) {
+            const bool last = remaining <= kChunkSize;
+            const uint32_t offered = last ? static_cast<uint32_t>(remaining) : kChunkSize;
+            uint32_t chunk = offered;
+            int32_t printerStatus = 0;
+            const int32_t sent =
+                ACS_IOS_JobSend(jobContext_, position, &chunk, last ? 1 : 0, &printerStatus);
+            // Never step past what was offered, whatever the library answers.
+            const uint32_t accepted = std::min(chunk, offered);
+            const int32_t state =
+                (sent == 0 || sent == kPrinterErrorState || sent == kPrinterWarningState) ? 0
+                                                                                          : sent;
+            post(JobSendNotification,
+                 {{JobSendSizeKey, static_cast<uint32_t>(remaining)}, {JobStateKey, state}});
+            if (accepted == 0 &&
+                std::chrono::duration_cast<std::chrono::seconds>(now() - started).count() >=
+                    kTransferLimitSeconds)
+                return kACS_ErrNotCallable;
+            if (state != 0)
+                return state;
+            position += accepted;
+            remaining -= accepted;
+            pause(std::chrono::milliseconds(kChunkPauseMs));
+        }
+    }
+    post(JobSendNotification, {{JobSendSizeKey, 0u}, {JobStateKey, 64}});
+    return 0;
+}
+
+int32_t IOSWrapController::endUpdate(bool abort) {
+    int32_t result = 0;
+    if (jobContext_) {
+        if (abort) {
+            ACS_IOS_JobClose(jobContext_, 1, nullptr);
+        } else {
+            int32_t printerStatus = 0;
+            const int32_t closed = ACS_IOS_JobClose(jobContext_, 0, &printerStatus);
+            result = closed;
+            if (closed == kPrinterErrorState)
+                result = printerStatus != 0 ? printerStatus : closed;
+            // A job that did not close stays open in the library: abort it so that it ends.
+            if (closed != 0)
+                ACS_IOS_JobClose(jobContext_, 1, nullptr);
+        }
+    }
+    jobContext_ = nullptr;
+    isStartUpdate_.store(false);
+    return result;
+}
+
+} // namespace quenta

@@ -1,0 +1,101 @@
+// The printer access controller: address searches, attribute reading and status, firmware jobs.
+#pragma once
+
+#include "binding/ACSIOSProcTypes.h"
+#include "printers/IOSWrapControllerNames.h"
+#include "printers/PrinterInfo.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace quenta {
+
+// The one object through which the update manager reaches printers. Creating it starts the I/O
+// service binding and destroying it ends the binding, so at most one exists at a time. Firmware
+// entries are string-keyed maps ("kProductName", "kFirmVersion", ...).
+class IOSWrapController {
+public:
+    // Starts the binding; null when its result is negative (outStartResult receives it).
+    static std::unique_ptr<IOSWrapController> create(int32_t *outStartResult = nullptr);
+    ~IOSWrapController();
+    IOSWrapController(const IOSWrapController &) = delete;
+    IOSWrapController &operator=(const IOSWrapController &) = delete;
+
+    // Address searches over "Rendezvous" (port type 2) and "USB" (port type 1) with the
+    // entries' product names as keys. NO on a failure of the I/O service (out left untouched).
+    bool searchNetworkPrinterAddresses(const QList<QVariantMap> &firmList,
+                                       QList<PrinterInfoPtr> &outNetworkAddresses);
+    bool searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
+                                     QList<PrinterInfoPtr> &outLocalAddresses);
+
+    // Attribute passes: read every address record's printer, match it with its firmware
+    // entries and keep the result (NetworkPrinterInfoArray / LocalPrinterInfoArray).
+    void obtainNetworkPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                                  const QList<QVariantMap> &firmList, bool isFromWeb);
+    void obtainLocalPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                                const QList<QVariantMap> &firmList, bool isFromWeb);
+    // Reads one printer again into record and matches it with the first entry of its model.
+    bool onePrinterAttribute(ACS_IOSPrinterAddress *address, const QList<QVariantMap> &firmList,
+                             const PrinterInfoPtr &record);
+
+    void resetDatas();
+    QList<PrinterInfoPtr> NetworkPrinterInfoArray() const { return networkPrinterInfoArray_; }
+    QList<PrinterInfoPtr> LocalPrinterInfoArray() const { return localPrinterInfoArray_; }
+    void disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address);
+
+    // Keep-going flag of a search; cleared from another thread to cancel.
+    bool isSearching() const { return isSearching_.load(); }
+    void setIsSearching(bool value) { isSearching_.store(value); }
+
+    // The firmware job: open (5 attempts, 1 second apart), send in 32768-byte chunks posting
+    // JobSendNotification, close or abort.
+    int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline);
+    int32_t transferUpdate(const QString &path);
+    int32_t endUpdate(bool abort);
+    bool isStartUpdate() const { return isStartUpdate_.load(); }
+    bool hasJob() const { return jobContext_ != nullptr; }
+
+    // The decoding and status rules, also used by the tests.
+    static void decodeFirmVersion(uint32_t word, int32_t &version, int32_t &revision);
+    static bool isSupportVersion(int32_t version);
+    static int32_t ConvertForQuentaStatusCode(int32_t stateWord, int32_t alertCode);
+    static QString StatusStringFromType(uint32_t statusType);
+    static QString StatusKeyFromType(uint32_t statusType);
+    static uint32_t iconIdForStatusType(uint32_t statusType);
+    static bool isOSLangJA();
+    // Matches record with entry: status type, icon, text, versions, url, size, date.
+    static void arrangePrinterInfo(const QVariantMap &entry, const PrinterInfoPtr &record);
+
+    // Constants of the firmware job.
+    static constexpr uint32_t kChunkSize = 32768;
+    static constexpr int kOpenAttempts = 5;
+    static constexpr int kChunkPauseMs = 20;
+    static constexpr int kOpenRetryPauseMs = 1000;
+    static constexpr int64_t kTransferLimitSeconds = 25200;
+
+private:
+    IOSWrapController() = default;
+
+    bool searchPrinterAddresses(const char *connection, int32_t portType,
+                                const QList<QVariantMap> &firmList,
+                                QList<PrinterInfoPtr> &outAddresses);
+    void obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
+                           const QList<QVariantMap> &firmList, bool isFromWeb,
+                           QList<PrinterInfoPtr> &result, uint32_t startNumber);
+    bool gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress *address,
+                                           const PrinterInfoPtr &record);
+    int32_t PrinterInfo(ACS_IOSConnection *session, const PrinterInfoPtr &record);
+
+    QList<PrinterInfoPtr> networkPrinterInfoArray_;
+    QList<PrinterInfoPtr> localPrinterInfoArray_;
+    ACS_IOSConnection *jobContext_ = nullptr;
+    std::atomic<bool> isStartUpdate_{false};
+    std::atomic<bool> isSearching_{false};
+};
+
+} // namespace quenta
