@@ -1,0 +1,110 @@
+// Where quenta writes: results, messages, questions and progress.
+#include "cli/CliOutput.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace quenta {
+
+namespace {
+void writeLine(FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+} // namespace
+
+CliOutput::CliOutput(bool json, FILE *out, FILE *err)
+    : json_(json), out_(out), err_(err), errTty_(isatty(fileno(err)) == 1) {}
+
+void CliOutput::endBarLine() {
+    if (barTask_.isEmpty())
+        return;
+    std::fputc('\n', err_);
+    std::fflush(err_);
+    barTask_.clear();
+}
+
+void CliOutput::result(const QString &text) {
+    if (json_)
+        return;
+    endBarLine();
+    writeLine(out_, text);
+}
+
+void CliOutput::jsonLine(const QJsonObject &object) {
+    endBarLine();
+    writeLine(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+void CliOutput::message(const QString &text) {
+    endBarLine();
+    writeLine(err_, text);
+}
+
+void CliOutput::error(const QString &text) {
+    endBarLine();
+    writeLine(err_, QStringLiteral("quenta: ") + text);
+}
+
+void CliOutput::progress(const QString &task, double percent) {
+    const double clamped = percent < 0 ? -1.0 : std::min(100.0, percent);
+    if (json_) {
+        const int whole = clamped < 0 ? -1 : int(std::floor(clamped));
+        if (task == lastTask_ && whole == lastJsonPercent_)
+            return;
+        lastTask_ = task;
+        lastJsonPercent_ = whole;
+        QJsonObject event{{QStringLiteral("event"), QStringLiteral("progress")},
+                          {QStringLiteral("task"), task}};
+        if (whole >= 0)
+            event.insert(QStringLiteral("percent"), whole);
+        jsonLine(event);
+        return;
+    }
+    if (errTty_) {
+        if (barTask_ != task)
+            endBarLine();
+        barTask_ = task;
+        constexpr int width = 30;
+        QString bar;
+        if (clamped < 0) {
+            bar = QStringLiteral("[%1]   ...").arg(QString(width, QLatin1Char('.')));
+        } else {
+            const int filled = int(std::lround(clamped / 100.0 * width));
+            bar = QStringLiteral("[%1%2] %3%")
+                      .arg(QString(filled, QLatin1Char('#')),
+                           QString(width - filled, QLatin1Char(' ')))
+                      .arg(int(std::floor(clamped)), 3);
+        }
+        const QByteArray line = (QStringLiteral("\r%1 %2").arg(task, -9).arg(bar)).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), err_);
+        std::fflush(err_);
+        return;
+    }
+    // Plain lines: one per step of 10 percent, so a log stays short.
+    const int step = clamped < 0 ? -1 : int(clamped) / 10;
+    if (task == lastTask_ && step == lastStep_)
+        return;
+    lastTask_ = task;
+    lastStep_ = step;
+    if (clamped < 0)
+        writeLine(err_, QStringLiteral("%1: working").arg(task));
+    else
+        writeLine(err_, QStringLiteral("%1: %2%").arg(task).arg(int(std::floor(clamped))));
+}
+
+void CliOutput::progressDone(const QString &task) {
+    if (barTask_ == task)
+        endBarLine();
+    if (lastTask_ == task) {
+        lastTask_.clear();
+        lastStep_ = -1;
+        lastJsonPercent_ = -1;
+    }
+}
+
+} // namespace quenta

@@ -1,0 +1,49 @@
+// Where quenta writes: results on standard output (text or JSON), messages, questions and
+// progress on standard error (bars on a terminal, plain lines otherwise, JSON lines with --json).
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdio>
+
+namespace quenta {
+
+class CliOutput {
+public:
+    CliOutput(bool json, FILE *out = stdout, FILE *err = stderr);
+
+    bool json() const { return json_; }
+    bool errIsTerminal() const { return errTty_; }
+
+    // A result line for a person (text mode only).
+    void result(const QString &text);
+    // One JSON object as one line on standard output.
+    void jsonLine(const QJsonObject &object);
+    // A message for a person on standard error.
+    void message(const QString &text);
+    // An error in plain words on standard error ("quenta: " first).
+    void error(const QString &text);
+
+    // Progress of one task (a label such as "search", "download", "transfer"), 0 to 100; a
+    // negative percent shows activity without a value. Bars on a terminal are redrawn in place;
+    // plain lines are written only when the value moves by a step; with --json every change is
+    // one {"event":"progress"} line on standard output.
+    void progress(const QString &task, double percent);
+    // Ends the task's progress (the bar's line is finished).
+    void progressDone(const QString &task);
+
+private:
+    void endBarLine();
+
+    bool json_;
+    FILE *out_;
+    FILE *err_;
+    bool errTty_;
+    QString barTask_;
+    QString lastTask_;
+    int lastStep_ = -1;
+    int lastJsonPercent_ = -1;
+};
+
+} // namespace quenta

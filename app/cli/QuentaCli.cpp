@@ -1,0 +1,574 @@
+// The commands of quenta on the update manager and the shared search and update flows.
+#include "cli/QuentaCli.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "binding/ACSIOSWrapInterface.h"
+#include "cli/FirmwareFileReport.h"
+#include "firmware/DownloadFileManager.h"
+#include "firmware/FirmAnalyzer.h"
+#include "manager/FlowTexts.h"
+#include "manager/QuentaManager.h"
+
+namespace quenta {
+
+namespace {
+int g_interruptPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    // Nothing else is safe here; a full pipe already holds a pending interrupt.
+    [[maybe_unused]] const ssize_t ignored = ::write(g_interruptPipe[1], &byte, 1);
+}
+
+QString connectionText(int portType) {
+    if (portType == 1)
+        return QStringLiteral("USB");
+    if (portType == 2)
+        return FlowTexts::text(QStringLiteral("WID211"));
+    return QString();
+}
+
+QString orPlaceholder(const QString &text, const char *key) {
+    return text.isEmpty() ? FlowTexts::text(QString::fromLatin1(key)) : text;
+}
+
+// The update permission of the printer list: none of "up to date", "failed", "finished".
+bool isEnabledUpdate(uint32_t statusType) {
+    return (statusType & 0x382) == 0;
+}
+} // namespace
+
+QuentaCli::QuentaCli(const CliOptions &options, QObject *parent)
+    : QObject(parent), options_(options), out_(options.json), prompter_(out_, options.yes) {}
+
+QuentaCli::~QuentaCli() {
+    // The flows go before the manager they point to.
+    updateFlow_.reset();
+    searchFlow_.reset();
+    manager_.reset();
+}
+
+void QuentaCli::start() {
+    installInterruptHandler();
+    QTimer::singleShot(0, this, [this] { run(); });
+}
+
+void QuentaCli::finish(int code) {
+    if (finished_)
+        return;
+    finished_ = true;
+    exitCode_ = code;
+    QCoreApplication::exit(code);
+}
+
+void QuentaCli::fail(int code, const QString &message) {
+    out_.error(message);
+    if (options_.json) {
+        QJsonObject object{{QStringLiteral("success"), false},
+                           {QStringLiteral("error"), message},
+                           {QStringLiteral("exitCode"), code}};
+        if (options_.command == CliOptions::Command::Search)
+            object.insert(QStringLiteral("printers"), QJsonArray());
+        out_.jsonLine(object);
+    }
+    finish(code);
+}
+
+void QuentaCli::installInterruptHandler() {
+    if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a question waiting for input ends at once.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    interruptNotifier_ = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
+    connect(interruptNotifier_, &QSocketNotifier::activated, this, [this] {
+        char buffer[16];
+        while (::read(g_interruptPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        onInterrupt();
+    });
+}
+
+void QuentaCli::onInterrupt() {
+    interrupted_ = true;
+    if (updateFlow_ && updateFlow_->isTransferring()) {
+        out_.message(QStringLiteral("The firmware is being sent; stopping now could leave the "
+                                    "printer unusable, so the transfer goes on."));
+        return;
+    }
+    if (updateFlow_ && updateFlow_->isDownloading()) {
+        updateFlow_->cancelDownload();
+        return;
+    }
+    if (searchFlow_ && searchFlow_->isDownloading()) {
+        searchFlow_->cancelDownload();
+        return;
+    }
+    if (manager_ && manager_->isSearching() && searchFlow_) {
+        if (!searchFlow_->isCancel())
+            searchFlow_->cancelSearching();
+        return;
+    }
+    if (manager_ && manager_->isFirmUpdating())
+        return;
+    fail(ExitCancelled, QStringLiteral("interrupted"));
+}
+
+bool QuentaCli::createManager() {
+    manager_ = QuentaManager::create();
+    if (!manager_) {
+        fail(ExitFailed,
+             QStringLiteral("cannot start the printer I/O library %1 (set QUENTA_COMMONLIB_PATH "
+                            "to the path of libBrivoCommonLib64.so)")
+                 .arg(QString::fromUtf8(ACS_IOSFrameworkPath())));
+        return false;
+    }
+    searchFlow_ = std::make_unique<SearchFlow>(*manager_, prompter_);
+    connect(searchFlow_.get(), &SearchFlow::finished, this, &QuentaCli::onSearchFinished);
+    updateFlow_ = std::make_unique<UpdateFlow>(*manager_, prompter_);
+    connect(updateFlow_.get(), &UpdateFlow::finished, this, &QuentaCli::onUpdateFinished);
+    return true;
+}
+
+void QuentaCli::run() {
+    if (options_.help) {
+        std::fputs(CliOptions::usage().toUtf8().constData(), stdout);
+        finish(ExitDone);
+        return;
+    }
+    if (options_.version) {
+        const QString text =
+            QStringLiteral("quenta %1 (build %2)")
+                .arg(QStringLiteral(QUENTA_VERSION_STRING), QStringLiteral(QUENTA_BUILD_VERSION));
+        if (options_.json)
+            out_.jsonLine({{QStringLiteral("version"), QStringLiteral(QUENTA_VERSION_STRING)},
+                           {QStringLiteral("build"), QStringLiteral(QUENTA_BUILD_VERSION)}});
+        else
+            out_.result(text);
+        finish(ExitDone);
+        return;
+    }
+    if (!options_.catalogBase.isEmpty() &&
+        !DownloadFileManager::setCatalogBase(options_.catalogBase)) {
+        fail(ExitUsage, QStringLiteral("the catalog base \"%1\" is not an http or https address "
+                                       "with a host")
+                            .arg(options_.catalogBase));
+        return;
+    }
+    if (options_.command == CliOptions::Command::Analyze) {
+        runAnalyzeCommand();
+        return;
+    }
+    if (!createManager())
+        return;
+    switch (options_.command) {
+    case CliOptions::Command::Search:
+        startSearch([this] { printPrinters(); });
+        break;
+    case CliOptions::Command::Update:
+        startSearch([this] {
+            QString why;
+            const PrinterInfoPtr printer = findPrinter(why);
+            if (!printer) {
+                fail(ExitNoPrinter, why);
+                return;
+            }
+            startUpdate(printer);
+        });
+        break;
+    case CliOptions::Command::Downgrade:
+        runDowngradeCommand();
+        break;
+    case CliOptions::Command::Candidates:
+        runCandidatesCommand();
+        break;
+    case CliOptions::Command::History:
+        runHistoryCommand();
+        break;
+    default:
+        fail(ExitUsage, QStringLiteral("no command given"));
+    }
+}
+
+void QuentaCli::startSearch(std::function<void()> then) {
+    afterSearch_ = std::move(then);
+    if (manager_->firmLocationType() != 2) {
+        if (options_.web) {
+            manager_->setFirmLocationType(1);
+            if (searchFlow_->catalogURL().isEmpty()) {
+                fail(ExitUsage, QStringLiteral("no usable catalog address: the catalog base is "
+                                               "not an http or https address (see "
+                                               "--catalog-base and QUENTA_CATALOG_BASE)"));
+                return;
+            }
+        } else {
+            manager_->setFirmLocationType(0);
+            manager_->setFirmPath(QFileInfo(options_.firmwareFile).absoluteFilePath());
+        }
+    }
+    // One search per run: the window's first search, with the downloads of the web catalog.
+    searchFlow_->startSearching(true);
+}
+
+void QuentaCli::onSearchFinished(SearchFlow::Outcome outcome) {
+    switch (outcome) {
+    case SearchFlow::Outcome::Completed:
+        if (afterSearch_)
+            afterSearch_();
+        return;
+    case SearchFlow::Outcome::Cancelled:
+        fail(ExitCancelled, QStringLiteral("the search was cancelled"));
+        return;
+    case SearchFlow::Outcome::DownloadCancelled:
+        fail(ExitCancelled, QStringLiteral("the download of the firmware catalog was cancelled"));
+        return;
+    case SearchFlow::Outcome::DownloadFailed:
+        fail(ExitFailed, QStringLiteral("the firmware catalog or its release notes could not be "
+                                        "downloaded: %1")
+                             .arg(searchFlow_->downloadError()));
+        return;
+    case SearchFlow::Outcome::FirmError:
+        fail(ExitFailed, QStringLiteral("the firmware file %1 cannot be used: %2")
+                             .arg(options_.firmwareFile,
+                                  FirmwareFileReport::analyze(manager_->firmPath()).reason));
+        return;
+    case SearchFlow::Outcome::XMLError:
+        fail(ExitFailed,
+             searchFlow_->xmlErrorCode() == 2
+                 ? QStringLiteral("the firmware catalog is of a newer format than this program "
+                                  "reads (error 2)")
+                 : QStringLiteral("the firmware catalog or its release notes cannot be read "
+                                  "(error %1)")
+                       .arg(searchFlow_->xmlErrorCode()));
+        return;
+    case SearchFlow::Outcome::AlreadySearching:
+        fail(ExitFailed, QStringLiteral("a search is already running"));
+        return;
+    }
+}
+
+QStringList QuentaCli::printerColumns(const PrinterInfo &printer) {
+    return {QString::number(printer.printerIdx()),
+            orPlaceholder(printer.machineName(), "WID137"),
+            printer.statusTypeStr(),
+            printer.productName(),
+            FlowTexts::versionText(printer.printerVerNo(), printer.printerRevNo()),
+            FlowTexts::versionText(printer.firmVerNo(), printer.firmRevNo()),
+            connectionText(printer.portType()),
+            orPlaceholder(printer.locationName(), "WID136"),
+            orPlaceholder(printer.adminName(), "WID136")};
+}
+
+QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {
+    return {{QStringLiteral("index"), qint64(printer.printerIdx())},
+            {QStringLiteral("machineName"), printer.machineName()},
+            {QStringLiteral("productName"), printer.productName()},
+            {QStringLiteral("printerUniqId"), printer.printerUniqId()},
+            {QStringLiteral("statusType"), qint64(printer.statusType())},
+            {QStringLiteral("statusText"), printer.statusTypeStr()},
+            {QStringLiteral("iconId"), qint64(printer.iconId())},
+            {QStringLiteral("currentVersion"),
+             FlowTexts::versionText(printer.printerVerNo(), printer.printerRevNo())},
+            {QStringLiteral("updateVersion"),
+             FlowTexts::versionText(printer.firmVerNo(), printer.firmRevNo())},
+            {QStringLiteral("portType"), printer.portType()},
+            {QStringLiteral("connection"), connectionText(printer.portType())},
+            {QStringLiteral("location"), printer.locationName()},
+            {QStringLiteral("admin"), printer.adminName()},
+            {QStringLiteral("hasHistory"), printer.hasHistory()},
+            {QStringLiteral("isFromWeb"), printer.isFromWeb()},
+            {QStringLiteral("updateEnabled"), isEnabledUpdate(printer.statusType())}};
+}
+
+void QuentaCli::printPrinters() {
+    const auto printers = manager_->PrinterInfoArray();
+    if (options_.json) {
+        QJsonArray list;
+        for (const auto &printer : printers)
+            list.append(printerJson(*printer));
+        out_.jsonLine({{QStringLiteral("printers"), list}});
+    } else if (!printers.isEmpty()) {
+        QList<QStringList> rows;
+        rows << QStringList{QStringLiteral("INDEX"),
+                            FlowTexts::text(QStringLiteral("WID118")),
+                            FlowTexts::text(QStringLiteral("WID119")),
+                            FlowTexts::text(QStringLiteral("WID120")),
+                            FlowTexts::text(QStringLiteral("WID121")),
+                            FlowTexts::text(QStringLiteral("WID122")),
+                            FlowTexts::text(QStringLiteral("WID123")),
+                            FlowTexts::text(QStringLiteral("WID124")),
+                            FlowTexts::text(QStringLiteral("WID125"))};
+        for (const auto &printer : printers)
+            rows << printerColumns(*printer);
+        QList<qsizetype> widths(rows.first().size(), 0);
+        for (const auto &row : rows)
+            for (qsizetype i = 0; i < row.size(); ++i)
+                widths[i] = std::max(widths[i], row[i].size());
+        for (const auto &row : rows) {
+            QStringList cells;
+            for (qsizetype i = 0; i < row.size(); ++i)
+                cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
+            out_.result(cells.join(QStringLiteral("  ")));
+        }
+    }
+    if (printers.isEmpty()) {
+        out_.error(QStringLiteral("no printer was found that matches the firmware's models"));
+        finish(ExitNoPrinter);
+        return;
+    }
+    finish(ExitDone);
+}
+
+PrinterInfoPtr QuentaCli::findPrinter(QString &why) const {
+    const auto printers = manager_->PrinterInfoArray();
+    const QString wanted = options_.printer;
+    bool isNumber = false;
+    const uint number = wanted.toUInt(&isNumber);
+    QList<PrinterInfoPtr> matches;
+    for (const auto &printer : printers) {
+        if (isNumber && printer->printerIdx() == number)
+            return printer;
+    }
+    for (const auto &printer : printers) {
+        if (printer->printerUniqId() == wanted)
+            return printer;
+    }
+    for (const auto &printer : printers) {
+        if (printer->machineName() == wanted)
+            matches << printer;
+    }
+    if (matches.size() == 1)
+        return matches.first();
+    if (matches.size() > 1) {
+        why = QStringLiteral("several printers are named \"%1\"; name one by its index or unique "
+                             "id")
+                  .arg(wanted);
+        return nullptr;
+    }
+    why = printers.isEmpty()
+              ? QStringLiteral("no printer was found that matches the firmware's models")
+              : QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
+                               "machine name or a unique id from `quenta search`)")
+                    .arg(wanted)
+                    .arg(printers.size());
+    return nullptr;
+}
+
+void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
+    if (!isEnabledUpdate(printer->statusType())) {
+        const QString message =
+            QStringLiteral("the printer %1 needs no update (%2)")
+                .arg(orPlaceholder(printer->machineName(), "WID137"), printer->statusTypeStr());
+        out_.message(message);
+        if (options_.json)
+            out_.jsonLine({{QStringLiteral("success"), false},
+                           {QStringLiteral("statusType"), qint64(printer->statusType())},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("exitCode"), ExitNothingToDo}});
+        finish(ExitNothingToDo);
+        return;
+    }
+    prompter_.clearLastAlert();
+    if (!updateFlow_->startFirmUpdating(printer))
+        fail(ExitFailed, QStringLiteral("an update is already running"));
+}
+
+void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
+    int code = ExitFailed;
+    QString message;
+    const auto outcome = FlowTexts::updateOutcomeAlert(result.dictionary());
+    if (outcome) {
+        message = outcome->message.isEmpty()
+                      ? outcome->informativeText
+                      : outcome->message + QLatin1Char(' ') + outcome->informativeText;
+    }
+    if (result.success) {
+        code = ExitDone;
+    } else if (result.statusType == 0x1) {
+        if (result.declined || result.downloadCancelled) {
+            code = ExitCancelled;
+            message = result.declined ? QStringLiteral("the update was cancelled")
+                                      : QStringLiteral("the firmware download was cancelled");
+        } else {
+            code = ExitFailed;
+            message =
+                result.failureDetail.isEmpty()
+                    ? QStringLiteral("the update did not start")
+                    : QStringLiteral("the update did not start: %1").arg(result.failureDetail);
+        }
+    } else if (result.statusType & 0x480) {
+        // Unreachable printer, missing firmware file, or a failed transfer.
+        code = ExitFailed;
+    } else {
+        // The printer's own status: up to date, stopped, offline.
+        code = ExitNothingToDo;
+    }
+    if (message.isEmpty())
+        message = QStringLiteral("the update ended with status 0x%1").arg(result.statusType, 0, 16);
+    if (options_.json) {
+        out_.jsonLine({{QStringLiteral("success"), result.success},
+                       {QStringLiteral("statusType"), qint64(result.statusType)},
+                       {QStringLiteral("message"), message},
+                       {QStringLiteral("exitCode"), code}});
+    } else if (code == ExitDone) {
+        out_.result(QStringLiteral("Update finished: %1").arg(message));
+    } else {
+        out_.error(message);
+    }
+    finish(code);
+}
+
+void QuentaCli::runCandidatesCommand() {
+    const auto candidates = manager_->AllArrangedFirmDictArray();
+    const QString folder = DownloadFileManager::DownloadDataDir();
+    if (options_.json) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const auto &entry = candidates[i];
+            list.append(
+                QJsonObject{{QStringLiteral("candidate"), qint64(i)},
+                            {QStringLiteral("firmName"), entry.value(FM_FirmName).toString()},
+                            {QStringLiteral("version"),
+                             FlowTexts::versionText(entry.value(FM_FirmVersion).toInt(),
+                                                    entry.value(FM_FirmRevision).toInt())},
+                            {QStringLiteral("path"), entry.value(FM_FirmPath).toString()},
+                            {QStringLiteral("size"), entry.value(FM_FirmSize).toLongLong()}});
+        }
+        out_.jsonLine({{QStringLiteral("folder"), folder}, {QStringLiteral("candidates"), list}});
+    } else {
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const auto &entry = candidates[i];
+            out_.result(QStringLiteral("%1  %2 : ver %3.%4  %5")
+                            .arg(i)
+                            .arg(entry.value(FM_FirmName).toString())
+                            .arg(entry.value(FM_FirmVersion).toInt(), 2, 10, QLatin1Char('0'))
+                            .arg(entry.value(FM_FirmRevision).toInt(), 2, 10, QLatin1Char('0'))
+                            .arg(entry.value(FM_FirmPath).toString()));
+        }
+    }
+    if (candidates.isEmpty()) {
+        out_.error(
+            QStringLiteral("no usable firmware file in the downgrade folder %1").arg(folder));
+        finish(ExitNothingToDo);
+        return;
+    }
+    finish(ExitDone);
+}
+
+void QuentaCli::runDowngradeCommand() {
+    const auto candidates = manager_->AllArrangedFirmDictArray();
+    if (candidates.isEmpty()) {
+        fail(ExitNothingToDo, QStringLiteral("no usable firmware file in the downgrade folder %1; "
+                                             "copy the firmware file there first")
+                                  .arg(DownloadFileManager::DownloadDataDir()));
+        return;
+    }
+    int chosen = 0;
+    if (options_.candidate) {
+        chosen = *options_.candidate;
+        if (chosen >= candidates.size()) {
+            fail(ExitUsage, QStringLiteral("there is no candidate %1; `quenta candidates` lists "
+                                           "%2")
+                                .arg(chosen)
+                                .arg(candidates.size()));
+            return;
+        }
+    } else if (candidates.size() > 1 && !options_.yes) {
+        fail(ExitUsage, QStringLiteral("the downgrade folder holds %1 firmware files; choose one "
+                                       "with --candidate N (see `quenta candidates`)")
+                            .arg(candidates.size()));
+        return;
+    }
+    QVariantMap choice = candidates.at(chosen);
+    choice.insert(FM_Downgrade, true);
+    out_.message(QStringLiteral("Downgrade firmware: %1 : ver %2.%3 (%4)")
+                     .arg(choice.value(FM_FirmName).toString())
+                     .arg(choice.value(FM_FirmVersion).toInt(), 2, 10, QLatin1Char('0'))
+                     .arg(choice.value(FM_FirmRevision).toInt(), 2, 10, QLatin1Char('0'))
+                     .arg(choice.value(FM_FirmPath).toString()));
+    manager_->changeNewFirmDictArray(choice);
+    // The downgrade search keeps the firmware list just set.
+    manager_->setFirmLocationType(2);
+    startSearch([this] {
+        QString why;
+        const PrinterInfoPtr printer = findPrinter(why);
+        if (!printer) {
+            fail(ExitNoPrinter, why);
+            return;
+        }
+        startUpdate(printer);
+    });
+}
+
+void QuentaCli::runHistoryCommand() {
+    options_.web = true;
+    startSearch([this] {
+        QString why;
+        const PrinterInfoPtr printer = findPrinter(why);
+        if (!printer) {
+            fail(ExitNoPrinter, why);
+            return;
+        }
+        const QString current =
+            FlowTexts::versionText(printer->printerVerNo(), printer->printerRevNo());
+        const QString next = FlowTexts::versionText(printer->firmVerNo(), printer->firmRevNo());
+        const QString note = manager_->UpdateHistory(printer->productName());
+        if (options_.json) {
+            out_.jsonLine({{QStringLiteral("machineName"), printer->machineName()},
+                           {QStringLiteral("productName"), printer->productName()},
+                           {QStringLiteral("currentVersion"), current},
+                           {QStringLiteral("updateVersion"), next},
+                           {QStringLiteral("hasHistory"), printer->hasHistory()},
+                           {QStringLiteral("releaseNote"), note}});
+        } else {
+            out_.result(QStringLiteral("%1 (%2)").arg(
+                orPlaceholder(printer->machineName(), "WID137"), printer->productName()));
+            out_.result(
+                QStringLiteral("%1: %2").arg(FlowTexts::text(QStringLiteral("WID121")), current));
+            out_.result(
+                QStringLiteral("%1: %2").arg(FlowTexts::text(QStringLiteral("WID307")), next));
+            out_.result(QStringLiteral("%1:").arg(FlowTexts::text(QStringLiteral("WID306"))));
+            out_.result(note);
+        }
+        if (!printer->hasHistory() || note.isEmpty()) {
+            out_.error(QStringLiteral("the catalog has no release notes for %1")
+                           .arg(printer->productName()));
+            finish(ExitNothingToDo);
+            return;
+        }
+        finish(ExitDone);
+    });
+}
+
+void QuentaCli::runAnalyzeCommand() {
+    bool allUsable = true;
+    QJsonArray files;
+    for (const QString &path : options_.files) {
+        const FirmwareFileReport report = FirmwareFileReport::analyze(path);
+        allUsable = allUsable && report.usable;
+        if (options_.json)
+            files.append(report.toJson());
+        else if (report.usable)
+            out_.result(report.toText());
+        else
+            out_.error(report.toText());
+    }
+    if (options_.json)
+        out_.jsonLine({{QStringLiteral("files"), files}});
+    finish(allUsable ? ExitDone : ExitFailed);
+}
+
+} // namespace quenta

@@ -1,0 +1,72 @@
+// The commands of quenta: each drives the update manager through the shared search and update
+// flows, the same way the window does, and ends with an exit code.
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+
+#include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
+#include "cli/TerminalPrompter.h"
+#include "manager/SearchFlow.h"
+#include "manager/UpdateFlow.h"
+
+class QSocketNotifier;
+
+namespace quenta {
+
+class QuentaManager;
+
+class QuentaCli : public QObject {
+    Q_OBJECT
+public:
+    explicit QuentaCli(const CliOptions &options, QObject *parent = nullptr);
+    ~QuentaCli() override;
+
+    // Starts the command from the event loop; the application quits with the exit code.
+    void start();
+    int exitCode() const { return exitCode_; }
+
+    // The printer's row as JSON and as a table line.
+    static QJsonObject printerJson(const PrinterInfo &printer);
+    static QStringList printerColumns(const PrinterInfo &printer);
+
+private:
+    void run();
+    void finish(int code);
+    void fail(int code, const QString &message);
+    bool createManager();
+
+    void runSearchCommand();
+    void startSearch(std::function<void()> then);
+    void onSearchFinished(SearchFlow::Outcome outcome);
+    void printPrinters();
+    PrinterInfoPtr findPrinter(QString &why) const;
+
+    void startUpdate(const PrinterInfoPtr &printer);
+    void onUpdateFinished(const UpdateFlow::Result &result);
+    void runDowngradeCommand();
+    void runCandidatesCommand();
+    void runHistoryCommand();
+    void runAnalyzeCommand();
+
+    void installInterruptHandler();
+    void onInterrupt();
+
+    CliOptions options_;
+    CliOutput out_;
+    TerminalPrompter prompter_;
+    std::unique_ptr<QuentaManager> manager_;
+    std::unique_ptr<SearchFlow> searchFlow_;
+    std::unique_ptr<UpdateFlow> updateFlow_;
+    std::function<void()> afterSearch_;
+    QSocketNotifier *interruptNotifier_ = nullptr;
+    int exitCode_ = 0;
+    bool finished_ = false;
+    bool interrupted_ = false;
+};
+
+} // namespace quenta

@@ -1,0 +1,265 @@
+// The terminal's way of asking and showing for the shared search and update flows.
+#include "cli/TerminalPrompter.h"
+
+#include <QJsonObject>
+
+#include <cerrno>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quenta {
+
+namespace {
+QString styleName(FlowPrompter::AlertStyle style) {
+    switch (style) {
+    case FlowPrompter::AlertStyle::Informational:
+        return QStringLiteral("informational");
+    case FlowPrompter::AlertStyle::Warning:
+        return QStringLiteral("warning");
+    case FlowPrompter::AlertStyle::Critical:
+        return QStringLiteral("critical");
+    }
+    return QString();
+}
+
+// Restores the terminal's echo when a password prompt ends, however it ends.
+class EchoOff {
+public:
+    EchoOff() {
+        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+            termios quiet = saved_;
+            quiet.c_lflag &= tcflag_t(~ECHO);
+            active_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+        }
+    }
+    ~EchoOff() {
+        if (active_)
+            tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+
+private:
+    termios saved_{};
+    bool active_ = false;
+};
+} // namespace
+
+TerminalPrompter::TerminalPrompter(CliOutput &output, bool assumeDefault)
+    : out_(output), assumeDefault_(assumeDefault) {}
+
+QString TerminalPrompter::kindName(int kind) {
+    switch (kind) {
+    case CatalogDownload:
+        return QStringLiteral("catalog");
+    case ReleaseNoteDownload:
+        return QStringLiteral("release notes");
+    default:
+        return QStringLiteral("firmware");
+    }
+}
+
+std::optional<QString> TerminalPrompter::readAnswer() {
+    QByteArray line;
+    char c = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got == 0)
+            return line.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(line));
+        if (got < 0) {
+            // An interrupt (Ctrl-C) ends the question as a refusal.
+            return std::nullopt;
+        }
+        if (c == '\n')
+            return QString::fromUtf8(line).trimmed();
+        line.append(c);
+    }
+}
+
+bool TerminalPrompter::ask(const Question &question, const QString &extra) {
+    QString text = question.message;
+    if (!question.informativeText.isEmpty())
+        text += QLatin1Char('\n') + question.informativeText;
+    if (!extra.isEmpty())
+        text += QLatin1Char('\n') + extra;
+    out_.message(text);
+    bool answer = false;
+    QString how;
+    if (assumeDefault_) {
+        answer = true;
+        how = QStringLiteral("yes");
+        out_.message(QStringLiteral("-> %1 (--yes)").arg(question.defaultButtonTitle));
+    } else {
+        for (int tries = 0; tries < 3; ++tries) {
+            out_.message(QStringLiteral("[%1 (default) / %2]? ")
+                             .arg(question.defaultButtonTitle, question.otherButtonTitle));
+            const auto reply = readAnswer();
+            if (!reply) {
+                interrupted_ = true;
+                how = QStringLiteral("no input");
+                out_.message(QStringLiteral("-> %1 (no answer)").arg(question.otherButtonTitle));
+                break;
+            }
+            const QString r = reply->toLower();
+            if (r.isEmpty() || r == QLatin1String("y") || r == QLatin1String("yes") ||
+                r == question.defaultButtonTitle.toLower()) {
+                answer = true;
+                how = QStringLiteral("user");
+                break;
+            }
+            if (r == QLatin1String("n") || r == QLatin1String("no") ||
+                r == question.otherButtonTitle.toLower()) {
+                how = QStringLiteral("user");
+                break;
+            }
+            out_.message(QStringLiteral("Please answer with \"%1\" or \"%2\".")
+                             .arg(question.defaultButtonTitle, question.otherButtonTitle));
+            how = QStringLiteral("unclear");
+        }
+    }
+    if (out_.json()) {
+        out_.jsonLine({{QStringLiteral("event"), QStringLiteral("question")},
+                       {QStringLiteral("message"), question.message},
+                       {QStringLiteral("informativeText"), question.informativeText},
+                       {QStringLiteral("answer"),
+                        answer ? question.defaultButtonTitle : question.otherButtonTitle},
+                       {QStringLiteral("default"), answer},
+                       {QStringLiteral("answeredBy"), how}});
+    }
+    return answer;
+}
+
+bool TerminalPrompter::askUpdateConfirmation(const UpdateConfirmation &confirmation) {
+    QString extra = QStringLiteral("%1 (%2): %3 %4 -> %5 %6")
+                        .arg(confirmation.machineName, confirmation.productName,
+                             confirmation.currentVersionLabel, confirmation.currentVersion,
+                             confirmation.newVersionLabel, confirmation.newVersion);
+    if (confirmation.fromWeb) {
+        extra += QStringLiteral("\n%1:\n%2")
+                     .arg(confirmation.releaseNoteLabel, confirmation.releaseNote.isEmpty()
+                                                             ? QStringLiteral("(none)")
+                                                             : confirmation.releaseNote);
+    }
+    return ask(confirmation.question, extra);
+}
+
+bool TerminalPrompter::askUseExistingFile(const Question &question, const QString &path) {
+    Question shown = question;
+    shown.informativeText = path;
+    return ask(shown, QString());
+}
+
+void TerminalPrompter::showAlert(const Alert &alert) {
+    lastAlert_ = alert;
+    if (out_.json()) {
+        out_.jsonLine({{QStringLiteral("event"), QStringLiteral("alert")},
+                       {QStringLiteral("style"), styleName(alert.style)},
+                       {QStringLiteral("message"), alert.message},
+                       {QStringLiteral("informativeText"), alert.informativeText},
+                       {QStringLiteral("detail"), alert.detail}});
+    }
+    QString text = alert.message;
+    if (!alert.informativeText.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + alert.informativeText;
+    if (!alert.detail.isEmpty())
+        text += QStringLiteral("\n(%1)").arg(alert.detail);
+    out_.message(text);
+}
+
+bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, QString &user,
+                                      QString &password) {
+    if (assumeDefault_ || !isatty(STDIN_FILENO)) {
+        out_.message(QStringLiteral("The server %1 asks for a user name and password; none can "
+                                    "be asked for here.")
+                         .arg(url));
+        return false;
+    }
+    out_.message(
+        QStringLiteral("The server %1 (%2) asks for credentials.\nUser name: ").arg(url, realm));
+    const auto name = readAnswer();
+    if (!name || name->isEmpty())
+        return false;
+    out_.message(QStringLiteral("Password: "));
+    std::optional<QString> secret;
+    {
+        EchoOff quiet;
+        secret = readAnswer();
+    }
+    if (!secret)
+        return false;
+    user = *name;
+    password = *secret;
+    return true;
+}
+
+void TerminalPrompter::searchStarted(const QString &searchMessage) {
+    if (!quiet_ && !out_.json())
+        out_.message(searchMessage);
+    if (!quiet_)
+        out_.progress(QStringLiteral("search"), 0);
+}
+
+void TerminalPrompter::searchProgress(double percent) {
+    if (!quiet_)
+        out_.progress(QStringLiteral("search"), percent);
+}
+
+void TerminalPrompter::searchCancelling(const QString &cancelMessage) {
+    out_.progressDone(QStringLiteral("search"));
+    out_.message(cancelMessage);
+}
+
+void TerminalPrompter::searchEnded(bool cancelled) {
+    if (!quiet_ && !cancelled)
+        out_.progress(QStringLiteral("search"), 100);
+    out_.progressDone(QStringLiteral("search"));
+}
+
+void TerminalPrompter::searchAborted() {
+    out_.progressDone(QStringLiteral("search"));
+}
+
+void TerminalPrompter::downloadStarted(int kind, const QString &url, const QString &destination,
+                                       int64_t knownSize) {
+    if (!out_.json())
+        out_.message(QStringLiteral("Downloading the %1 from %2").arg(kindName(kind), url));
+    else
+        out_.jsonLine({{QStringLiteral("event"), QStringLiteral("download")},
+                       {QStringLiteral("kind"), kind},
+                       {QStringLiteral("url"), url},
+                       {QStringLiteral("destination"), destination},
+                       {QStringLiteral("knownSize"), qint64(knownSize)}});
+    out_.progress(QStringLiteral("download"), kind == FirmwareDownload ? 0.0 : -1.0);
+}
+
+void TerminalPrompter::downloadProgress(int kind, int64_t received, int64_t expected) {
+    if (expected > 0)
+        out_.progress(QStringLiteral("download"), double(received) / double(expected) * 100.0);
+}
+
+void TerminalPrompter::downloadEnded(int kind, DownloadEnd how) {
+    if (how == DownloadEnd::Finished && kind == FirmwareDownload)
+        out_.progress(QStringLiteral("download"), 100);
+    out_.progressDone(QStringLiteral("download"));
+    if (how == DownloadEnd::Cancelled)
+        out_.message(QStringLiteral("The %1 download was cancelled.").arg(kindName(kind)));
+}
+
+void TerminalPrompter::transferStarted() {
+    if (!out_.json())
+        out_.message(QStringLiteral("Sending the firmware to the printer. Do not turn the "
+                                    "printer off."));
+    out_.progress(QStringLiteral("transfer"), 0);
+}
+
+void TerminalPrompter::transferProgress(int percent) {
+    out_.progress(QStringLiteral("transfer"), percent);
+}
+
+void TerminalPrompter::transferEnded(bool succeeded) {
+    if (succeeded)
+        out_.progress(QStringLiteral("transfer"), 100);
+    out_.progressDone(QStringLiteral("transfer"));
+}
+
+} // namespace quenta

@@ -1,0 +1,61 @@
+// The terminal's way of asking and showing for the shared search and update flows: questions on
+// standard error answered on standard input (or by --yes), alerts as messages, progress as bars
+// or lines.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "cli/CliOutput.h"
+#include "manager/FlowPrompter.h"
+
+namespace quenta {
+
+class TerminalPrompter : public FlowPrompter {
+public:
+    TerminalPrompter(CliOutput &output, bool assumeDefault);
+
+    bool askUpdateConfirmation(const UpdateConfirmation &confirmation) override;
+    bool askUseExistingFile(const Question &question, const QString &path) override;
+    void showAlert(const Alert &alert) override;
+    bool askCredentials(const QString &url, const QString &realm, QString &user,
+                        QString &password) override;
+
+    void searchStarted(const QString &searchMessage) override;
+    void searchProgress(double percent) override;
+    void searchCancelling(const QString &cancelMessage) override;
+    void searchEnded(bool cancelled) override;
+    void searchAborted() override;
+
+    void downloadStarted(int kind, const QString &url, const QString &destination,
+                         int64_t knownSize) override;
+    void downloadProgress(int kind, int64_t received, int64_t expected) override;
+    void downloadEnded(int kind, DownloadEnd how) override;
+
+    void transferStarted() override;
+    void transferProgress(int percent) override;
+    void transferEnded(bool succeeded) override;
+
+    // Quiet mode: no progress and no search messages (used while only the result matters).
+    void setQuietProgress(bool quiet) { quiet_ = quiet; }
+    // The last alert shown, for the final report of a command.
+    std::optional<Alert> lastAlert() const { return lastAlert_; }
+    void clearLastAlert() { lastAlert_.reset(); }
+    // True when a question was answered by an interrupt or the end of the input.
+    bool interrupted() const { return interrupted_; }
+
+private:
+    bool ask(const Question &question, const QString &extra);
+    // One line from standard input; nullopt at its end or on an interrupt.
+    std::optional<QString> readAnswer();
+    static QString kindName(int kind);
+
+    CliOutput &out_;
+    bool assumeDefault_;
+    bool quiet_ = false;
+    bool interrupted_ = false;
+    std::optional<Alert> lastAlert_;
+};
+
+} // namespace quenta

@@ -1,0 +1,125 @@
+// The updater's model object: owns the printer access controller, the firmware list reader and the
+// printers of the last search; runs a search and an update and reports their progress by
+// notifications.
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "manager/QuentaManagerNames.h"
+#include "printers/PrinterInfo.h"
+
+namespace quenta {
+
+class IOSWrapController;
+class FirmAnalyzer;
+
+class QuentaManager : public QObject {
+    Q_OBJECT
+public:
+    // Network address searches per search and the pause in seconds between them.
+    static constexpr int TRYCOUNT = 2;
+    static constexpr int SLEEPSEC = 10;
+
+    // Creation fails (nullptr) when the printer access controller cannot start the I/O binding.
+    static std::unique_ptr<QuentaManager> create(QObject *parent = nullptr);
+    ~QuentaManager() override;
+
+    // Search pipeline.
+    void searchPrinters();
+    bool analyzePrinterXML();
+    void setCancelSearching(bool value);
+    void calcSearchingProgress();
+    void disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address);
+
+    // Update evaluation.
+    bool checkUpdateDevice(const PrinterInfoPtr &record);
+    bool onePrinterAttribute(const PrinterInfoPtr &record);
+    void changePrinterInfoArray(const PrinterInfoPtr &record);
+    void changeNewFirmDictArray(const QVariantMap &firmDict);
+    QList<PrinterInfoPtr> PrinterInfoArray() const;
+    QList<PrinterInfoPtr> NeedUpdatePrinterInfoArray() const;
+    QList<PrinterInfoPtr> UpdatedPrinterInfoArray() const;
+    QList<QVariantMap> AllArrangedFirmDictArray();
+    bool translateWithFirm(const PrinterInfoPtr &record, uint32_t &outStatusId);
+
+    // Update execution and progress.
+    int32_t JobProgressIndex(uint32_t bytesNotYetSent) const;
+    void setFirmUpdating(bool value);
+    QString UpdateHistory(const QString &modelName) const;
+    QString ReleaseNoteURL() const;
+
+    // The firmware list as the reader holds it now (empty without a reader).
+    QList<QVariantMap> AllFirmDataArray() const;
+
+    bool isFirmUpdating() const { return isFirmUpdating_.load(); }
+    void setIsFirmUpdating(bool value) { isFirmUpdating_.store(value); }
+    bool isSearching() const { return isSearching_.load(); }
+    void setIsSearching(bool value) { isSearching_.store(value); }
+    bool isDownloadFirm() const { return isDownloadFirm_.load(); }
+    void setIsDownloadFirm(bool value) { isDownloadFirm_.store(value); }
+    bool isExistDownloadErr() const { return isExistDownloadErr_.load(); }
+    void setIsExistDownloadErr(bool value) { isExistDownloadErr_.store(value); }
+    bool isSkipDownload() const { return isSkipDownload_.load(); }
+    void setIsSkipDownload(bool value) { isSkipDownload_.store(value); }
+    QString firmPath() const;
+    void setFirmPath(const QString &path);
+    QString xmlPath() const;
+    void setXmlPath(const QString &path);
+    QString historyPath() const;
+    void setHistoryPath(const QString &path);
+    uint32_t firmLocationType() const { return firmLocationType_.load(); }
+    void setFirmLocationType(uint32_t type) { firmLocationType_.store(type); }
+
+    // Whether a search has got as far as its local attribute pass in this process.
+    static bool isFirstLaunch();
+
+private:
+    explicit QuentaManager(std::unique_ptr<IOSWrapController> controller, QObject *parent);
+
+    void pauseBetweenSearches();
+    void runAddressSearchesAndPasses(const QList<QVariantMap> &firmList, bool fromWeb);
+    QList<PrinterInfoPtr> recordsWithStatusText(const QStringList &keys) const;
+    bool testDownloadedFirm(const PrinterInfoPtr &record, const QVariantMap &target,
+                            QString &outPath, uint32_t &outStatusId);
+    void failDownloadedFirm(uint32_t &outStatusId);
+    void deleteJDL();
+    void postXMLError(int code);
+
+    // Guards frmMgr_ and printerInfoArray_, which the search worker replaces while the main
+    // thread may read them; never held while a notification is posted.
+    mutable QMutex stateLock_;
+    std::mutex pauseLock_;
+    std::condition_variable pauseWake_;
+    std::unique_ptr<IOSWrapController> iosCon_;
+    std::unique_ptr<FirmAnalyzer> frmMgr_;
+    QList<PrinterInfoPtr> printerInfoArray_;
+    std::atomic<int64_t> firmSize_{0};
+    std::atomic<bool> isSearchingCancel_{false};
+    std::atomic<bool> isFirmUpdating_{false};
+    std::atomic<bool> isSearching_{false};
+    std::atomic<bool> isDownloadFirm_{false};
+    std::atomic<bool> isExistDownloadErr_{false};
+    std::atomic<bool> isSkipDownload_{false};
+    // The three paths are written on the main thread and read by the worker; one lock guards them.
+    mutable QMutex pathLock_;
+    QString firmPath_;
+    QString xmlPath_;
+    QString historyPath_;
+    std::atomic<uint32_t> firmLocationType_{0};
+    std::atomic<uint32_t> networkAddressCnt_{0};
+    std::atomic<uint32_t> localAddressCnt_{0};
+    std::atomic<uint32_t> searchProgressIdx_{0};
+    quint64 observerToken_ = 0;
+};
+
+} // namespace quenta
