@@ -326,6 +326,8 @@ bool FirmAnalyzer::entriesFromDeviceName(const QString &deviceName, const QStrin
 
 bool FirmAnalyzer::gatherFirmDataFromBytes(const QByteArray &bytes, const QString &path,
                                            FirmDictArray &outPrinterArray) {
+    if (bytes.size() < 2 || byteAt(bytes, 0) != MagicFirst || byteAt(bytes, 1) != MagicSecond)
+        return false;
     int nameLength = 0;
     qint64 nameOffset = 0;
     if (!deviceNameLength(bytes, nameLength, nameOffset))

@@ -83,7 +83,7 @@ public:
     // Entries of the device name text for path and size N; NO when it is not usable.
     static bool entriesFromDeviceName(const QString &deviceName, const QString &path,
                                       qint64 fileSize, FirmDictArray &outPrinterArray);
-    // The whole analysis on bytes already in memory (the file's content).
+    // The whole analysis (magic, header, name, version) on the file's content in memory.
     static bool gatherFirmDataFromBytes(const QByteArray &bytes, const QString &path,
                                         FirmDictArray &outPrinterArray);
     // YES when the text has one or two "."-separated pieces: (first, second or 0).
