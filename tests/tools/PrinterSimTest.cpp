@@ -418,3 +418,65 @@ TEST(PrinterSim, CommandLineErrorsAndHelp) {
         }
     }
 }
+
+TEST(PrinterSim, SetPrinterAttributesChangesTextsAllOrNothing) {
+    PrinterFixture printer({.extraArgs = {"--contact", "Ada Admin"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr before = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(before);
+    ipp_attribute_t *contact = ippFindAttribute(before.get(), "printer-contact-col", IPP_TAG_ZERO);
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(attrString(ippGetCollection(contact, 0), "contact-name"), "Ada Admin");
+
+    struct Case {
+        std::vector<std::pair<const char *, std::string>> texts;
+        ipp_status_t status;
+        const char *infoAfter;
+        const char *locationAfter;
+    };
+    const Case cases[] = {
+        {{{"printer-info", "Plotter \xE5\x8C\x97"}, {"printer-location", "Room 2"}},
+         IPP_STATUS_OK,
+         "Plotter \xE5\x8C\x97",
+         "Room 2"},
+        {{{"printer-info", "Changed"}, {"printer-name", "nope"}},
+         IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES,
+         "Plotter \xE5\x8C\x97",
+         "Room 2"},
+        {{}, IPP_STATUS_ERROR_BAD_REQUEST, "Plotter \xE5\x8C\x97", "Room 2"},
+    };
+    for (const auto &c : cases) {
+        std::string resource = "/ipp/print";
+        http_t *http = httpConnect2("127.0.0.1", printer.port(), nullptr, AF_INET,
+                                    HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+        ASSERT_TRUE(http);
+        ipp_t *request = ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     printer.uri().c_str());
+        for (const auto &[name, value] : c.texts)
+            ippAddString(request, IPP_TAG_PRINTER,
+                         std::string(name) == "printer-name" ? IPP_TAG_NAME : IPP_TAG_TEXT, name,
+                         nullptr, value.c_str());
+        IppPtr response(cupsDoRequest(http, request, resource.c_str()));
+        httpClose(http);
+        ASSERT_TRUE(response);
+        EXPECT_EQ(ippGetStatusCode(response.get()), c.status);
+        IppPtr now = getPrinterAttributes(printer.uri());
+        ASSERT_TRUE(now);
+        EXPECT_EQ(attrString(now.get(), "printer-info"), c.infoAfter);
+        EXPECT_EQ(attrString(now.get(), "printer-location"), c.locationAfter);
+    }
+}
+
+TEST(PrinterSim, ExtraAttributesAreAddedOrReplaced) {
+    PrinterFixture printer({.extraArgs = {"--update-available", "1", "--attr",
+                                          "printer-firmware-string-version=text:7.3", "--attr",
+                                          "velmora-test-flags=keyword:a,b"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrInt(attrs.get(), "velmora-update-available-state"), 1);
+    EXPECT_EQ(attrStrings(attrs.get(), "printer-firmware-string-version"),
+              std::vector<std::string>{"7.3"});
+    EXPECT_EQ(attrStrings(attrs.get(), "velmora-test-flags"), (std::vector<std::string>{"a", "b"}));
+}

@@ -134,6 +134,9 @@ int main(int argc, char **argv) {
         return usageError("no output file given (-o FILE)");
     if (spec.deviceNameOverride.empty() && (!haveModels || !haveVersion))
         return usageError("--models and --version are required (or --device-name)");
+    for (const auto &model : spec.models)
+        if (model.empty() || model.find("::") != std::string::npos)
+            return usageError("model names must be non-empty and must not contain \"::\"");
 
     std::string error;
     if (!quenta::fwformat::writeFirmwareFile(output, spec, &error)) {

@@ -48,6 +48,10 @@ const char *simUsage() {
            "  --info TEXT             printer-info (default \"Velmora MODEL\")\n"
            "  --location TEXT         printer-location\n"
            "  --organization TEXT     printer-organization\n"
+           "  --contact NAME          printer-contact-col with this contact-name\n"
+           "                          (printer-info, printer-location, printer-organization\n"
+           "                          and printer-contact-col can also be changed with\n"
+           "                          Set-Printer-Attributes)\n"
            "  --update-available N    report the update-available state N\n"
            "  --attr NAME=TYPE:VALUE[,VALUE...]\n"
            "                          add or replace a printer attribute; TYPE is integer,\n"
@@ -240,6 +244,11 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             if (!v)
                 return std::nullopt;
             o.location = v;
+        } else if (arg == "--contact") {
+            const char *v = need("a name");
+            if (!v)
+                return std::nullopt;
+            o.contact = v;
         } else if (arg == "--organization") {
             const char *v = need("a text");
             if (!v)

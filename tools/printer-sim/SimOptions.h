@@ -28,6 +28,7 @@ struct SimOptions {
     std::string info;
     std::string location = "Print room";
     std::string organization = "Velmora Test Lab";
+    std::string contact; // printer-contact-col contact-name, when given
     std::optional<int> updateAvailable;
     std::vector<ExtraAttribute> extraAttributes;
 

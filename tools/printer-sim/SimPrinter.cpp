@@ -174,6 +174,17 @@ void SimPrinter::addPrinterAttributesLocked(ipp_t *a, const std::string &host) {
     text("printer-info", IPP_TAG_TEXT, o.info);
     text("printer-location", IPP_TAG_TEXT, o.location);
     text("printer-organization", IPP_TAG_TEXT, o.organization);
+    if (!o.contact.empty()) {
+        ipp_t *col = ippNew();
+        ippAddString(col, IPP_TAG_ZERO, IPP_TAG_NAME, "contact-name", nullptr, o.contact.c_str());
+        ippAddString(col, IPP_TAG_ZERO, IPP_TAG_URI, "contact-uri", nullptr,
+                     "mailto:admin@example.com");
+        ippAddString(col, IPP_TAG_ZERO, IPP_TAG_TEXT, "contact-vcard", nullptr, "");
+        ippAddCollection(a, IPP_TAG_PRINTER, "printer-contact-col", col);
+        ippDelete(col);
+    }
+    strings("printer-settable-attributes-supported", IPP_TAG_KEYWORD,
+            {"printer-contact-col", "printer-info", "printer-location", "printer-organization"});
     text("printer-more-info", IPP_TAG_URI, "http://" + hostPart + "/");
     text("printer-make-and-model", IPP_TAG_TEXT, o.make + " " + o.model);
     text("printer-device-id", IPP_TAG_TEXT, "MFG:" + o.make + ";MDL:" + o.model + ";");
@@ -222,10 +233,15 @@ void SimPrinter::addPrinterAttributesLocked(ipp_t *a, const std::string &host) {
         queued += job.state == IPP_JSTATE_PENDING || job.state == IPP_JSTATE_PROCESSING;
     ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "queued-job-count", queued);
 
-    static const int ops[] = {IPP_OP_PRINT_JOB,  IPP_OP_VALIDATE_JOB,
-                              IPP_OP_CREATE_JOB, IPP_OP_SEND_DOCUMENT,
-                              IPP_OP_CANCEL_JOB, IPP_OP_GET_JOB_ATTRIBUTES,
-                              IPP_OP_GET_JOBS,   IPP_OP_GET_PRINTER_ATTRIBUTES};
+    static const int ops[] = {IPP_OP_PRINT_JOB,
+                              IPP_OP_VALIDATE_JOB,
+                              IPP_OP_CREATE_JOB,
+                              IPP_OP_SEND_DOCUMENT,
+                              IPP_OP_CANCEL_JOB,
+                              IPP_OP_GET_JOB_ATTRIBUTES,
+                              IPP_OP_GET_JOBS,
+                              IPP_OP_GET_PRINTER_ATTRIBUTES,
+                              IPP_OP_SET_PRINTER_ATTRIBUTES};
     ippAddIntegers(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "operations-supported",
                    int(sizeof ops / sizeof ops[0]), ops);
     ippAddString(a, IPP_TAG_PRINTER, IPP_CONST_TAG(IPP_TAG_CHARSET), "charset-configured", nullptr,
@@ -370,6 +386,9 @@ ipp_t *SimPrinter::handle(ipp_t *request, const std::string &host, const BodyRea
         return response;
     case IPP_OP_CANCEL_JOB:
         cancelJob(request, response);
+        return response;
+    case IPP_OP_SET_PRINTER_ATTRIBUTES:
+        setPrinterAttributes(request, response);
         return response;
     case IPP_OP_GET_JOBS:
         getJobs(request, response, host);
@@ -571,6 +590,67 @@ void SimPrinter::checkFirmwareLocked(const std::string &path) {
     if (options_.verbose)
         std::fprintf(stderr, "printer-sim: firmware %02d.%02d received; restarting\n",
                      name->version, name->revision);
+}
+
+void SimPrinter::setPrinterAttributes(ipp_t *request, ipp_t *response) {
+    // Either every attribute is taken or none: unsupported ones are listed and nothing changes.
+    std::string info, location, organization, contact;
+    bool hasInfo = false, hasLocation = false, hasOrganization = false, hasContact = false;
+    ipp_t *unsupported = nullptr;
+    int count = 0;
+    for (ipp_attribute_t *a = ippFirstAttribute(request); a; a = ippNextAttribute(request)) {
+        if (ippGetGroupTag(a) != IPP_TAG_PRINTER || !ippGetName(a))
+            continue;
+        ++count;
+        std::string name = ippGetName(a);
+        ipp_tag_t tag = ippGetValueTag(a);
+        bool isText = (tag == IPP_TAG_TEXT || tag == IPP_TAG_TEXTLANG) && ippGetCount(a) == 1;
+        if (name == "printer-info" && isText) {
+            info = ippGetString(a, 0, nullptr);
+            hasInfo = true;
+        } else if (name == "printer-location" && isText) {
+            location = ippGetString(a, 0, nullptr);
+            hasLocation = true;
+        } else if (name == "printer-organization" && isText) {
+            organization = ippGetString(a, 0, nullptr);
+            hasOrganization = true;
+        } else if (name == "printer-contact-col" && tag == IPP_TAG_BEGIN_COLLECTION) {
+            ipp_t *col = ippGetCollection(a, 0);
+            ipp_attribute_t *n = ippFindAttribute(col, "contact-name", IPP_TAG_NAME);
+            contact = n ? ippGetString(n, 0, nullptr) : "";
+            hasContact = true;
+        } else {
+            if (!unsupported)
+                unsupported = ippNew();
+            ippCopyAttribute(unsupported, a, 0);
+        }
+    }
+    if (unsupported) {
+        setStatus(response, IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES,
+                  "Only printer-info, printer-location, printer-organization and "
+                  "printer-contact-col can be set.");
+        for (ipp_attribute_t *a = ippFirstAttribute(unsupported); a;
+             a = ippNextAttribute(unsupported)) {
+            ipp_attribute_t *copy = ippCopyAttribute(response, a, 0);
+            ippSetGroupTag(response, &copy, IPP_TAG_UNSUPPORTED_GROUP);
+        }
+        ippDelete(unsupported);
+        return;
+    }
+    if (count == 0) {
+        setStatus(response, IPP_STATUS_ERROR_BAD_REQUEST, "No printer attributes to set.");
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    if (hasInfo)
+        options_.info = info;
+    if (hasLocation)
+        options_.location = location;
+    if (hasOrganization)
+        options_.organization = organization;
+    if (hasContact)
+        options_.contact = contact;
+    setStatus(response, IPP_STATUS_OK, "");
 }
 
 void SimPrinter::cancelJob(ipp_t *request, ipp_t *response) {

@@ -60,6 +60,7 @@ private:
     void createJob(ipp_t *request, ipp_t *response, const std::string &host);
     void sendDocument(ipp_t *request, ipp_t *response, const std::string &host,
                       const BodyReader &body, After &after);
+    void setPrinterAttributes(ipp_t *request, ipp_t *response);
     void cancelJob(ipp_t *request, ipp_t *response);
     void getJobs(ipp_t *request, ipp_t *response, const std::string &host);
     void getJobAttributes(ipp_t *request, ipp_t *response, const std::string &host);
