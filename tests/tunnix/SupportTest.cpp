@@ -1,0 +1,164 @@
+// Tests of the message table, the autostart entries, the context table and the configured
+// printer list.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Autostart.h"
+#include "ContextTable.h"
+#include "MessageTable.h"
+#include "PrinterConfig.h"
+#include "TempHome.h"
+
+namespace tunnix {
+namespace {
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(MessageTableTest, EnglishAndJapaneseForEveryKnownCode) {
+    for (std::int32_t code : {-1, -50, -108, -9589, -30870, 10401, 10402, 10403, 10404, 10405,
+                              10406, 10420, 10421, 10501, 10553, 10554, 10558, 10559, 10560}) {
+        const MessageText en = MessageTable::lookUp(code, Language::English);
+        const MessageText ja = MessageTable::lookUp(code, Language::Japanese);
+        EXPECT_TRUE(en.known) << code;
+        EXPECT_TRUE(ja.known) << code;
+        EXPECT_FALSE(en.shortText.empty() || en.longText.empty()) << code;
+        EXPECT_FALSE(ja.shortText.empty() || ja.longText.empty()) << code;
+        EXPECT_NE(en.longText, ja.longText) << code;
+    }
+}
+
+TEST(MessageTableTest, UnknownCodeNamesTheCode) {
+    const MessageText en = MessageTable::lookUp(4242, Language::English);
+    EXPECT_FALSE(en.known);
+    EXPECT_NE(en.longText.find("4242"), std::string::npos);
+    EXPECT_NE(MessageTable::lookUp(-77, Language::Japanese).longText.find("-77"),
+              std::string::npos);
+}
+
+TEST(MessageTableTest, LanguageFromAccessorArgument) {
+    const struct {
+        const char *name;
+        Language language;
+    } cases[] = {{"ja.", Language::Japanese},   {"ja", Language::Japanese},
+                 {"en_US.", Language::English}, {"fr.", Language::English},
+                 {"C.", Language::English},     {"", Language::English}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(MessageTable::languageFromName(c.name), c.language) << c.name;
+    }
+}
+
+TEST(AutostartTest, WritesAVisibleAndAHiddenEntry) {
+    test::TempHome home;
+    std::string written;
+    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", false, &written), kOk);
+    EXPECT_EQ(written, home.config() + "/autostart/Quenta_Tool.desktop");
+    const std::string text = readFile(written);
+    EXPECT_NE(text.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
+    EXPECT_NE(text.find("Exec=\"/opt/Velmora/Quenta Tool\"\n"), std::string::npos);
+    EXPECT_NE(text.find("Hidden=false\n"), std::string::npos);
+
+    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", true, &written), kOk);
+    EXPECT_NE(readFile(written).find("Hidden=true\n"), std::string::npos);
+    EXPECT_EQ(readFile(written).find("Hidden=false"), std::string::npos);
+
+    if (access("/usr/bin/desktop-file-validate", X_OK) == 0) {
+        const std::string command =
+            "/usr/bin/desktop-file-validate '" + written + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST(AutostartTest, RefusesUnsafePaths) {
+    test::TempHome home;
+    for (const char *path :
+         {"", "relative/tool", "/opt/a\nExec=/bin/evil", "/opt/tab\tx", "/", "/opt/.."}) {
+        EXPECT_EQ(Autostart::add(path, false), kBadArgument) << path;
+    }
+    struct stat st {};
+    EXPECT_NE(stat((home.config() + "/autostart").c_str(), &st), 0);
+}
+
+TEST(AutostartTest, QuotingAndFileNames) {
+    EXPECT_EQ(Autostart::quoteExec("/a b/c"), "\"/a b/c\"");
+    EXPECT_EQ(Autostart::quoteExec("/a\"$`\\"), "\"/a\\\\\"\\\\$\\\\`\\\\\\\\\"");
+    EXPECT_EQ(Autostart::quoteExec("/100%"), "\"/100%%\"");
+    EXPECT_EQ(Autostart::entryFileName("/opt/x/Tool.app"), "Tool.app.desktop");
+    EXPECT_EQ(Autostart::entryFileName("/opt/x/T;o*o/"), "T_o_o.desktop");
+    EXPECT_EQ(Autostart::entryFileName("/"), "");
+}
+
+TEST(ContextTableTest, BlocksLeadBackOnlyToTheirOwnEntry) {
+    ContextTable table;
+    auto admin = std::make_unique<OpenEntry>();
+    admin->kind = ContextKind::Admin;
+    admin->address = "ipp://a/";
+    auto agency = std::make_unique<OpenEntry>();
+    agency->kind = ContextKind::AgencyJob;
+    agency->address = "ipp://b/";
+    const auto a = table.add(std::move(admin));
+    const auto b = table.add(std::move(agency));
+    ASSERT_EQ(a.size(), kContextSize);
+    ASSERT_EQ(b.size(), kAgencyContextSize);
+    ASSERT_NE(table.find(a, ContextKind::Admin), nullptr);
+    EXPECT_EQ(table.find(a, ContextKind::Admin)->address, "ipp://a/");
+    EXPECT_EQ(table.find(b, ContextKind::AgencyJob)->address, "ipp://b/");
+    EXPECT_EQ(table.find(a, ContextKind::Job), nullptr);
+    EXPECT_EQ(table.find(b, ContextKind::Admin), nullptr);
+
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto changed = a;
+        changed[i] ^= 0x01;
+        EXPECT_EQ(table.find(changed, ContextKind::Admin), nullptr) << "byte " << i;
+    }
+    auto shorter = a;
+    shorter.pop_back();
+    EXPECT_EQ(table.find(shorter, ContextKind::Admin), nullptr);
+    EXPECT_EQ(table.find({}, ContextKind::Admin), nullptr);
+
+    ContextTable other;
+    EXPECT_EQ(other.find(a, ContextKind::Admin), nullptr);
+
+    table.remove(a, ContextKind::Admin);
+    EXPECT_EQ(table.find(a, ContextKind::Admin), nullptr);
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(PrinterConfigTest, EnvironmentThenFileEachOnceOnlyIpp) {
+    test::TempHome home;
+    test::ScopedEnv uris(
+        "BRIVO_PRINTER_URIS",
+        "ipp://127.0.0.1:8631/ipp/print  http://x/ ipps://printer.example:443/ipp/print "
+        "ipp://127.0.0.1:8631/ipp/print garbage");
+    std::filesystem::create_directories(home.config() + "/Velmora/Brivo");
+    std::ofstream(home.config() + "/Velmora/Brivo/printers")
+        << "# office printers\n"
+           "ipp://127.0.0.2:631/ipp/print\n"
+           "\n"
+           "  ipps://printer.example:443/ipp/print   # again\n"
+           "lpd://old/queue\n";
+    const std::vector<std::string> expected = {"ipp://127.0.0.1:8631/ipp/print",
+                                               "ipps://printer.example:443/ipp/print",
+                                               "ipp://127.0.0.2:631/ipp/print"};
+    EXPECT_EQ(PrinterConfig::configuredUris(), expected);
+}
+
+TEST(PrinterConfigTest, ConfigHomeDefaultsToDotConfig) {
+    test::ScopedEnv xdg("XDG_CONFIG_HOME", std::nullopt);
+    test::ScopedEnv home("HOME", "/home/someone");
+    EXPECT_EQ(PrinterConfig::configHome(), "/home/someone/.config");
+    test::ScopedEnv relative("XDG_CONFIG_HOME", "relative");
+    EXPECT_EQ(PrinterConfig::configHome(), "/home/someone/.config");
+}
+
+} // namespace
+} // namespace tunnix

@@ -1,0 +1,160 @@
+// Tests of the USB I/O module against a fake transport, and of the device ID answer reader.
+#include <gtest/gtest.h>
+
+#include "FakeUsbTransport.h"
+#include "UsbModule.h"
+
+namespace tunnix {
+namespace {
+
+using test::FakeUsbTransport;
+
+class UsbModuleTest : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeUsbTransport> transport = std::make_shared<FakeUsbTransport>();
+    UsbModule module{transport};
+};
+
+TEST_F(UsbModuleTest, SearchListsEveryPrinterWithAddressAndFacts) {
+    transport->add("MFG:Velmora;MDL:PX-9000;DES:Velmora PX 9000;FWVER:1.07;", "SN1", 4);
+    auto other = transport->add("MFG:Velmora;MDL:QX-100;", "", 5);
+    other->portStatus = kUsbPortPaperEmpty | kUsbPortSelected | kUsbPortNotError;
+
+    const auto found = module.search(SearchOptions{});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].address, "usb://Velmora/PX-9000?serial=SN1");
+    EXPECT_EQ(found[0].objName, "Velmora PX 9000");
+    EXPECT_EQ(found[0].facts.model, "PX-9000");
+    EXPECT_EQ(found[0].facts.deviceName, "Velmora PX 9000");
+    EXPECT_EQ(found[0].facts.firmwareWord, 0x01070000u);
+    EXPECT_EQ(found[0].facts.online, true);
+    EXPECT_EQ(found[0].facts.stateWord, 0x00030000);
+    EXPECT_EQ(found[0].facts.detailCode, 0);
+
+    EXPECT_EQ(found[1].address, "usb://Velmora/QX-100?bus=1&address=5");
+    EXPECT_EQ(found[1].objName, "QX-100");
+    EXPECT_EQ(found[1].facts.deviceName, "USB Printer");
+    EXPECT_EQ(found[1].facts.detailCode, 0x04000001);
+    EXPECT_EQ(found[1].facts.stateWord, 0x00030001);
+}
+
+TEST_F(UsbModuleTest, PortStatusMapping) {
+    const struct {
+        std::optional<std::uint8_t> status;
+        std::optional<bool> online;
+        std::optional<std::int32_t> word;
+        std::optional<std::int32_t> detail;
+    } cases[] = {
+        {kUsbPortSelected | kUsbPortNotError, true, 0x00030000, 0},
+        {kUsbPortNotError, false, 0x00030020, 0},
+        {kUsbPortSelected, true, 0x00030001, 0x04000015},
+        {kUsbPortSelected | kUsbPortPaperEmpty, true, 0x00030001, 0x04000001},
+        {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+    };
+    UsbPrinterDevice device;
+    device.deviceId = "MDL:X;";
+    for (const auto &c : cases) {
+        const PrinterFacts f = UsbModule::factsOf(device, c.status);
+        EXPECT_EQ(f.online, c.online);
+        EXPECT_EQ(f.stateWord, c.word);
+        EXPECT_EQ(f.detailCode, c.detail);
+    }
+}
+
+TEST_F(UsbModuleTest, AddressesArePercentEncodedAndFoundAgain) {
+    transport->add("MFG:Velmora Inc;MDL:PX/9000 & co;", "S N", 7);
+    std::string address;
+    ASSERT_EQ(module.makeAddress("PX/9000 & co", std::nullopt, std::nullopt, address), kOk);
+    EXPECT_EQ(address, "usb://Velmora%20Inc/PX%2F9000%20%26%20co?serial=S%20N");
+    EXPECT_TRUE(module.acceptsAddress(address));
+    EXPECT_FALSE(module.acceptsAddress("ipp://127.0.0.1/ipp/print"));
+    std::string again;
+    EXPECT_EQ(module.makeAddress(address, std::nullopt, std::nullopt, again), kOk);
+    EXPECT_EQ(again, address);
+    EXPECT_EQ(module.makeAddress("NoSuchModel", std::nullopt, std::nullopt, again),
+              kPrinterNotReachable);
+    PrinterFacts facts;
+    EXPECT_EQ(module.readFacts(address, facts), kOk);
+    EXPECT_EQ(facts.model, "PX/9000 & co");
+    EXPECT_EQ(module.readFacts("usb://Velmora/Gone?serial=1", facts), kPrinterNotReachable);
+}
+
+TEST_F(UsbModuleTest, JobBytesGoOutInOrderAndCancelResets) {
+    auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
+    std::unique_ptr<JobStream> job;
+    std::int32_t code = -1;
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
+    EXPECT_EQ(code, 0);
+    std::vector<std::uint8_t> data(100000);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    std::size_t accepted = 0;
+    ASSERT_EQ(job->write(data.data(), 60000, accepted), kOk);
+    EXPECT_EQ(accepted, 60000u);
+    ASSERT_EQ(job->write(data.data() + 60000, 40000, accepted), kOk);
+    EXPECT_EQ(d->received, data);
+    EXPECT_EQ(job->finish(code), kOk);
+
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
+    ASSERT_EQ(job->write(data.data(), 10, accepted), kOk);
+    EXPECT_EQ(job->cancel(), kOk);
+    EXPECT_EQ(d->softResets, 1);
+    // After a cancel the job can be written again.
+    ASSERT_EQ(job->write(data.data(), 10, accepted), kOk);
+    EXPECT_EQ(accepted, 10u);
+}
+
+TEST_F(UsbModuleTest, OfflinePrinterRefusesJobsUnlessAsked) {
+    auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
+    d->portStatus = kUsbPortNotError; // not selected
+    std::unique_ptr<JobStream> job;
+    std::int32_t code = 0;
+    EXPECT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code),
+              kPrinterErrorState);
+    EXPECT_EQ(code, 0x00030020);
+    EXPECT_EQ(job, nullptr);
+    JobSettings ignore;
+    ignore.ignoreOffline = true;
+    EXPECT_EQ(module.openJob("usb://Velmora/PX?serial=1", ignore, job, code), kOk);
+    EXPECT_NE(job, nullptr);
+}
+
+TEST_F(UsbModuleTest, FailingTransferIsACommunicationFailure) {
+    auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
+    d->maxPerTransfer = 3;
+    std::unique_ptr<JobStream> job;
+    std::int32_t code = 0;
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
+    const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::size_t accepted = 0;
+    EXPECT_EQ(job->write(bytes, 8, accepted), kCommunicationFailed);
+    EXPECT_EQ(accepted, 3u);
+    d->failTransfers = true;
+    EXPECT_EQ(job->write(bytes, 8, accepted), kCommunicationFailed);
+    EXPECT_EQ(accepted, 0u);
+    EXPECT_EQ(module.writeTexts("usb://Velmora/PX?serial=1", "x", std::nullopt), kBadArgument);
+}
+
+TEST(UsbDeviceIdResponse, ReadsLengthPrefixedText) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {std::string("\x00\x0AMDL:PX;", 10), "MDL:PX;"},
+        {std::string("\x0A\x00MDL:PX;", 10), "MDL:PX;"}, // little-endian length
+        {std::string("\x00\x40MDL:PX;", 10), "MDL:PX;"}, // length beyond the answer
+        {std::string("\x00\x06MDL:PX;", 10), "MDL:"},    // shorter length wins
+        {std::string("\x00\x0AMD\0L:PX", 10), "MD"},     // stops at a zero byte
+        {std::string("\x00", 1), ""},
+        {std::string(), ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(deviceIdFromResponse(reinterpret_cast<const std::uint8_t *>(c.bytes.data()),
+                                       c.bytes.size()),
+                  c.text);
+    }
+}
+
+} // namespace
+} // namespace tunnix

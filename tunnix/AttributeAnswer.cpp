@@ -1,0 +1,104 @@
+// Writes a printer's facts into a reply ticket under the attribute keys the library reads.
+#include "AttributeAnswer.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tunnix {
+
+namespace {
+
+constexpr std::int32_t kUtf8Code = 106;
+
+struct TextKeys {
+    const char *text;
+    const char *code;
+    const char *bytes;
+    std::optional<std::string> PrinterFacts::*field;
+};
+
+const TextKeys kTextKeys[] = {
+    {"ostrel.ManagerName", "ostrel.ManagerNameCode", "ostrel.ManagerNameByData",
+     &PrinterFacts::managerName},
+    {"ostrel.DeviceName", "ostrel.DeviceNameCode", "ostrel.DeviceNameByData",
+     &PrinterFacts::deviceName},
+    {"ostrel.DeviceLocations", "ostrel.DeviceLocationsCode", "ostrel.DeviceLocationsByData",
+     &PrinterFacts::location},
+};
+
+} // namespace
+
+const std::vector<std::string> &attributeKeys() {
+    static const std::vector<std::string> kKeys = [] {
+        std::vector<std::string> keys = {"ostrel.ComponentModel", "ostrel.PrinterOnline",
+                                         "ostrel.PrinterStateAndReason",
+                                         "ostrel.PrinterDetailCode"};
+        for (const auto &t : kTextKeys) {
+            keys.insert(keys.end(), {t.text, t.code, t.bytes});
+        }
+        keys.insert(keys.end(), {"ostrel.FirmVersion", "ostrel.XelpGetUpdateAvailableState"});
+        return keys;
+    }();
+    return kKeys;
+}
+
+Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &reply) {
+    std::vector<std::string> wanted;
+    if (request != nullptr) {
+        for (const auto &key : attributeKeys()) {
+            if (request->has(key.c_str())) {
+                wanted.push_back(key);
+            }
+        }
+    }
+    if (wanted.empty()) {
+        wanted = attributeKeys();
+    }
+    auto asked = [&](const char *key) {
+        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+    };
+
+    Status status = kOk;
+    auto keep = [&](Status s) {
+        if (status == kOk && s != kOk) {
+            status = s;
+        }
+    };
+    if (facts.model && asked("ostrel.ComponentModel")) {
+        keep(reply.setString("ostrel.ComponentModel", *facts.model));
+    }
+    if (facts.online && asked("ostrel.PrinterOnline")) {
+        keep(reply.setBooleanWord("ostrel.PrinterOnline", *facts.online));
+    }
+    if (facts.stateWord && asked("ostrel.PrinterStateAndReason")) {
+        keep(reply.setSInt32("ostrel.PrinterStateAndReason", *facts.stateWord));
+    }
+    if (facts.detailCode && asked("ostrel.PrinterDetailCode")) {
+        keep(reply.setSInt32("ostrel.PrinterDetailCode", *facts.detailCode));
+    }
+    for (const auto &t : kTextKeys) {
+        const auto &text = facts.*(t.field);
+        if (!text) {
+            continue;
+        }
+        if (asked(t.text)) {
+            keep(reply.setString(t.text, *text));
+        }
+        if (asked(t.code)) {
+            keep(reply.setSInt32(t.code, kUtf8Code));
+        }
+        if (asked(t.bytes)) {
+            keep(reply.setData(t.bytes, reinterpret_cast<const std::uint8_t *>(text->data()),
+                               text->size()));
+        }
+    }
+    if (facts.firmwareWord && asked("ostrel.FirmVersion")) {
+        keep(reply.setSInt32("ostrel.FirmVersion", static_cast<std::int32_t>(*facts.firmwareWord)));
+    }
+    if (facts.updateAvailableState && asked("ostrel.XelpGetUpdateAvailableState")) {
+        keep(reply.setSInt32("ostrel.XelpGetUpdateAvailableState", *facts.updateAvailableState));
+    }
+    return status;
+}
+
+} // namespace tunnix

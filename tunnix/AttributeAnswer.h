@@ -1,0 +1,21 @@
+// Writes a printer's facts into a reply ticket under the attribute keys the library reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PrinterFacts.h"
+#include "Status.h"
+#include "Ticket.h"
+
+namespace tunnix {
+
+// Every attribute key Tunnix can answer, in the order they are written.
+const std::vector<std::string> &attributeKeys();
+
+// Writes the facts the printer reported for the keys named in the request (found at its top
+// level or in a sub-ticket), or for every key when the request names none of them or is null.
+// Keys whose fact is unknown are left out.
+Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &reply);
+
+} // namespace tunnix

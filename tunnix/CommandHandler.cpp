@@ -1,0 +1,628 @@
+// Carries out one accessor command: reads the request ticket, acts through the I/O modules and
+// builds the reply. Holds what lives between commands of one accessor process (the named
+// printer, open connections and jobs).
+#include "CommandHandler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AttributeAnswer.h"
+#include "Autostart.h"
+#include "CupsDefault.h"
+#include "IppModule.h"
+#include "LibusbTransport.h"
+#include "UsbModule.h"
+
+namespace tunnix {
+
+namespace {
+
+Reply fail(Status status) {
+    Reply r;
+    r.status = status;
+    return r;
+}
+
+Reply okWith(Ticket ticket) {
+    Reply r;
+    r.ticket = std::move(ticket);
+    return r;
+}
+
+std::string textOf(const std::vector<std::uint8_t> &bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A reply carrying "StatusCode" beside a status (10501 replies, job replies).
+Reply withStatusCode(Status status, std::int32_t statusCode) {
+    Reply r;
+    r.status = status;
+    r.ticket = Ticket::create();
+    if (!r.ticket || r.ticket.setSInt32("StatusCode", statusCode) != kOk) {
+        return fail(status == kOk ? kCannotMake : status);
+    }
+    return r;
+}
+
+} // namespace
+
+CommandHandler::CommandHandler(std::string languageName,
+                               std::vector<std::unique_ptr<IoModule>> modules)
+    : languageName_(std::move(languageName)), modules_(std::move(modules)) {}
+
+std::vector<std::unique_ptr<IoModule>> CommandHandler::defaultModules() {
+    std::vector<std::unique_ptr<IoModule>> modules;
+    modules.push_back(std::make_unique<IppModule>(IppModule::Kind::Rendezvous));
+    modules.push_back(std::make_unique<UsbModule>(std::make_shared<LibusbTransport>()));
+    modules.push_back(std::make_unique<IppModule>(IppModule::Kind::Lpr));
+    return modules;
+}
+
+IoModule *CommandHandler::moduleNamed(const std::string &name) const {
+    for (const auto &m : modules_) {
+        if (name == m->name()) {
+            return m.get();
+        }
+    }
+    return nullptr;
+}
+
+Status CommandHandler::targetFrom(const Ticket *request, Target &target) const {
+    if (request == nullptr) {
+        return kBadArgument;
+    }
+    const auto iom = request->getString("iomName");
+    const auto address = request->getData("PrinterAddress");
+    if (!iom || !address || address->empty()) {
+        return kBadArgument;
+    }
+    IoModule *module = moduleNamed(*iom);
+    const std::string text = textOf(*address);
+    if (module == nullptr || !module->acceptsAddress(text)) {
+        return kBadArgument;
+    }
+    target = Target{module, text};
+    return kOk;
+}
+
+Status CommandHandler::namedTarget(Target &target) const {
+    if (!named_) {
+        return kBadArgument;
+    }
+    target = *named_;
+    return kOk;
+}
+
+Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
+    switch (command) {
+    case 1:
+        return initialize();
+    case 2:
+        return adminOpenNamed();
+    case 3:
+    case 4:
+        return adminInfoNamed(request);
+    case 5:
+        return adminCloseNamed();
+    case 6:
+        return terminate();
+    case 7:
+        return printerInfo(false);
+    case 8:
+        return printerInfo(true);
+    case 9: {
+        Target target;
+        if (Status s = namedTarget(target); s != kOk) {
+            return fail(s);
+        }
+        return setDefault(target);
+    }
+    case 10:
+        return loginItem(request);
+    case 11:
+        return message(request);
+    case 12:
+        return namePrinter(request);
+    case 13:
+    case 32:
+        return jobOpen(request, ContextKind::Job);
+    case 14:
+        return jobSend(request, ContextKind::Job);
+    case 15:
+        return jobCancel(request);
+    case 16:
+        return jobClose(request, ContextKind::Job);
+    case 17:
+    case 18: {
+        Target target;
+        if (Status s = targetFrom(request, target); s != kOk) {
+            return fail(s);
+        }
+        return setDefault(target);
+    }
+    case 19:
+        return addressCreate(request);
+    case 20:
+        return adminOpen(request);
+    case 21:
+        return adminClose(request);
+    case 22:
+    case 23:
+        return adminInfo(request, false);
+    case 24:
+        return jobOpen(request, ContextKind::AgencyJob);
+    case 25:
+        return jobSend(request, ContextKind::AgencyJob);
+    case 26:
+        return jobClose(request, ContextKind::AgencyJob);
+    case 27:
+        return moduleList();
+    case 28:
+        return printerList(request);
+    case 29:
+        return listAddress(request);
+    case 30:
+        return adminInfo(request, true);
+    case 31:
+        return connectionCount(request);
+    default:
+        return fail(kBadArgument);
+    }
+}
+
+Reply CommandHandler::initialize() {
+    initialized_ = true;
+    return {};
+}
+
+Reply CommandHandler::adminOpenNamed() {
+    Target target;
+    if (Status s = namedTarget(target); s != kOk) {
+        return fail(s);
+    }
+    PrinterFacts facts;
+    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+        return fail(s);
+    }
+    sessionOpen_ = true;
+    return {};
+}
+
+Reply CommandHandler::adminInfoNamed(const Ticket *request) {
+    Target target;
+    if (Status s = namedTarget(target); s != kOk) {
+        return fail(s);
+    }
+    return answerFacts(target, request);
+}
+
+Reply CommandHandler::adminCloseNamed() {
+    if (!sessionOpen_) {
+        return fail(kBadArgument);
+    }
+    sessionOpen_ = false;
+    return {};
+}
+
+Reply CommandHandler::terminate() {
+    sessionOpen_ = false;
+    initialized_ = false;
+    contexts_.clear();
+    return {};
+}
+
+Reply CommandHandler::answerFacts(const Target &target, const Ticket *request) {
+    PrinterFacts facts;
+    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+        return fail(s);
+    }
+    Ticket reply = Ticket::create();
+    if (!reply) {
+        return fail(kCannotMake);
+    }
+    if (Status s = writeFacts(facts, request, reply); s != kOk) {
+        return fail(s);
+    }
+    return okWith(std::move(reply));
+}
+
+Reply CommandHandler::printerInfo(bool fresh) {
+    Target target;
+    if (Status s = namedTarget(target); s != kOk) {
+        return fail(s);
+    }
+    if (fresh || !infoCache_) {
+        PrinterFacts facts;
+        if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+            return fail(s);
+        }
+        infoCache_ = facts;
+    }
+    Ticket reply = Ticket::create();
+    if (!reply) {
+        return fail(kCannotMake);
+    }
+    if (Status s = writeFacts(*infoCache_, nullptr, reply); s != kOk) {
+        return fail(s);
+    }
+    return okWith(std::move(reply));
+}
+
+Reply CommandHandler::setDefault(const Target &target) {
+    return fail(CupsDefault::setDefaultFor(target.address));
+}
+
+Reply CommandHandler::loginItem(const Ticket *request) {
+    if (request == nullptr) {
+        return fail(kBadArgument);
+    }
+    const auto path = request->getString("LoginPrefAppend_Path");
+    const auto hide = request->getBoolean("LoginPrefAppend_Hide");
+    if (!path) {
+        return fail(kBadArgument);
+    }
+    return fail(Autostart::add(*path, hide.value_or(false)));
+}
+
+Reply CommandHandler::message(const Ticket *request) {
+    const auto code = request != nullptr ? request->getNumber("MessageDB_ErrCode") : std::nullopt;
+    if (!code || *code < INT32_MIN || *code > INT32_MAX) {
+        return fail(kBadArgument);
+    }
+    const MessageText text = MessageTable::lookUp(static_cast<std::int32_t>(*code),
+                                                  MessageTable::languageFromName(languageName_));
+    Ticket reply = Ticket::create();
+    if (!reply || reply.setString("MessageDB_CFShort", text.shortText) != kOk ||
+        reply.setString("MessageDB_CFLong", text.longText) != kOk) {
+        return fail(kCannotMake);
+    }
+    return okWith(std::move(reply));
+}
+
+Reply CommandHandler::namePrinter(const Ticket *request) {
+    Target target;
+    if (targetFrom(request, target) != kOk) {
+        const auto uri = request != nullptr ? request->getString("DeviceURI") : std::nullopt;
+        IoModule *module = nullptr;
+        if (uri) {
+            for (const auto &m : modules_) {
+                if (m->acceptsAddress(*uri)) {
+                    module = m.get();
+                    break;
+                }
+            }
+        }
+        if (module == nullptr) {
+            return fail(kBadArgument);
+        }
+        target = Target{module, *uri};
+    }
+    named_ = target;
+    infoCache_.reset();
+    sessionOpen_ = false;
+    return {};
+}
+
+Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
+    Target target;
+    if (Status s = targetFrom(request, target); s != kOk) {
+        return fail(s);
+    }
+    JobSettings settings;
+    if (kind == ContextKind::AgencyJob) {
+        const auto name = request->getString("jobName");
+        const auto copies = request->getNumber("copies");
+        if (!name || !copies || *copies < 1 || *copies > 9999) {
+            return fail(kBadArgument);
+        }
+        settings.jobName = *name;
+        settings.copies = static_cast<int>(*copies);
+        settings.ignoreOffline = false;
+    } else {
+        settings.ignoreOffline = request->getBoolean("ostrel.IgnoreOffLine").value_or(false);
+    }
+    std::unique_ptr<JobStream> job;
+    std::int32_t statusCode = 0;
+    const Status s = target.module->openJob(target.address, settings, job, statusCode);
+    if (s == kPrinterErrorState) {
+        return withStatusCode(s, statusCode);
+    }
+    if (s != kOk) {
+        return fail(s);
+    }
+    auto entry = std::make_unique<OpenEntry>();
+    entry->kind = kind;
+    entry->module = target.module;
+    entry->address = target.address;
+    entry->job = std::move(job);
+    const auto block = contexts_.add(std::move(entry));
+    Reply r;
+    r.ticket = Ticket::create();
+    const char *key = kind == ContextKind::AgencyJob ? "iosAgencyContext" : "iosContext";
+    if (!r.ticket || r.ticket.setData(key, block) != kOk ||
+        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", 0) != kOk)) {
+        contexts_.remove(block, kind);
+        return fail(kCannotMake);
+    }
+    return r;
+}
+
+Reply CommandHandler::jobSend(const Ticket *request, ContextKind kind) {
+    const char *key = kind == ContextKind::AgencyJob ? "iosAgencyContext" : "iosContext";
+    const auto block = request != nullptr ? request->getData(key) : std::nullopt;
+    OpenEntry *entry = block ? contexts_.find(*block, kind) : nullptr;
+    if (entry == nullptr) {
+        return fail(kBadArgument);
+    }
+    const auto data = request->getData("SendData");
+    const auto size = request->getNumber("SendDataSize");
+    if (!data || !size || *size < 0 || static_cast<std::uint64_t>(*size) > data->size()) {
+        return fail(kBadArgument);
+    }
+    std::size_t accepted = 0;
+    Status s = entry->job->write(data->data(), static_cast<std::size_t>(*size), accepted);
+    std::int32_t statusCode = 0;
+    if (s == kOk && kind == ContextKind::Job && request->getBoolean("eojFlag").value_or(false)) {
+        s = entry->job->finish(statusCode);
+        if (s == kPrinterErrorState) {
+            // The data went out but the printer refused the job: that is a failure of this
+            // chunk, not a state to wait out, so it is reported as a communication failure.
+            s = kCommunicationFailed;
+        }
+    }
+    if (s != kOk) {
+        return fail(s);
+    }
+    Reply r;
+    r.ticket = Ticket::create();
+    if (!r.ticket ||
+        r.ticket.setSInt32("SendDataSize", static_cast<std::int32_t>(accepted)) != kOk ||
+        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", statusCode) != kOk)) {
+        return fail(kCannotMake);
+    }
+    return r;
+}
+
+Reply CommandHandler::jobCancel(const Ticket *request) {
+    const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
+    OpenEntry *entry = block ? contexts_.find(*block, ContextKind::Job) : nullptr;
+    if (entry == nullptr) {
+        return fail(kBadArgument);
+    }
+    return fail(entry->job->cancel());
+}
+
+Reply CommandHandler::jobClose(const Ticket *request, ContextKind kind) {
+    const char *key = kind == ContextKind::AgencyJob ? "iosAgencyContext" : "iosContext";
+    const auto block = request != nullptr ? request->getData(key) : std::nullopt;
+    OpenEntry *entry = block ? contexts_.find(*block, kind) : nullptr;
+    if (entry == nullptr) {
+        return fail(kBadArgument);
+    }
+    if (request->getBoolean("abortFlag").value_or(false)) {
+        entry->job->cancel();
+        contexts_.remove(*block, kind);
+        return kind == ContextKind::Job ? withStatusCode(kOk, 0) : Reply{};
+    }
+    std::int32_t statusCode = 0;
+    const Status s = entry->job->finish(statusCode);
+    if (s == kPrinterErrorState) {
+        // The job stays open so that the caller can abort it.
+        return withStatusCode(s, statusCode);
+    }
+    if (s != kOk) {
+        return fail(s);
+    }
+    contexts_.remove(*block, kind);
+    return kind == ContextKind::Job ? withStatusCode(kOk, 0) : Reply{};
+}
+
+Reply CommandHandler::addressCreate(const Ticket *request) {
+    if (request == nullptr) {
+        return fail(kBadArgument);
+    }
+    const auto iom = request->getString("iomName");
+    const auto objName = request->getString("objName");
+    IoModule *module = iom ? moduleNamed(*iom) : nullptr;
+    if (module == nullptr || !objName) {
+        return fail(kBadArgument);
+    }
+    std::string address;
+    if (Status s = module->makeAddress(*objName, request->getString("typeName"),
+                                       request->getString("zoneName"), address);
+        s != kOk) {
+        return fail(s);
+    }
+    Reply r;
+    r.ticket = Ticket::create();
+    if (!r.ticket || r.ticket.setString("iomName", module->name()) != kOk ||
+        r.ticket.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(address.data()),
+                         address.size()) != kOk) {
+        return fail(kCannotMake);
+    }
+    return r;
+}
+
+Reply CommandHandler::adminOpen(const Ticket *request) {
+    Target target;
+    if (Status s = targetFrom(request, target); s != kOk) {
+        return fail(s);
+    }
+    PrinterFacts facts;
+    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+        return fail(s);
+    }
+    auto entry = std::make_unique<OpenEntry>();
+    entry->kind = ContextKind::Admin;
+    entry->module = target.module;
+    entry->address = target.address;
+    const auto block = contexts_.add(std::move(entry));
+    Reply r;
+    r.ticket = Ticket::create();
+    if (!r.ticket || r.ticket.setData("iosContext", block) != kOk) {
+        contexts_.remove(block, ContextKind::Admin);
+        return fail(kCannotMake);
+    }
+    return r;
+}
+
+Reply CommandHandler::adminClose(const Ticket *request) {
+    const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
+    if (!block || contexts_.find(*block, ContextKind::Admin) == nullptr) {
+        return fail(kBadArgument);
+    }
+    contexts_.remove(*block, ContextKind::Admin);
+    return {};
+}
+
+Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
+    const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
+    OpenEntry *entry = block ? contexts_.find(*block, ContextKind::Admin) : nullptr;
+    if (entry == nullptr) {
+        return fail(kBadArgument);
+    }
+    const Target target{entry->module, entry->address};
+    if (write) {
+        // Only the texts the printer owner may change are writable; a marker is not a value.
+        auto valueOf = [&](const char *key) -> std::optional<std::string> {
+            auto text = request->getString(key);
+            if (text && *text == "UNKNOWN") {
+                return std::nullopt;
+            }
+            return text;
+        };
+        const auto name = valueOf("ostrel.DeviceName");
+        const auto location = valueOf("ostrel.DeviceLocations");
+        if (Status s = target.module->writeTexts(target.address, name, location); s != kOk) {
+            return fail(s);
+        }
+    }
+    return answerFacts(target, request);
+}
+
+Reply CommandHandler::moduleList() {
+    Value names(VOK_ValArrayCreate());
+    for (const auto &m : modules_) {
+        const Value name = Value::string(m->name());
+        if (!names || !name || VOK_ValArrayAppend(names.get(), name.get()) != 0) {
+            return fail(kCannotMake);
+        }
+    }
+    Ticket reply = Ticket::create();
+    if (!reply || reply.setArray("ostrel.IOMNameList", names) != kOk) {
+        return fail(kCannotMake);
+    }
+    return okWith(std::move(reply));
+}
+
+Reply CommandHandler::printerList(const Ticket *request) {
+    const auto iom = request != nullptr ? request->getString("iomName") : std::nullopt;
+    IoModule *module = iom ? moduleNamed(*iom) : nullptr;
+    if (module == nullptr) {
+        return fail(kBadArgument);
+    }
+    SearchOptions options;
+    if (const auto time = request->getNumber("searchTime")) {
+        options.given = true;
+        options.searchTime = static_cast<std::uint32_t>(*time);
+    }
+    if (const auto use = request->getBoolean("useSearchAddress")) {
+        options.given = true;
+        options.useSearchAddress = *use;
+    }
+    if (const auto zone = request->getData("zoneName"); zone && zone->size() == 4) {
+        options.given = true;
+        options.searchAddress =
+            std::array<std::uint8_t, 4>{(*zone)[0], (*zone)[1], (*zone)[2], (*zone)[3]};
+    }
+    std::optional<std::vector<std::string>> keys;
+    if (const Value list = request->getArray("searchList")) {
+        keys.emplace();
+        for (std::int64_t i = 0; i < VOK_ValArrayGetCount(list.get()); ++i) {
+            VOK_ValueRef key = VOK_ValArrayGetAt(list.get(), i);
+            if (VOK_ValGetKind(key) == VOK_kValueKindString) {
+                keys->push_back(stringOf(key));
+            }
+        }
+    }
+    Value entries(VOK_ValArrayCreate());
+    if (!entries) {
+        return fail(kCannotMake);
+    }
+    for (const auto &printer : module->search(options)) {
+        if (keys && (!printer.facts.model ||
+                     std::find(keys->begin(), keys->end(), *printer.facts.model) == keys->end())) {
+            continue;
+        }
+        const Value entry(VOK_ValDictCreate());
+        const Value objName = Value::string(printer.objName);
+        const Value iomName = Value::string(module->name());
+        const Value address(VOK_ValDataCreate(printer.address.data(),
+                                              static_cast<std::int64_t>(printer.address.size())));
+        if (!entry || !objName || !iomName || !address ||
+            VOK_ValDictSet(entry.get(), "objName", objName.get()) != 0 ||
+            VOK_ValDictSet(entry.get(), "iomName", iomName.get()) != 0 ||
+            VOK_ValDictSet(entry.get(), "PrinterAddress", address.get()) != 0 ||
+            VOK_ValArrayAppend(entries.get(), entry.get()) != 0) {
+            return fail(kCannotMake);
+        }
+    }
+    Ticket reply = Ticket::create();
+    if (!reply || reply.setArray("ostrel.PrinterAddressList", entries) != kOk) {
+        return fail(kCannotMake);
+    }
+    return okWith(std::move(reply));
+}
+
+Reply CommandHandler::listAddress(const Ticket *request) {
+    if (request == nullptr) {
+        return fail(kBadArgument);
+    }
+    const auto index = request->getNumber("ListIndex");
+    const Value list = request->getArray("ostrel.PrinterAddressList");
+    if (!index || !list) {
+        return fail(kBadArgument);
+    }
+    // The index travels as an unsigned 32-bit value stored in a signed number.
+    const std::int64_t i = static_cast<std::uint32_t>(*index);
+    VOK_ValueRef entry = VOK_ValArrayGetAt(list.get(), i);
+    if (VOK_ValGetKind(entry) != VOK_kValueKindDictionary) {
+        return fail(kBadArgument);
+    }
+    VOK_ValueRef objName = VOK_ValDictGet(entry, "objName");
+    VOK_ValueRef iomName = VOK_ValDictGet(entry, "iomName");
+    VOK_ValueRef address = VOK_ValDictGet(entry, "PrinterAddress");
+    if (VOK_ValGetKind(objName) != VOK_kValueKindString ||
+        VOK_ValGetKind(iomName) != VOK_kValueKindString ||
+        VOK_ValGetKind(address) != VOK_kValueKindData ||
+        moduleNamed(stringOf(iomName)) == nullptr) {
+        return fail(kBadArgument);
+    }
+    const std::uint8_t *bytes = VOK_ValDataGetBytes(address);
+    const std::int64_t length = VOK_ValDataGetLength(address);
+    Reply r;
+    r.ticket = Ticket::create();
+    if (!r.ticket || r.ticket.setString("objName", stringOf(objName)) != kOk ||
+        r.ticket.setString("iomName", stringOf(iomName)) != kOk ||
+        r.ticket.setData("PrinterAddress", bytes,
+                         static_cast<std::size_t>(length > 0 ? length : 0)) != kOk) {
+        return fail(kCannotMake);
+    }
+    return r;
+}
+
+Reply CommandHandler::connectionCount(const Ticket *request) {
+    const auto iom = request != nullptr ? request->getString("iomName") : std::nullopt;
+    IoModule *module = iom ? moduleNamed(*iom) : nullptr;
+    if (module == nullptr) {
+        return fail(kBadArgument);
+    }
+    const auto count = module->search(SearchOptions{}).size();
+    Ticket reply = Ticket::create();
+    if (!reply || reply.setSInt32("deviceInfoCnt", static_cast<std::int32_t>(count)) != kOk) {
+        return fail(kCannotMake);
+    }
+    return okWith(std::move(reply));
+}
+
+} // namespace tunnix

@@ -1,0 +1,209 @@
+// DNS-SD discovery of IPP printers through the Avahi daemon, bounded in time.
+#include "DnsSdBrowser.h"
+
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
+#include <avahi-common/error.h>
+#include <avahi-common/malloc.h>
+#include <avahi-common/simple-watch.h>
+#include <cups/http.h>
+#include <net/if.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+namespace tunnix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BrowseState {
+    AvahiClient *client = nullptr;
+    std::vector<BrowsedPrinter> found;
+    int pendingResolvers = 0;
+    int browsersDone = 0;
+    int browsers = 0;
+};
+
+std::string schemeFor(const std::string &type) {
+    return type.rfind("_ipps.", 0) == 0 ? "ipps" : "ipp";
+}
+
+std::string normalisedType(std::string type) {
+    while (!type.empty() && type.back() == '.') {
+        type.pop_back();
+    }
+    return type;
+}
+
+// The URI of a resolved service: its address (with the interface for link-local IPv6), port
+// and the "rp" resource path.
+std::string uriFor(const std::string &type, const AvahiAddress *address, uint16_t port,
+                   AvahiStringList *txt, AvahiIfIndex interface) {
+    char text[AVAHI_ADDRESS_STR_MAX];
+    avahi_address_snprint(text, sizeof text, address);
+    std::string host = text;
+    if (address->proto == AVAHI_PROTO_INET6 && host.rfind("fe80:", 0) == 0) {
+        char name[IF_NAMESIZE];
+        if (if_indextoname(static_cast<unsigned>(interface), name) != nullptr) {
+            host += "%";
+            host += name;
+        }
+    }
+    std::string resource = "/";
+    if (AvahiStringList *rp = avahi_string_list_find(txt, "rp")) {
+        char *key = nullptr;
+        char *value = nullptr;
+        if (avahi_string_list_get_pair(rp, &key, &value, nullptr) == 0 && value != nullptr) {
+            resource = std::string("/") + value;
+        }
+        avahi_free(key);
+        avahi_free(value);
+    }
+    char uri[1024];
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(), nullptr,
+                    host.c_str(), port, resource.c_str());
+    return uri;
+}
+
+void onResolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol,
+                AvahiResolverEvent event, const char *name, const char *type, const char *domain,
+                const char *, const AvahiAddress *address, uint16_t port, AvahiStringList *txt,
+                AvahiLookupResultFlags, void *userdata) {
+    auto *state = static_cast<BrowseState *>(userdata);
+    if (event == AVAHI_RESOLVER_FOUND && address != nullptr) {
+        state->found.push_back(BrowsedPrinter{name, normalisedType(type), domain,
+                                              uriFor(type, address, port, txt, interface)});
+    }
+    --state->pendingResolvers;
+    avahi_service_resolver_free(resolver);
+}
+
+void onBrowse(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol protocol,
+              AvahiBrowserEvent event, const char *name, const char *type, const char *domain,
+              AvahiLookupResultFlags, void *userdata) {
+    auto *state = static_cast<BrowseState *>(userdata);
+    switch (event) {
+    case AVAHI_BROWSER_NEW:
+        if (avahi_service_resolver_new(state->client, interface, protocol, name, type, domain,
+                                       AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
+                                       onResolved, state) != nullptr) {
+            ++state->pendingResolvers;
+        }
+        break;
+    case AVAHI_BROWSER_ALL_FOR_NOW:
+    case AVAHI_BROWSER_FAILURE:
+        ++state->browsersDone;
+        break;
+    default:
+        break;
+    }
+}
+
+void onClientState(AvahiClient *, AvahiClientState, void *) {}
+
+// Runs the poll loop until the deadline or until done() says there is nothing left to wait for.
+template <typename Done>
+void runUntil(AvahiSimplePoll *poll, Clock::time_point deadline, Done done) {
+    while (!done()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        if (avahi_simple_poll_iterate(
+                poll, static_cast<int>(std::min<long long>(left.count(), 100))) != 0) {
+            break;
+        }
+    }
+}
+
+Clock::time_point deadlineAfter(double seconds) {
+    return Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+}
+
+} // namespace
+
+double defaultBrowseSeconds() {
+    const char *text = std::getenv("BRIVO_BROWSE_SECONDS");
+    if (text != nullptr && *text != '\0') {
+        char *end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end != text && *end == '\0' && value >= 0.0) {
+            return value > 30.0 ? 30.0 : value;
+        }
+    }
+    return 3.0;
+}
+
+std::vector<BrowsedPrinter> DnsSdBrowser::browse(double seconds) {
+    if (seconds <= 0.0) {
+        return {};
+    }
+    AvahiSimplePoll *poll = avahi_simple_poll_new();
+    if (poll == nullptr) {
+        return {};
+    }
+    BrowseState state;
+    int error = 0;
+    // Without AVAHI_CLIENT_NO_FAIL the call fails at once when no daemon answers.
+    state.client = avahi_client_new(avahi_simple_poll_get(poll), static_cast<AvahiClientFlags>(0),
+                                    onClientState, nullptr, &error);
+    if (state.client == nullptr) {
+        avahi_simple_poll_free(poll);
+        return {};
+    }
+    std::vector<AvahiServiceBrowser *> browsers;
+    for (const char *type : {"_ipp._tcp", "_ipps._tcp"}) {
+        if (AvahiServiceBrowser *b = avahi_service_browser_new(
+                state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type, nullptr,
+                static_cast<AvahiLookupFlags>(0), onBrowse, &state)) {
+            browsers.push_back(b);
+            ++state.browsers;
+        }
+    }
+    runUntil(poll, deadlineAfter(seconds), [&] {
+        return state.browsers > 0 && state.browsersDone >= state.browsers &&
+               state.pendingResolvers == 0;
+    });
+    for (auto *b : browsers) {
+        avahi_service_browser_free(b);
+    }
+    // Freeing the client frees resolvers still pending.
+    avahi_client_free(state.client);
+    avahi_simple_poll_free(poll);
+    return state.found;
+}
+
+std::optional<std::string> DnsSdBrowser::resolve(const std::string &instanceName,
+                                                 const std::string &type, const std::string &domain,
+                                                 double seconds) {
+    AvahiSimplePoll *poll = avahi_simple_poll_new();
+    if (poll == nullptr) {
+        return std::nullopt;
+    }
+    BrowseState state;
+    int error = 0;
+    state.client = avahi_client_new(avahi_simple_poll_get(poll), static_cast<AvahiClientFlags>(0),
+                                    onClientState, nullptr, &error);
+    std::optional<std::string> uri;
+    if (state.client != nullptr) {
+        if (avahi_service_resolver_new(state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                       instanceName.c_str(), type.c_str(), domain.c_str(),
+                                       AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
+                                       onResolved, &state) != nullptr) {
+            state.pendingResolvers = 1;
+            runUntil(poll, deadlineAfter(seconds), [&] { return state.pendingResolvers == 0; });
+        }
+        if (!state.found.empty()) {
+            uri = state.found.front().uri;
+        }
+        avahi_client_free(state.client);
+    }
+    avahi_simple_poll_free(poll);
+    return uri;
+}
+
+} // namespace tunnix

@@ -1,0 +1,76 @@
+// The interface every way of reaching printers offers to the command loop ("Rendezvous", "USB",
+// "VOK_LPR"), and the job stream it opens.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PrinterFacts.h"
+#include "Status.h"
+
+namespace tunnix {
+
+// One printer as a search found it.
+struct FoundPrinter {
+    std::string objName;
+    std::string address; // the module's opaque address text (a URI)
+    PrinterFacts facts;  // as read during the search; facts.model decides the search keys
+};
+
+struct SearchOptions {
+    bool given = false;
+    std::uint32_t searchTime = 0;
+    bool useSearchAddress = false;
+    std::optional<std::array<std::uint8_t, 4>> searchAddress;
+};
+
+struct JobSettings {
+    std::string jobName;
+    int copies = 1;
+    bool ignoreOffline = false;
+};
+
+// An open job: chunks go to the printer as they come.
+class JobStream {
+public:
+    virtual ~JobStream() = default;
+    // Writes all bytes; on success accepted = size.
+    virtual Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) = 0;
+    // Ends the job's data and reads the printer's answer. On kPrinterErrorState, statusCode
+    // holds the printer's code.
+    virtual Status finish(std::int32_t &statusCode) = 0;
+    // Drops what was sent so far; the stream may be written again afterwards (a new job).
+    virtual Status cancel() = 0;
+};
+
+class IoModule {
+public:
+    virtual ~IoModule() = default;
+    virtual const char *name() const = 0;
+    // Every printer the module can see now.
+    virtual std::vector<FoundPrinter> search(const SearchOptions &options) = 0;
+    // A printer address from a printer name (command 19).
+    virtual Status makeAddress(const std::string &objName,
+                               const std::optional<std::string> &typeName,
+                               const std::optional<std::string> &zoneName,
+                               std::string &address) = 0;
+    // Whether the text is an address this module made.
+    virtual bool acceptsAddress(const std::string &address) const = 0;
+    // Reads the printer's current facts; kPrinterNotReachable when it does not answer.
+    virtual Status readFacts(const std::string &address, PrinterFacts &facts) = 0;
+    // Writes the device name and location; kBadArgument when the module cannot.
+    virtual Status writeTexts(const std::string &address,
+                              const std::optional<std::string> &deviceName,
+                              const std::optional<std::string> &location) = 0;
+    // Opens a job. Refuses an offline or stopped printer with kPrinterErrorState (statusCode =
+    // its state word) unless settings.ignoreOffline.
+    virtual Status openJob(const std::string &address, const JobSettings &settings,
+                           std::unique_ptr<JobStream> &job, std::int32_t &statusCode) = 0;
+};
+
+} // namespace tunnix

@@ -1,0 +1,336 @@
+// IPP requests to one printer URI through libcups: Get-Printer-Attributes,
+// Set-Printer-Attributes, and Print-Job with a body streamed chunk by chunk.
+#include "IppClient.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace tunnix {
+
+namespace {
+
+int giveUpOnTimeout(http_t *, void *) {
+    return 0;
+}
+
+const char *userName() {
+    const char *user = cupsUser();
+    return user != nullptr && *user != '\0' ? user : "tunnix";
+}
+
+} // namespace
+
+int ippTimeoutSeconds() {
+    const char *text = std::getenv("BRIVO_IPP_TIMEOUT_SECONDS");
+    if (text != nullptr) {
+        char *end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && value > 0 && value <= 600) {
+            return static_cast<int>(value);
+        }
+    }
+    return 10;
+}
+
+std::optional<IppTarget> parseIppUri(const std::string &uri) {
+    char scheme[32];
+    char user[256];
+    char host[256];
+    char resource[1024];
+    int port = 0;
+    if (uri.size() > 1000 ||
+        httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
+                        host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+        return std::nullopt;
+    }
+    IppTarget target;
+    target.scheme = scheme;
+    if (target.scheme != "ipp" && target.scheme != "ipps") {
+        return std::nullopt;
+    }
+    if (host[0] == '\0' || port <= 0 || port > 65535) {
+        return std::nullopt;
+    }
+    target.uri = uri;
+    target.host = host;
+    target.port = port;
+    target.resource = resource[0] != '\0' ? resource : "/";
+    return target;
+}
+
+Status IppClient::connect(const IppTarget &target, http_t *&http) {
+    const http_encryption_t encryption =
+        target.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
+    http = httpConnect2(target.host.c_str(), target.port, nullptr, AF_UNSPEC, encryption, 1,
+                        ippTimeoutSeconds() * 1000, nullptr);
+    if (http == nullptr) {
+        return kPrinterNotReachable;
+    }
+    httpSetTimeout(http, ippTimeoutSeconds(), giveUpOnTimeout, nullptr);
+    return kOk;
+}
+
+Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &attributes) {
+    const auto target = parseIppUri(uri);
+    if (!target) {
+        return kBadArgument;
+    }
+    http_t *http = nullptr;
+    if (Status s = connect(*target, http); s != kOk) {
+        return s;
+    }
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 userName());
+    const auto &names = requestedIppAttributes();
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(names.size()), nullptr, names.data());
+    ipp_t *response = cupsDoRequest(http, request, target->resource.c_str());
+    Status result = kOk;
+    if (response == nullptr || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        result = kCommunicationFailed;
+    } else {
+        attributes = readIppAttributes(response);
+    }
+    ippDelete(response);
+    httpClose(http);
+    return result;
+}
+
+Status IppClient::setPrinterTexts(const std::string &uri, const std::optional<std::string> &info,
+                                  const std::optional<std::string> &location) {
+    const auto target = parseIppUri(uri);
+    if (!target) {
+        return kBadArgument;
+    }
+    http_t *http = nullptr;
+    if (Status s = connect(*target, http); s != kOk) {
+        return s;
+    }
+    ipp_t *request = ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 userName());
+    if (info) {
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
+                     info->c_str());
+    }
+    if (location) {
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr,
+                     location->c_str());
+    }
+    ipp_t *response = cupsDoRequest(http, request, target->resource.c_str());
+    const Status result =
+        response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
+            ? kOk
+            : kCommunicationFailed;
+    ippDelete(response);
+    httpClose(http);
+    return result;
+}
+
+IppJobStream::IppJobStream(IppTarget target, JobSettings settings)
+    : target_(std::move(target)), settings_(std::move(settings)) {
+    std::random_device random;
+    uniqueName_ = (settings_.jobName.empty() ? std::string("Tunnix job") : settings_.jobName) +
+                  " [" + std::to_string(getpid()) + "-" + std::to_string(random()) + "]";
+}
+
+IppJobStream::~IppJobStream() {
+    closeConnection();
+}
+
+void IppJobStream::closeConnection() {
+    if (http_ != nullptr) {
+        httpClose(http_);
+        http_ = nullptr;
+    }
+    started_ = false;
+}
+
+Status IppJobStream::start() {
+    closeConnection();
+    broken_ = false;
+    jobId_ = 0;
+    if (Status s = IppClient::connect(target_, http_); s != kOk) {
+        return s;
+    }
+    // Each restart after a cancel gets a name of its own so that the printer's jobs can be told
+    // apart when one has to be found again.
+    const std::string name =
+        serial_ == 0 ? uniqueName_ : uniqueName_ + " #" + std::to_string(serial_);
+    ++serial_;
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 target_.uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 userName());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 "application/octet-stream");
+    if (settings_.copies > 1) {
+        ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", settings_.copies);
+    }
+    const http_status_t status =
+        cupsSendRequest(http_, request, target_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+    ippDelete(request);
+    if (status != HTTP_STATUS_CONTINUE) {
+        // The printer answered before any data: read its refusal and drop the connection.
+        ipp_t *response = cupsGetResponse(http_, target_.resource.c_str());
+        const ipp_status_t refused =
+            response != nullptr ? ippGetStatusCode(response) : IPP_STATUS_OK;
+        ippDelete(response);
+        closeConnection();
+        if (refused > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            lastIppStatus_ = static_cast<std::int32_t>(refused);
+            return kPrinterErrorState;
+        }
+        return kCommunicationFailed;
+    }
+    lastName_ = name;
+    started_ = true;
+    return kOk;
+}
+
+Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) {
+    accepted = 0;
+    if (broken_ || finished_) {
+        return kCommunicationFailed;
+    }
+    if (!started_) {
+        if (start() != kOk) {
+            broken_ = true;
+            return kCommunicationFailed;
+        }
+    }
+    if (size == 0) {
+        return kOk;
+    }
+    if (cupsWriteRequestData(http_, reinterpret_cast<const char *>(bytes), size) !=
+        HTTP_STATUS_CONTINUE) {
+        broken_ = true;
+        closeConnection();
+        return kCommunicationFailed;
+    }
+    accepted = size;
+    return kOk;
+}
+
+Status IppJobStream::finish(std::int32_t &statusCode) {
+    statusCode = 0;
+    if (finished_) {
+        statusCode = finishCode_;
+        return finishResult_;
+    }
+    if (broken_) {
+        return kCommunicationFailed;
+    }
+    if (!started_) {
+        // A job without any data still reaches the printer as an empty document.
+        if (Status s = start(); s != kOk) {
+            return s;
+        }
+    }
+    ipp_t *response = cupsGetResponse(http_, target_.resource.c_str());
+    const ipp_status_t ippStatus =
+        response != nullptr ? ippGetStatusCode(response) : cupsLastError();
+    if (response != nullptr) {
+        if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
+            jobId_ = ippGetInteger(id, 0);
+        }
+    }
+    const bool answered = response != nullptr;
+    ippDelete(response);
+    closeConnection();
+    finished_ = true;
+    finishCode_ = 0;
+    if (!answered && ippStatus < IPP_STATUS_ERROR_BAD_REQUEST) {
+        finishResult_ = kCommunicationFailed;
+    } else if (ippStatus > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        finishCode_ = static_cast<std::int32_t>(ippStatus);
+        finishResult_ = kPrinterErrorState;
+    } else {
+        finishResult_ = kOk;
+    }
+    statusCode = finishCode_;
+    return finishResult_;
+}
+
+Status IppJobStream::cancelOnPrinter() {
+    http_t *http = nullptr;
+    if (IppClient::connect(target_, http) != kOk) {
+        return kPrinterNotReachable;
+    }
+    int jobId = jobId_;
+    if (jobId == 0 && !lastName_.empty()) {
+        // The job id only comes with the answer to Print-Job; find the job by its name.
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     target_.uri.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     userName());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
+                     "not-completed");
+        static const char *const kWanted[] = {"job-id", "job-name"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                      nullptr, kWanted);
+        ipp_t *response = cupsDoRequest(http, request, target_.resource.c_str());
+        int currentId = 0;
+        for (ipp_attribute_t *attr = ippFirstAttribute(response); attr != nullptr;
+             attr = ippNextAttribute(response)) {
+            const char *name = ippGetName(attr);
+            if (name == nullptr) {
+                currentId = 0;
+            } else if (std::strcmp(name, "job-id") == 0) {
+                currentId = ippGetInteger(attr, 0);
+            } else if (std::strcmp(name, "job-name") == 0 && currentId != 0) {
+                const char *jobName = ippGetString(attr, 0, nullptr);
+                if (jobName != nullptr && lastName_ == jobName) {
+                    jobId = currentId;
+                }
+            }
+        }
+        ippDelete(response);
+    }
+    Status result = kOk;
+    if (jobId != 0) {
+        ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                     target_.uri.c_str());
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     userName());
+        ipp_t *response = cupsDoRequest(http, request, target_.resource.c_str());
+        const ipp_status_t status =
+            response != nullptr ? ippGetStatusCode(response) : cupsLastError();
+        // A job that already ended cannot be cancelled; that is not a failure of the abort.
+        if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE &&
+            status != IPP_STATUS_ERROR_NOT_FOUND) {
+            result = kCommunicationFailed;
+        }
+        ippDelete(response);
+    }
+    httpClose(http);
+    return result;
+}
+
+Status IppJobStream::cancel() {
+    Status result = kOk;
+    if (started_ || jobId_ != 0) {
+        result = cancelOnPrinter();
+    }
+    // Dropping the connection in the middle of the body also makes the printer abandon the job.
+    closeConnection();
+    broken_ = false;
+    finished_ = false;
+    jobId_ = 0;
+    lastName_.clear();
+    return result == kPrinterNotReachable ? kOk : result;
+}
+
+} // namespace tunnix

@@ -1,0 +1,222 @@
+// The network I/O modules: "Rendezvous" (DNS-SD browsing plus configured URIs) and "VOK_LPR"
+// (the printer at the address of the search options), both spoken to over IPP.
+#include "IppModule.h"
+
+#include <cups/http.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "DnsSdBrowser.h"
+#include "IppClient.h"
+#include "PrinterConfig.h"
+#include "StateMapping.h"
+
+namespace tunnix {
+
+namespace {
+
+struct Candidate {
+    std::string uri;
+    std::string instanceName; // empty for configured printers
+};
+
+std::string lprUri(const std::string &host, int port) {
+    char uri[1024];
+    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port,
+                    "/ipp/print");
+    return uri;
+}
+
+// Browsed printers first (_ipp._tcp before _ipps._tcp of the same name), then the configured
+// ones; each URI and each instance name once.
+std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
+                                       const std::vector<std::string> &configured) {
+    std::stable_sort(browsed.begin(), browsed.end(),
+                     [](const BrowsedPrinter &a, const BrowsedPrinter &b) {
+                         return a.type == "_ipp._tcp" && b.type != "_ipp._tcp";
+                     });
+    std::vector<Candidate> out;
+    auto seenUri = [&](const std::string &uri) {
+        return std::any_of(out.begin(), out.end(),
+                           [&](const Candidate &c) { return c.uri == uri; });
+    };
+    for (const auto &b : browsed) {
+        const bool seenName = std::any_of(out.begin(), out.end(), [&](const Candidate &c) {
+            return !c.instanceName.empty() && c.instanceName == b.instanceName;
+        });
+        if (!seenName && !seenUri(b.uri)) {
+            out.push_back({b.uri, b.instanceName});
+        }
+    }
+    for (const auto &uri : configured) {
+        if (!seenUri(uri)) {
+            out.push_back({uri, {}});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+IppModule::IppModule(Kind kind) : kind_(kind) {}
+
+const char *IppModule::name() const {
+    return kind_ == Kind::Rendezvous ? "Rendezvous" : "VOK_LPR";
+}
+
+int IppModule::lprPort() {
+    const char *text = std::getenv("BRIVO_LPR_PORT");
+    if (text != nullptr) {
+        char *end = nullptr;
+        const long port = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && port > 0 && port <= 65535) {
+            return static_cast<int>(port);
+        }
+    }
+    return 631;
+}
+
+std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
+    std::vector<Candidate> candidates;
+    const auto configured = PrinterConfig::configuredUris();
+    if (kind_ == Kind::Rendezvous) {
+        double seconds = defaultBrowseSeconds();
+        if (options.given && options.searchTime > 0) {
+            seconds = std::min<double>(options.searchTime, 30.0);
+        }
+        candidates = mergeCandidates(DnsSdBrowser::browse(seconds), configured);
+    } else {
+        if (!options.useSearchAddress || !options.searchAddress) {
+            return {};
+        }
+        const auto &a = *options.searchAddress;
+        const std::string host = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." +
+                                 std::to_string(a[2]) + "." + std::to_string(a[3]);
+        std::string uri;
+        for (const auto &c : configured) {
+            if (auto target = parseIppUri(c); target && target->host == host) {
+                uri = c;
+                break;
+            }
+        }
+        candidates.push_back({uri.empty() ? lprUri(host, lprPort()) : uri, {}});
+    }
+
+    std::vector<FoundPrinter> found;
+    for (const auto &c : candidates) {
+        IppAttributes attributes;
+        if (IppClient::getPrinterAttributes(c.uri, attributes) != kOk) {
+            continue;
+        }
+        FoundPrinter printer;
+        printer.address = c.uri;
+        printer.facts = mapIppAttributes(attributes);
+        if (!c.instanceName.empty()) {
+            printer.objName = c.instanceName;
+        } else if (attributes.info && !attributes.info->empty()) {
+            printer.objName = *attributes.info;
+        } else if (attributes.name && !attributes.name->empty()) {
+            printer.objName = *attributes.name;
+        } else {
+            printer.objName = c.uri;
+        }
+        found.push_back(std::move(printer));
+    }
+    return found;
+}
+
+Status IppModule::makeAddress(const std::string &objName,
+                              const std::optional<std::string> &typeName,
+                              const std::optional<std::string> &zoneName, std::string &address) {
+    if (objName.empty()) {
+        return kBadArgument;
+    }
+    if (parseIppUri(objName)) {
+        address = objName;
+        return kOk;
+    }
+    if (kind_ == Kind::Rendezvous) {
+        if (!typeName || !zoneName) {
+            return kBadArgument;
+        }
+        std::string type = *typeName;
+        while (!type.empty() && type.back() == '.') {
+            type.pop_back();
+        }
+        if (type != "_ipp._tcp" && type != "_ipps._tcp") {
+            return kBadArgument;
+        }
+        const std::string domain = zoneName->empty() ? std::string("local") : *zoneName;
+        const auto uri =
+            DnsSdBrowser::resolve(objName, type, domain, std::max(defaultBrowseSeconds(), 1.0));
+        if (!uri) {
+            return kPrinterNotReachable;
+        }
+        address = *uri;
+        return kOk;
+    }
+    // A host name or address: letters, digits and the characters of names and IP addresses.
+    for (char c : objName) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '_';
+        if (!ok) {
+            return kBadArgument;
+        }
+    }
+    address = lprUri(objName, lprPort());
+    return parseIppUri(address) ? kOk : kBadArgument;
+}
+
+bool IppModule::acceptsAddress(const std::string &address) const {
+    return parseIppUri(address).has_value();
+}
+
+Status IppModule::readFacts(const std::string &address, PrinterFacts &facts) {
+    IppAttributes attributes;
+    const Status s = IppClient::getPrinterAttributes(address, attributes);
+    if (s != kOk) {
+        return s;
+    }
+    facts = mapIppAttributes(attributes);
+    return kOk;
+}
+
+Status IppModule::writeTexts(const std::string &address,
+                             const std::optional<std::string> &deviceName,
+                             const std::optional<std::string> &location) {
+    if (!deviceName && !location) {
+        return kBadArgument;
+    }
+    return IppClient::setPrinterTexts(address, deviceName, location);
+}
+
+Status IppModule::openJob(const std::string &address, const JobSettings &settings,
+                          std::unique_ptr<JobStream> &job, std::int32_t &statusCode) {
+    statusCode = 0;
+    const auto target = parseIppUri(address);
+    if (!target) {
+        return kBadArgument;
+    }
+    IppAttributes attributes;
+    if (Status s = IppClient::getPrinterAttributes(address, attributes); s != kOk) {
+        return s;
+    }
+    const PrinterFacts facts = mapIppAttributes(attributes);
+    const bool stopped = attributes.state == kIppStateStopped;
+    if (!settings.ignoreOffline && (stopped || (facts.online && !*facts.online))) {
+        statusCode = facts.stateWord.value_or(static_cast<std::int32_t>(kIppStateStopped << 16));
+        return kPrinterErrorState;
+    }
+    auto stream = std::make_unique<IppJobStream>(*target, settings);
+    if (Status s = stream->start(); s != kOk) {
+        if (s == kPrinterErrorState) {
+            statusCode = stream->lastIppStatus();
+        }
+        return s;
+    }
+    job = std::move(stream);
+    return kOk;
+}
+
+} // namespace tunnix

@@ -1,0 +1,32 @@
+// The network I/O modules: "Rendezvous" (DNS-SD browsing plus configured URIs) and "VOK_LPR"
+// (the printer at the address of the search options), both spoken to over IPP.
+#pragma once
+
+#include "IoModule.h"
+
+namespace tunnix {
+
+class IppModule : public IoModule {
+public:
+    enum class Kind { Rendezvous, Lpr };
+    explicit IppModule(Kind kind);
+
+    const char *name() const override;
+    std::vector<FoundPrinter> search(const SearchOptions &options) override;
+    Status makeAddress(const std::string &objName, const std::optional<std::string> &typeName,
+                       const std::optional<std::string> &zoneName, std::string &address) override;
+    bool acceptsAddress(const std::string &address) const override;
+    Status readFacts(const std::string &address, PrinterFacts &facts) override;
+    Status writeTexts(const std::string &address, const std::optional<std::string> &deviceName,
+                      const std::optional<std::string> &location) override;
+    Status openJob(const std::string &address, const JobSettings &settings,
+                   std::unique_ptr<JobStream> &job, std::int32_t &statusCode) override;
+
+    // The IPP port for VOK_LPR addresses without a configured URI (BRIVO_LPR_PORT, default 631).
+    static int lprPort();
+
+private:
+    Kind kind_;
+};
+
+} // namespace tunnix

@@ -1,0 +1,84 @@
+// Short and long message texts for the library's and Tunnix's codes, in English and Japanese.
+#include "MessageTable.h"
+
+namespace tunnix {
+
+namespace {
+
+struct Entry {
+    std::int32_t code;
+    const char *enShort;
+    const char *enLong;
+    const char *jaShort;
+    const char *jaLong;
+};
+
+const Entry kEntries[] = {
+    {-1, "Communication error",
+     "The printer I/O program could not be started or stopped answering.", "通信エラー",
+     "プリンタ入出力プログラムを起動できないか、応答がありません。"},
+    {-50, "Invalid parameter", "An invalid parameter was passed to the printer I/O service.",
+     "パラメータエラー", "プリンタ入出力サービスに不正なパラメータが渡されました。"},
+    {-108, "Not enough memory", "There is not enough memory to complete the operation.",
+     "メモリ不足", "処理を完了するためのメモリが不足しています。"},
+    {-9589, "Information missing", "The printer's answer lacks a required item of information.",
+     "情報がありません", "プリンタの応答に必要な情報が含まれていません。"},
+    {-30870, "Invalid request", "The request could not be read.", "不正な要求",
+     "要求を読み取れませんでした。"},
+    {10401, "Printer not found",
+     "The printer cannot be found or does not answer. Check that it is on and connected.",
+     "プリンタが見つかりません",
+     "プリンタが見つからないか、応答がありません。電源と接続を確認してください。"},
+    {10402, "Communication failed", "Communication with the printer failed.", "通信に失敗しました",
+     "プリンタとの通信に失敗しました。"},
+    {10403, "Disk full", "There is not enough free space on the disk.", "ディスクがいっぱいです",
+     "ディスクの空き容量が不足しています。"},
+    {10404, "File not found", "The file cannot be found.", "ファイルが見つかりません",
+     "ファイルが見つかりません。"},
+    {10405, "Printer in use", "The printer is in use. Try again later.", "プリンタは使用中です",
+     "プリンタは使用中です。しばらくしてからもう一度お試しください。"},
+    {10406, "Operation not completed", "The operation could not be completed.",
+     "処理を完了できません", "処理を完了できませんでした。"},
+    {10420, "No print queue",
+     "The printer has no print queue in CUPS, so it cannot become the default printer.",
+     "プリンタキューがありません",
+     "このプリンタにはCUPSのプリンタキューがないため、デフォルトのプリンタにできません。"},
+    {10421, "Login item not saved", "The login item could not be saved.",
+     "ログイン項目を保存できません", "ログイン項目を保存できませんでした。"},
+    {10501, "Printer error", "The printer reported an error. Check the printer's display.",
+     "プリンタエラー", "プリンタがエラーを報告しました。プリンタの表示を確認してください。"},
+    {10553, "Invalid argument", "An argument or index is invalid.", "引数エラー",
+     "引数またはインデックスが不正です。"},
+    {10554, "Cannot create object", "A text or object could not be created.",
+     "オブジェクトを作成できません", "文字列またはオブジェクトを作成できませんでした。"},
+    {10558, "Cannot start job", "The print job could not be started.", "ジョブを開始できません",
+     "印刷ジョブを開始できませんでした。"},
+    {10559, "Cannot send data", "The data could not be sent to the printer.",
+     "データを送信できません", "プリンタにデータを送信できませんでした。"},
+    {10560, "Cannot end job", "The print job could not be ended.", "ジョブを終了できません",
+     "印刷ジョブを終了できませんでした。"},
+};
+
+} // namespace
+
+Language MessageTable::languageFromName(const std::string &name) {
+    return name.rfind("ja", 0) == 0 ? Language::Japanese : Language::English;
+}
+
+MessageText MessageTable::lookUp(std::int32_t code, Language language) {
+    for (const auto &e : kEntries) {
+        if (e.code == code) {
+            if (language == Language::Japanese) {
+                return {e.jaShort, e.jaLong, true};
+            }
+            return {e.enShort, e.enLong, true};
+        }
+    }
+    const std::string number = std::to_string(code);
+    if (language == Language::Japanese) {
+        return {"エラー", "エラーが発生しました（コード " + number + "）。", false};
+    }
+    return {"Error", "An error occurred (code " + number + ").", false};
+}
+
+} // namespace tunnix

@@ -1,0 +1,58 @@
+// Printer state, state reasons and firmware version text turned into the words the library reads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tunnix {
+
+enum class ReasonSeverity { None, Report, Warning, Error };
+
+// printer-state values of IPP.
+constexpr int kIppStateIdle = 3;
+constexpr int kIppStateProcessing = 4;
+constexpr int kIppStateStopped = 5;
+
+// Bits of the low half of the state word.
+constexpr std::uint32_t kStateErrorReason = 0x0001;
+constexpr std::uint32_t kStateWarningReason = 0x0002;
+constexpr std::uint32_t kStateReportReason = 0x0004;
+constexpr std::uint32_t kStateNotAccepting = 0x0010;
+constexpr std::uint32_t kStateOffline = 0x0020;
+
+constexpr std::uint32_t kUnknownReasonNumber = 0xFFFF;
+
+struct StateReason {
+    std::string keyword; // without its suffix
+    ReasonSeverity severity = ReasonSeverity::None;
+};
+
+// Splits "media-jam-error" into keyword and severity; a keyword without a suffix is an error and
+// "none" has no severity.
+StateReason parseStateReason(std::string_view reason);
+
+// The keyword's number in the detail code, kUnknownReasonNumber when not in the table.
+std::uint32_t reasonNumber(std::string_view keyword);
+
+struct PrinterStatus {
+    bool online = true;
+    std::uint32_t stateWord = 0;
+    std::uint32_t detailCode = 0;
+};
+
+// The online flag, state word and detail code from printer-state, printer-state-reasons and
+// printer-is-accepting-jobs (each optional as the printer may not report it).
+PrinterStatus mapPrinterStatus(std::optional<int> ippState, const std::vector<std::string> &reasons,
+                               std::optional<bool> acceptingJobs);
+
+// The firmware version word (two BCD digits of version in bits 31-24, of revision in 23-16) for
+// version and revision 0-99; nothing outside that range.
+std::optional<std::uint32_t> firmwareWordFromNumbers(int version, int revision);
+
+// "V.R", "V.RR" or "V" (further dot-separated parts ignored) as a firmware version word.
+std::optional<std::uint32_t> firmwareWordFromText(std::string_view text);
+
+} // namespace tunnix
