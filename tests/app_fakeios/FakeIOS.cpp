@@ -48,6 +48,12 @@ struct Value {
 
 struct Ticket {
     std::map<std::string, Value> entries;
+    std::vector<std::string> order;
+    void set(const std::string &key, const Value &value) {
+        if (!entries.count(key))
+            order.push_back(key);
+        entries[key] = value;
+    }
 };
 
 struct Failure {
@@ -384,6 +390,43 @@ int FakeIOS_JobIgnoreOffline(int printer, int job) {
     Lock lock(state().mutex);
     Job *j = jobAt(printer, job);
     return j ? j->ignoreOffline : -1;
+}
+
+int32_t FakeIOS_TicketSetData(const void *ticket, const char *key, const void *bytes,
+                              int32_t size) {
+    Lock lock(state().mutex);
+    Ticket *t = asTicket(static_cast<ACS_IOSTicketRef>(ticket));
+    if (!t || !key || size < 0)
+        return kBadArgument;
+    Value v;
+    v.kind = Kind::Data;
+    const auto *b = static_cast<const uint8_t *>(bytes);
+    if (b)
+        v.bytes.assign(b, b + size);
+    t->set(key, v);
+    return 0;
+}
+
+int32_t FakeIOS_TicketRequestedClass(const void *ticket, const char *key) {
+    Lock lock(state().mutex);
+    Ticket *t = asTicket(static_cast<ACS_IOSTicketRef>(ticket));
+    if (!t || !key)
+        return -1;
+    auto it = t->entries.find(key);
+    if (it == t->entries.end() || it->second.kind != Kind::Marker)
+        return -1;
+    return static_cast<int32_t>(it->second.markerClass);
+}
+
+int FakeIOS_TicketKeys(const void *ticket, char *buffer, int size) {
+    Lock lock(state().mutex);
+    Ticket *t = asTicket(static_cast<ACS_IOSTicketRef>(ticket));
+    std::string keys;
+    if (t) {
+        for (size_t i = 0; i < t->order.size(); ++i)
+            keys += (i ? "\n" : "") + t->order[i];
+    }
+    return copyOut(keys, buffer, size);
 }
 
 int FakeIOS_LoadScript(const char *path) {
@@ -814,7 +857,7 @@ ACS_Status IOS_AdminGetInfo(ACS_IOSConnection *connection, ACS_IOSTicketRef requ
     for (const auto &[key, value] : req->entries) {
         auto it = p->attributes.find(key);
         if (it != p->attributes.end())
-            rep->entries[key] = it->second;
+            rep->set(key, it->second);
     }
     return 0;
 }
@@ -899,7 +942,7 @@ ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, uint
         return code;
     Value v;
     v.markerClass = valueClass;
-    t->entries[key] = v;
+    t->set(key, v);
     return 0;
 }
 
@@ -912,7 +955,7 @@ ACS_Status IOS_TicketSetCString(ACS_IOSTicketRef ticket, const char *key, const 
     Value v;
     v.kind = Kind::String;
     v.text = value;
-    t->entries[key] = v;
+    t->set(key, v);
     return 0;
 }
 
@@ -925,7 +968,7 @@ ACS_Status IOS_TicketSetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t
     Value v;
     v.kind = Kind::SInt32;
     v.number = value;
-    t->entries[key] = v;
+    t->set(key, v);
     return 0;
 }
 
@@ -938,7 +981,7 @@ ACS_Status IOS_TicketSetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
     Value v;
     v.kind = Kind::Boolean;
     v.number = value <= 1 ? value : 2;
-    t->entries[key] = v;
+    t->set(key, v);
     return 0;
 }
 

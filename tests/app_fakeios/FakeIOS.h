@@ -92,6 +92,14 @@ int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *
    else the Boolean stored (0 or 1). */
 int FakeIOS_JobIgnoreOffline(int printer, int job);
 
+/* Direct access to a ticket made by IOS_TicketCreate (for replies built by a test): stores data
+   under key (0, or 10553 for an unknown ticket), and answers the value class requested for key
+   by IOS_TicketSetAttribute (-1 when the key holds no request). */
+int32_t FakeIOS_TicketSetData(const void *ticket, const char *key, const void *bytes, int32_t size);
+int32_t FakeIOS_TicketRequestedClass(const void *ticket, const char *key);
+/* The keys of a ticket in the order they were first set, joined with '\n' (as above). */
+int FakeIOS_TicketKeys(const void *ticket, char *buffer, int size);
+
 #ifdef __cplusplus
 }
 #endif
