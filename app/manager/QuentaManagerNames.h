@@ -3,6 +3,9 @@
 
 #include <QString>
 
+// The per-printer notification of the attribute passes, which the manager observes.
+#include "printers/IOSWrapControllerNames.h"
+
 namespace quenta {
 
 inline const QString StartSearchingNotification = QStringLiteral("kStartSearchingNotification");
