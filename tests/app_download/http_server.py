@@ -20,6 +20,7 @@ matching rule of each kind applies):
   --auth PATTERN=USER:PASSWORD   require HTTP basic authentication with these credentials
                                  (realm "quenta-test"); other credentials get 401 again
   --delay SECONDS                wait SECONDS before answering any request
+  --tls-cert FILE --tls-key FILE serve HTTPS with this certificate and key (PEM)
 
 Files are looked up below FOLDER only; paths that would leave it get 404.
 """
@@ -31,6 +32,7 @@ import http.server
 import os
 import signal
 import socketserver
+import ssl
 import sys
 import time
 import urllib.parse
@@ -161,6 +163,8 @@ def main():
                         type=lambda t: parse_rule(t, need_value=False))
     parser.add_argument("--auth", action="append", default=[], type=parse_rule)
     parser.add_argument("--delay", type=float, default=0.0)
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     config = parser.parse_args()
     if not os.path.isdir(config.folder):
         parser.error(f"{config.folder} is not a folder")
@@ -171,6 +175,10 @@ def main():
     if ":" in config.bind:
         Server.address_family = __import__("socket").AF_INET6
     server = Server((config.bind, config.port), Handler)
+    if config.tls_cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(config.tls_cert, config.tls_key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
     print(server.server_address[1], flush=True)
     try:
