@@ -1,0 +1,117 @@
+// The XML forms of the dictionary ticket over the platform's property-list functions, and the
+// file reading and writing behind the file form.
+#include "ticket/TicketXml.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "VOK_CheckAndGet.h"
+#include "ticket/TicketKeys.h"
+
+namespace brivo::ticket {
+
+using namespace platform;
+
+int32_t writePropertyList(const DictValue *dict, ValuePtr &data) {
+    VOK_PropertyListCreateDataProcPtr create = VOK_CheckAndGet_CFPropertyListCreateData();
+    if (!create)
+        return kTicketFailed;
+    VOK_ValueRef error = nullptr;
+    VOK_ValueRef made = create(nullptr, dict, VOK_kPropertyListXMLFormat_v1_0, 0, &error);
+    if (error)
+        error->release();
+    if (!made)
+        return kTicketFailed;
+    data = ValuePtr::adopt(const_cast<VOK_Value *>(made));
+    return kNoErr;
+}
+
+int32_t readPropertyList(const VOK_Value *data, Ref<DictValue> &dict) {
+    VOK_PropertyListCreateWithDataProcPtr parse = VOK_CheckAndGet_CFPropertyListCreateWithData();
+    if (!parse || !asData(data))
+        return kTicketFailed;
+    VOK_ValueRef error = nullptr;
+    VOK_ValueRef made =
+        parse(nullptr, data, VOK_kPropertyListMutableContainersAndLeaves, nullptr, &error);
+    if (error)
+        error->release();
+    if (!made)
+        return kTicketFailed;
+    ValuePtr owned = ValuePtr::adopt(const_cast<VOK_Value *>(made));
+    DictValue *d = asDict(owned.get());
+    if (!d)
+        return kTicketFailed;
+    dict = Ref<DictValue>::retain(d);
+    return kNoErr;
+}
+
+bool readWholeFile(const char *path, std::string &bytes) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    bytes = std::move(out);
+    return true;
+}
+
+bool replaceFile(const char *path, const uint8_t *bytes, size_t length) {
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()),
+                      counter.fetch_add(1));
+        temp = std::string(path) + suffix;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = true;
+    while (done < length) {
+        ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && ::rename(temp.c_str(), path) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace brivo::ticket

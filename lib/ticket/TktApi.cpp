@@ -1,0 +1,265 @@
+// The exported readers with defaults (VOK_Tkt_) and the readers of print options stored as
+// text (VOK_Tkt_CUPSOpt), over the ticket access functions.
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "VOK_Tkt.h"
+#include "VOK_Utl_PMTicket.h"
+#include "VOK_Value.h"
+#include "platform/ValueOps.h"
+#include "ticket/DictTicket.h"
+#include "ticket/TicketKeys.h"
+
+using namespace brivo::platform;
+using namespace brivo::ticket;
+
+namespace {
+
+void copyDefault(char *buffer, uint32_t size, const char *text) {
+    if (!buffer || size == 0)
+        return;
+    size_t n = text ? std::min<size_t>(std::strlen(text), size - 1) : 0;
+    if (n)
+        std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// The integer at the start of the text, after blanks: 0 when there is none, clamped to the
+// 32-bit range.
+int32_t intValueOf(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1)
+            v = int64_t(INT32_MAX) + 1;
+    }
+    if (negative)
+        return static_cast<int32_t>(-v);
+    return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+// The floating-point number at the start of the text, after blanks: 0 when there is none.
+double doubleValueOf(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    s.remove_prefix(i);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    double d = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), d);
+    return r.ec == std::errc() ? d : 0.0;
+}
+
+// The text stored under key as a new string reference; the access layer's code otherwise,
+// and -30870 for an entry that is not a string.
+VOK_Status readText(VOK_PMTicketRef ticket, VOK_ValueRef key, ValuePtr &text) {
+    VOK_ValueRef v = nullptr;
+    VOK_Status err = VOK_Utl_PMTicketGetCFString(ticket, 0, 0, key, &v);
+    if (err != kNoErr)
+        return err;
+    text = ValuePtr::adopt(const_cast<VOK_Value *>(v));
+    return asString(v) ? kNoErr : kTicketFailed;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t VOK_Tkt_GetBoolean(VOK_PMTicketRef ticket, VOK_ValueRef key, VOK_Boolean *value,
+                           VOK_Boolean defaultValue) {
+    if (!value)
+        return 0;
+    if (VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value) == kNoErr)
+        return 1;
+    *value = defaultValue;
+    return 0;
+}
+
+int32_t VOK_Tkt_GetSInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
+                          int32_t defaultValue) {
+    if (!value)
+        return 0;
+    if (VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value) == kNoErr)
+        return 1;
+    *value = defaultValue;
+    return 0;
+}
+
+int32_t VOK_Tkt_GetUInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t *value,
+                          uint32_t defaultValue) {
+    if (!value)
+        return 0;
+    if (VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value) == kNoErr)
+        return 1;
+    *value = defaultValue;
+    return 0;
+}
+
+int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t bufferSize,
+                           VOK_StringEncoding encoding, char *buffer, const char *defaultValue) {
+    if (buffer && bufferSize &&
+        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, bufferSize, encoding, buffer) == kNoErr)
+        return 1;
+    copyDefault(buffer, bufferSize, defaultValue);
+    return 0;
+}
+
+VOK_Status VOK_Tkt_GetBooleanWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
+                                            VOK_Boolean *value, VOK_Boolean defaultValue,
+                                            VOK_ValueRef clientID) {
+    if (value && VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value) == kNoErr)
+        return kNoErr;
+    if (value)
+        *value = defaultValue;
+    return VOK_Utl_PMTicketSetBoolean(ticket, clientID, key, defaultValue, 0);
+}
+
+VOK_Status VOK_Tkt_GetSInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
+                                           int32_t defaultValue, VOK_ValueRef clientID) {
+    if (value && VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value) == kNoErr)
+        return kNoErr;
+    if (value)
+        *value = defaultValue;
+    return VOK_Utl_PMTicketSetSInt32(ticket, clientID, key, defaultValue, 0);
+}
+
+VOK_Status VOK_Tkt_GetUInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
+                                           uint32_t *value, uint32_t defaultValue,
+                                           VOK_ValueRef clientID) {
+    if (value && VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value) == kNoErr)
+        return kNoErr;
+    if (value)
+        *value = defaultValue;
+    return VOK_Utl_PMTicketSetUInt32(ticket, clientID, key, defaultValue, 0);
+}
+
+VOK_Status VOK_Tkt_GetCStringWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
+                                            uint32_t bufferSize, VOK_StringEncoding encoding,
+                                            char *buffer, const char *defaultValue,
+                                            VOK_ValueRef clientID) {
+    if (VOK_Tkt_GetCString(ticket, key, bufferSize, encoding, buffer, defaultValue) == 1)
+        return 1;
+    return VOK_Utl_PMTicketSetCString(ticket, clientID, key, defaultValue ? defaultValue : "", 0);
+}
+
+VOK_Boolean VOK_Tkt_CUPSOptGetDouble(VOK_PMTicketRef ticket, VOK_ValueRef key, double *value,
+                                     double defaultValue) {
+    if (!ticket || !key || !value)
+        return 0;
+    ValuePtr text;
+    if (readText(ticket, key, text) != kNoErr) {
+        *value = defaultValue;
+        return 0;
+    }
+    *value = doubleValueOf(asString(text.get())->view());
+    return 1;
+}
+
+VOK_Boolean VOK_Tkt_CUPSOptGetSInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
+                                     int32_t defaultValue) {
+    if (!ticket || !key || !value)
+        return 0;
+    ValuePtr text;
+    if (readText(ticket, key, text) != kNoErr) {
+        *value = defaultValue;
+        return 0;
+    }
+    *value = intValueOf(asString(text.get())->view());
+    return 1;
+}
+
+VOK_Boolean VOK_Tkt_CUPSOptGetBoolean(VOK_PMTicketRef ticket, VOK_ValueRef key, VOK_Boolean *value,
+                                      VOK_Boolean defaultValue) {
+    if (!ticket || !key || !value)
+        return 0;
+    ValuePtr text;
+    if (readText(ticket, key, text) != kNoErr) {
+        *value = defaultValue;
+        return 0;
+    }
+    *value = equalsIgnoringCase(asString(text.get())->view(), "true") ? 1 : 0;
+    return 1;
+}
+
+VOK_Boolean VOK_Tkt_CUPSOptGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef key,
+                                       VOK_ValueRef *value, VOK_ValueRef defaultValue) {
+    if (!ticket || !key || !value)
+        return 0;
+    ValuePtr text;
+    if (readText(ticket, key, text) == kNoErr) {
+        *value = text.leak();
+        return 1;
+    }
+    const StringValue *fallback = asString(defaultValue);
+    try {
+        *value = fallback ? makeString(fallback->utf8()).leak() : nullptr;
+    } catch (...) {
+        *value = nullptr;
+    }
+    return 0;
+}
+
+VOK_Boolean VOK_Tkt_CUPSOptGetSInt32ArrayCopy(VOK_PMTicketRef ticket, VOK_ValueRef key,
+                                              int32_t **values, uint32_t *count) {
+    if (!ticket || !key || !values || !count)
+        return 0;
+    *values = nullptr;
+    *count = 0;
+    const std::string *base = textOf(key);
+    if (!base)
+        return 0;
+    try {
+        std::vector<int32_t> numbers;
+        auto addPieces = [&numbers](std::string_view s) {
+            for (;;) {
+                size_t cut = s.find('_');
+                numbers.push_back(intValueOf(s.substr(0, cut)));
+                if (cut == std::string_view::npos)
+                    break;
+                s.remove_prefix(cut + 1);
+            }
+        };
+        ValuePtr text;
+        if (readText(ticket, key, text) != kNoErr)
+            return 0;
+        addPieces(asString(text.get())->view());
+        // Continuation entries key_1, key_2, ... until one is missing.
+        for (uint64_t n = 1;; ++n) {
+            auto nextKey = makeString(*base + "_" + std::to_string(n));
+            ValuePtr more;
+            VOK_Status err = readText(ticket, nextKey.get(), more);
+            if (err == kKeyNotFound)
+                break;
+            if (err != kNoErr)
+                return 0;
+            addPieces(asString(more.get())->view());
+        }
+        auto *out = static_cast<int32_t *>(std::malloc(numbers.size() * sizeof(int32_t)));
+        if (!out)
+            return 0;
+        std::memcpy(out, numbers.data(), numbers.size() * sizeof(int32_t));
+        *values = out;
+        *count = static_cast<uint32_t>(numbers.size());
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // extern "C"
