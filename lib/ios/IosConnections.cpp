@@ -1,0 +1,627 @@
+// Admin connections and print jobs: each holds its own accessor from open to close and sends the
+// context block the accessor gave at open back with every later command.
+#include "IOS.h"
+#include "VOK_Mem.h"
+#include "ios/IosSupport.h"
+
+#include <cstring>
+
+using namespace brivo::ios;
+
+namespace {
+
+constexpr std::size_t kContextSize = 40;
+constexpr std::size_t kAgencyContextSize = 76;
+constexpr std::int32_t kAgencyOpenFailed = 10558;
+constexpr std::int32_t kAgencySendFailed = 10559;
+constexpr std::int32_t kAgencyCloseFailed = 10560;
+constexpr std::int32_t kUnknownInteger = static_cast<std::int32_t>(0x80000000u);
+
+IOSConnection *newConnection(const char *contextKey) {
+    auto *connection =
+        static_cast<IOSConnection *>(VOK_Mem_AllocateMemClear(sizeof(IOSConnection)));
+    if (connection != nullptr) {
+        connection->accessor = VokAccessor{-1, -1, -1};
+        connection->contextKey = contextKey;
+    }
+    return connection;
+}
+
+void freeConnection(IOSConnection *connection) {
+    if (connection->context != nullptr) {
+        VOK_ValRelease(connection->context);
+    }
+    VOK_Mem_FreeMem(connection);
+}
+
+// Keeps a private copy of the opening reply's context block. A block of another size than the
+// accessor promises cannot be sent back as it must be, so the open fails on it.
+VOK_Status takeContext(IOSConnection *connection, VOK_PMTicketRef reply, std::size_t size) {
+    ValueHandle data;
+    const VOK_Status result = getData(reply, connection->contextKey, data);
+    if (result != 0) {
+        return result;
+    }
+    if (static_cast<std::size_t>(VOK_ValDataGetLength(data.get())) != size) {
+        return kKeyNotFound;
+    }
+    ValueHandle copy(VOK_ValCopyDeep(data.get()));
+    if (!copy) {
+        return kOutOfMemory;
+    }
+    connection->context = copy.release();
+    return 0;
+}
+
+VOK_Status setContext(VOK_PMTicketRef request, const IOSConnection *connection) {
+    return setData(request, connection->contextKey, connection->context);
+}
+
+VOK_Status setAddress(VOK_PMTicketRef request, const IOSPrinterAddress *address) {
+    char iomName[sizeof address->iomName];
+    std::memcpy(iomName, address->iomName, sizeof iomName);
+    iomName[sizeof iomName - 1] = '\0';
+    const VOK_Status result = setString(request, "iomName", iomName);
+    return result != 0 ? result : setData(request, "PrinterAddress", address->printerAddress);
+}
+
+// Get, set and control: the context and the caller's request travel in a ticket-list envelope.
+VOK_Status adminExchange(IOSConnection *connection, std::int32_t command, IOSTicketRef request,
+                         IOSTicketRef reply) {
+    if (connection == nullptr || request == nullptr || reply == nullptr) {
+        return kBadArgument;
+    }
+    TicketHandle envelope;
+    VOK_Status result = envelope.create(kTicketListType);
+    if (result != 0) {
+        return result;
+    }
+    result = setContext(envelope.get(), connection);
+    if (result == 0) {
+        result = VOK_Utl_PMTicketSetTicket(envelope.get(), request, 0);
+    }
+    if (result == 0) {
+        result = VOK_LibAccessorRunCommand(connection->accessor, command, envelope.get(), reply);
+    }
+    return result;
+}
+
+// Reads the three state attributes of the connection's printer through its accessor.
+VOK_Status readPrinterState(IOSConnection *connection, std::int32_t state[3]) {
+    TicketHandle request;
+    TicketHandle reply;
+    VOK_Status result = request.create(kJobTicketType);
+    if (result == 0) {
+        result = reply.create(kJobTicketType);
+    }
+    if (result == 0) {
+        result = setSInt32(request.get(), "ostrel.PrinterStateAndReason", kUnknownInteger);
+    }
+    if (result == 0) {
+        result = setSInt32(request.get(), "ostrel.PrinterDetailCode", kUnknownInteger);
+    }
+    if (result == 0) {
+        result = setString(request.get(), "ostrel.PrinterOnline", "UNKNOWN");
+    }
+    if (result == 0) {
+        result = adminExchange(connection, 22, request.get(), reply.get());
+    }
+    if (result != 0) {
+        return result;
+    }
+    state[0] = kUnknownInteger;
+    state[1] = kUnknownInteger;
+    state[2] = kUnknownInteger;
+    getSInt32(reply.get(), "ostrel.PrinterStateAndReason", state[0]);
+    getSInt32(reply.get(), "ostrel.PrinterDetailCode", state[1]);
+    std::string online;
+    if (getText(reply.get(), "ostrel.PrinterOnline", 16, online) == 0) {
+        state[2] = online == "true" ? 1 : online == "false" ? 0 : kUnknownInteger;
+    }
+    return 0;
+}
+
+// Opening a plain job or an admin connection: the accessor, the request, the command and the
+// context; on any failure nothing is left behind.
+template <class Fill, class Read>
+VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill &&fill,
+                          Read &&read) {
+    TicketHandle request;
+    TicketHandle reply;
+    VOK_Status result = request.create(kJobTicketType);
+    if (result == 0) {
+        result = reply.create(kJobTicketType);
+    }
+    if (result != 0) {
+        return result;
+    }
+    result = VOK_LibAccessorLaunch(nullptr, &connection->accessor);
+    if (result != 0) {
+        connection->accessor = VokAccessor{-1, -1, -1};
+        return result;
+    }
+    result = fill(request.get());
+    if (result == 0) {
+        result =
+            VOK_LibAccessorRunCommand(connection->accessor, command, request.get(), reply.get());
+    }
+    result = read(result, reply.get());
+    if (result != 0) {
+        VOK_LibAccessorExit(connection->accessor);
+        connection->accessor = VokAccessor{-1, -1, -1};
+    }
+    return result;
+}
+
+VOK_Status jobOpen(IOSConnection **outJob, const IOSPrinterAddress *address, IOSTicketRef ticket,
+                   int32_t *outStatus, bool withPorts, std::int32_t port, std::int32_t channel) {
+    std::int32_t status = 0;
+    VOK_Status result = 0;
+    if (outJob != nullptr) {
+        *outJob = nullptr;
+    }
+    if (outJob == nullptr || address == nullptr) {
+        result = kBadArgument;
+    } else if (IOSConnection *job = newConnection("iosContext"); job == nullptr) {
+        result = kOutOfMemory;
+    } else {
+        result = openConnection(
+            job, withPorts ? 32 : 13,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = setAddress(request, address);
+                if (r == 0 && withPorts) {
+                    r = setSInt32(request, "portNumber", port);
+                    if (r == 0) {
+                        r = setSInt32(request, "channelNumber", channel);
+                    }
+                }
+                if (r == 0 && ticket != nullptr) {
+                    r = VOK_Utl_PMTicketSetTicket(request, ticket, 0);
+                }
+                return r;
+            },
+            [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
+                if (commandResult == kPrinterError) {
+                    std::int32_t code = 0;
+                    if (getSInt32(reply, "StatusCode", code) == 0) {
+                        status = code;
+                    }
+                    return commandResult;
+                }
+                if (commandResult != 0) {
+                    return commandResult;
+                }
+                VOK_Status r = takeContext(job, reply, kContextSize);
+                if (r == 0) {
+                    std::int32_t code = 0;
+                    r = getSInt32(reply, "StatusCode", code);
+                    if (r == 0) {
+                        status = code;
+                    }
+                }
+                return r;
+            });
+        if (result != 0) {
+            freeConnection(job);
+        } else {
+            *outJob = job;
+        }
+    }
+    if (outStatus != nullptr) {
+        *outStatus = status;
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" {
+
+VOK_Status IOS_AdminOpen(IOSConnection **outConnection, const IOSPrinterAddress *address,
+                         IOSTicketRef ticket) {
+    if (outConnection != nullptr) {
+        *outConnection = nullptr;
+    }
+    if (outConnection == nullptr || address == nullptr) {
+        return kBadArgument;
+    }
+    IOSConnection *connection = newConnection("iosContext");
+    if (connection == nullptr) {
+        return kOutOfMemory;
+    }
+    VOK_Status result;
+    try {
+        result = openConnection(
+            connection, 20,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = setAddress(request, address);
+                if (r == 0 && ticket != nullptr) {
+                    r = VOK_Utl_PMTicketSetTicket(request, ticket, 0);
+                }
+                return r;
+            },
+            [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
+                return commandResult != 0 ? commandResult
+                                          : takeContext(connection, reply, kContextSize);
+            });
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        freeConnection(connection);
+        return result;
+    }
+    *outConnection = connection;
+    return 0;
+}
+
+VOK_Status IOS_AdminGetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
+    try {
+        return adminExchange(connection, 22, request, reply);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_AdminSetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
+    try {
+        return adminExchange(connection, 30, request, reply);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_AdminControlInfo(IOSConnection *connection, IOSTicketRef request,
+                                IOSTicketRef reply) {
+    try {
+        return adminExchange(connection, 23, request, reply);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_AdminClose(IOSConnection *connection) {
+    if (connection == nullptr) {
+        return kBadArgument;
+    }
+    VOK_Status result;
+    try {
+        TicketHandle request;
+        result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = setContext(request.get(), connection);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(connection->accessor, 21, request.get(), nullptr);
+        }
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    // A channel failure means the accessor can no longer answer: no later close could succeed, so
+    // the connection ends here too instead of leaving a dead child and a record behind.
+    if (result == 0 || result == kChannelFailure) {
+        VOK_LibAccessorExit(connection->accessor);
+        freeConnection(connection);
+    }
+    return result;
+}
+
+VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection, IOSAdminEventCallBack callBack,
+                                     void *refCon) {
+    if (connection == nullptr || callBack == nullptr) {
+        return kBadArgument;
+    }
+    std::int32_t state[3];
+    VOK_Status result;
+    try {
+        result = readPrinterState(connection, state);
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        return result;
+    }
+    std::memcpy(connection->lastState, state, sizeof state);
+    connection->callBack = callBack;
+    connection->refCon = refCon;
+    return 0;
+}
+
+VOK_Status IOS_AdminResetEventCallBack(IOSConnection *connection) {
+    if (connection == nullptr) {
+        return kBadArgument;
+    }
+    connection->callBack = nullptr;
+    connection->refCon = nullptr;
+    return 0;
+}
+
+VOK_Status IOS_AdminIdleProc(IOSConnection *connection) {
+    if (connection == nullptr) {
+        return kBadArgument;
+    }
+    if (connection->callBack == nullptr) {
+        return 0;
+    }
+    std::int32_t state[3];
+    VOK_Status result;
+    try {
+        result = readPrinterState(connection, state);
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        return result;
+    }
+    if (std::memcmp(state, connection->lastState, sizeof state) != 0) {
+        std::memcpy(connection->lastState, state, sizeof state);
+        const IOSAdminPrinterState seen{state[0], state[1], state[2]};
+        connection->callBack(connection, &seen, connection->refCon);
+    }
+    return 0;
+}
+
+VOK_Status IOS_JobOpen(IOSConnection **outJob, const IOSPrinterAddress *address,
+                       IOSTicketRef ticket, int32_t *outStatus) {
+    try {
+        return jobOpen(outJob, address, ticket, outStatus, false, 0, 0);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *address,
+                        IOSTicketRef ticket, int32_t *outStatus, int32_t portNumber,
+                        int32_t channelNumber) {
+    try {
+        return jobOpen(outJob, address, ticket, outStatus, true, portNumber, channelNumber);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
+                       VOK_Boolean endOfJob, int32_t *outStatus) {
+    if (job == nullptr || data == nullptr || ioLength == nullptr) {
+        if (ioLength != nullptr) {
+            *ioLength = 0;
+        }
+        if (outStatus != nullptr) {
+            *outStatus = 0;
+        }
+        return kBadArgument;
+    }
+    std::int32_t status = 0;
+    std::uint32_t accepted = 0;
+    VOK_Status result;
+    try {
+        TicketHandle request;
+        TicketHandle reply;
+        result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = reply.create(kJobTicketType);
+        }
+        if (result == 0) {
+            result = setUInt32(request.get(), "SendDataSize", *ioLength);
+        }
+        if (result == 0) {
+            result = setBoolean(request.get(), "eojFlag", endOfJob);
+        }
+        if (result == 0) {
+            result = setContext(request.get(), job);
+        }
+        if (result == 0) {
+            result = setBytes(request.get(), "SendData", data, *ioLength);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(job->accessor, 14, request.get(), reply.get());
+            if (result == 0) {
+                std::int32_t code = 0;
+                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
+                    status = code;
+                }
+                std::uint32_t taken = 0;
+                result = getUInt32(reply.get(), "SendDataSize", taken);
+                if (result == 0) {
+                    accepted = taken;
+                }
+            } else if (result == kPrinterError) {
+                std::int32_t code = 0;
+                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
+                    status = code;
+                }
+            }
+        }
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    *ioLength = accepted;
+    if (outStatus != nullptr) {
+        *outStatus = status;
+    }
+    return result;
+}
+
+VOK_Status IOS_JobCancel(IOSConnection *job) {
+    if (job == nullptr) {
+        return kBadArgument;
+    }
+    try {
+        TicketHandle request;
+        VOK_Status result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = setContext(request.get(), job);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(job->accessor, 15, request.get(), nullptr);
+        }
+        return result;
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outStatus) {
+    if (outStatus != nullptr) {
+        *outStatus = 0;
+    }
+    if (job == nullptr) {
+        return kBadArgument;
+    }
+    std::int32_t status = 0;
+    VOK_Status result;
+    try {
+        TicketHandle request;
+        TicketHandle reply;
+        result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = reply.create(kJobTicketType);
+        }
+        if (result == 0) {
+            result = setBoolean(request.get(), "abortFlag", abortJob);
+        }
+        if (result == 0) {
+            result = setContext(request.get(), job);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(job->accessor, 16, request.get(), reply.get());
+            if (result == kPrinterError) {
+                std::int32_t code = 0;
+                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
+                    status = code;
+                }
+            }
+        }
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (outStatus != nullptr) {
+        *outStatus = status;
+    }
+    // As for admin connections: after a channel failure the job cannot be closed any more.
+    if (result == 0 || result == kChannelFailure) {
+        VOK_LibAccessorExit(job->accessor);
+        freeConnection(job);
+    }
+    return result;
+}
+
+VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *address,
+                               const char *jobName, uint32_t copies, const char *comment,
+                               VOK_Boolean isHDDDevice) {
+    if (outJob != nullptr) {
+        *outJob = nullptr;
+    }
+    if (outJob == nullptr || address == nullptr || jobName == nullptr || copies == 0 ||
+        comment == nullptr) {
+        return kAgencyOpenFailed;
+    }
+    IOSConnection *job = newConnection("iosAgencyContext");
+    if (job == nullptr) {
+        return kAgencyOpenFailed;
+    }
+    VOK_Status result;
+    try {
+        result = openConnection(
+            job, 24,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = setAddress(request, address);
+                if (r == 0) {
+                    r = setString(request, "jobName", jobName);
+                }
+                if (r == 0) {
+                    r = setUInt32(request, "copies", copies);
+                }
+                if (r == 0) {
+                    r = setString(request, "comment", comment);
+                }
+                if (r == 0) {
+                    r = setBoolean(request, "isHDDDevice", isHDDDevice);
+                }
+                return r;
+            },
+            [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
+                return commandResult != 0 ? commandResult
+                                          : takeContext(job, reply, kAgencyContextSize);
+            });
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        freeConnection(job);
+        return kAgencyOpenFailed;
+    }
+    *outJob = job;
+    return 0;
+}
+
+VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength) {
+    if (job == nullptr || data == nullptr || ioLength == nullptr || *ioLength == 0) {
+        if (ioLength != nullptr) {
+            *ioLength = 0;
+        }
+        return kAgencySendFailed;
+    }
+    std::uint32_t accepted = 0;
+    VOK_Status result;
+    try {
+        TicketHandle request;
+        TicketHandle reply;
+        result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = reply.create(kJobTicketType);
+        }
+        if (result == 0) {
+            result = setUInt32(request.get(), "SendDataSize", *ioLength);
+        }
+        if (result == 0) {
+            result = setBytes(request.get(), "SendData", data, *ioLength);
+        }
+        if (result == 0) {
+            result = setContext(request.get(), job);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(job->accessor, 25, request.get(), reply.get());
+        }
+        if (result == 0) {
+            std::uint32_t taken = 0;
+            result = getUInt32(reply.get(), "SendDataSize", taken);
+            if (result == 0) {
+                accepted = taken;
+            }
+        }
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    *ioLength = accepted;
+    return result == 0 ? 0 : kAgencySendFailed;
+}
+
+VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
+    if (job == nullptr) {
+        return kAgencyCloseFailed;
+    }
+    VOK_Status result;
+    try {
+        TicketHandle request;
+        result = request.create(kJobTicketType);
+        if (result == 0) {
+            result = setBoolean(request.get(), "abortFlag", abortJob);
+        }
+        if (result == 0) {
+            result = setContext(request.get(), job);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(job->accessor, 26, request.get(), nullptr);
+        }
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result == 0 || abortJob || result == kChannelFailure) {
+        VOK_LibAccessorExit(job->accessor);
+        freeConnection(job);
+    }
+    return result == 0 ? 0 : kAgencyCloseFailed;
+}
+
+} // extern "C"

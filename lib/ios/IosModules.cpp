@@ -1,0 +1,436 @@
+// I/O modules, search keys, printer lists and printer addresses: one accessor per call, started
+// and stopped inside it, plus the local list readers.
+#include "IOS.h"
+#include "VOK_IOS.h"
+#include "VOK_Mem.h"
+#include "ios/IosSupport.h"
+
+#include <cstring>
+#include <string>
+
+using namespace brivo::ios;
+
+namespace {
+
+constexpr std::size_t kIomNameMax = 31;
+constexpr std::size_t kObjNameMax = 254;
+
+// The array under key in a list ticket (borrowed through a temporary reference); null when
+// missing or not an array.
+ValueHandle listArray(VOK_PMTicketRef list, const char *key) {
+    ValueHandle array;
+    const ValueHandle k = str(key);
+    if (!k || VOK_Utl_PMTicketGetCFArray(list, 0, 0, k.get(), array.out()) != 0 || !array ||
+        VOK_ValGetKind(array.get()) != VOK_kValueKindArray) {
+        array.reset();
+    }
+    return array;
+}
+
+// A deep copy of a reply ticket for the caller.
+VOK_Status copyReply(VOK_PMTicketRef reply, VOK_PMTicketRef *out) {
+    VOK_PMTicketRef copy = nullptr;
+    const VOK_Status result = VOK_Utl_PMTicketCopy(nullptr, reply, &copy);
+    if (result != 0) {
+        return result;
+    }
+    *out = copy;
+    return 0;
+}
+
+// Fills an address record from a reply: "iomName" then "PrinterAddress".
+VOK_Status readAddress(VOK_PMTicketRef reply, IOSPrinterAddress *address) {
+    std::string iomName;
+    VOK_Status result = getText(reply, "iomName", kIomNameMax, iomName);
+    if (result != 0) {
+        return result;
+    }
+    std::memcpy(address->iomName, iomName.c_str(), iomName.size() + 1);
+    ValueHandle data;
+    result = getData(reply, "PrinterAddress", data);
+    if (result != 0) {
+        return result;
+    }
+    ValueHandle copy(VOK_ValCopyDeep(data.get()));
+    if (!copy) {
+        return kOutOfMemory;
+    }
+    address->printerAddress = copy.release();
+    return 0;
+}
+
+IOSPrinterAddress *newAddress() {
+    return static_cast<IOSPrinterAddress *>(VOK_Mem_AllocateMemClear(sizeof(IOSPrinterAddress)));
+}
+
+VOK_Status setDefault(const IOSPrinterAddress *address, std::int32_t command) {
+    if (address == nullptr) {
+        return kBadArgument;
+    }
+    return runOneShot(
+        command, kJobTicketType,
+        [&](VOK_PMTicketRef request) {
+            VOK_Status r = setString(request, "iomName", address->iomName);
+            return r != 0 ? r : setData(request, "PrinterAddress", address->printerAddress);
+        },
+        [](VOK_PMTicketRef) { return VOK_Status{0}; });
+}
+
+} // namespace
+
+extern "C" {
+
+VOK_Status IOS_Initialize(void) {
+    return 0;
+}
+
+void IOS_Terminate(void) {}
+
+uint16_t IOS_GetVersion(void) {
+    const std::string text = BRIVO_VERSION_STRING;
+    const auto dot = text.find('.');
+    if (text.empty() || dot == std::string::npos) {
+        return 0;
+    }
+    unsigned major = 0;
+    for (std::size_t i = 0; i < dot && text[i] >= '0' && text[i] <= '9'; ++i) {
+        major = major * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    auto digit = [&](std::size_t at) -> unsigned {
+        if (at >= text.size() || text[at] < '0' || text[at] > '9') {
+            return 0;
+        }
+        return static_cast<unsigned>(text[at] - '0');
+    };
+    const unsigned d1 = digit(dot + 1);
+    const unsigned d2 = digit(dot + 2);
+    return static_cast<uint16_t>(((major * 256u) % 65536u) + ((d1 * 16u + d2) % 256u));
+}
+
+VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList) {
+    if (outList == nullptr) {
+        return kBadArgument;
+    }
+    try {
+        return runOneShot(
+            27, nullptr, [](VOK_PMTicketRef) { return VOK_Status{0}; },
+            [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status VOK_IOS_GetIOMListCount(VOK_PMTicketRef list, int32_t *outCount) {
+    if (list == nullptr || outCount == nullptr) {
+        return kBadArgument;
+    }
+    const ValueHandle names = listArray(list, "ostrel.IOMNameList");
+    if (!names) {
+        return kKeyNotFound;
+    }
+    *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(names.get()));
+    return 0;
+}
+
+VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index, unsigned char *pascalName) {
+    if (list == nullptr || pascalName == nullptr) {
+        return kBadArgument;
+    }
+    pascalName[0] = 0;
+    const ValueHandle names = listArray(list, "ostrel.IOMNameList");
+    if (!names) {
+        return kKeyNotFound;
+    }
+    if (static_cast<int64_t>(index) >= VOK_ValArrayGetCount(names.get())) {
+        return kBadArgument;
+    }
+    const char *utf8 = VOK_ValStringGetUTF8(VOK_ValArrayGetAt(names.get(), index));
+    if (utf8 == nullptr) {
+        return kCannotMake;
+    }
+    const std::string name = cutUtf8(utf8, kObjNameMax);
+    pascalName[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(pascalName + 1, name.data(), name.size());
+    return 0;
+}
+
+VOK_Status VOK_IOS_DisposeIOMList(VOK_PMTicketRef list) {
+    if (list != nullptr) {
+        VOK_Utl_PMTicketRelease(list);
+    }
+    return 0;
+}
+
+int32_t IOS_IOMListGetCount(IOSIOMListRef list) {
+    if (list == nullptr) {
+        return 0;
+    }
+    int32_t count = 0;
+    return VOK_IOS_GetIOMListCount(list, &count) == 0 ? count : 0;
+}
+
+VOK_Status IOS_IOMListGetName(IOSIOMListRef list, uint32_t index, char *buffer) {
+    if (buffer != nullptr) {
+        buffer[0] = '\0';
+    }
+    if (list == nullptr || buffer == nullptr) {
+        return kBadArgument;
+    }
+    if (index >= static_cast<uint32_t>(IOS_IOMListGetCount(list))) {
+        return kBadArgument;
+    }
+    unsigned char pascalName[256] = {};
+    const VOK_Status result = VOK_IOS_GetIOMName(list, index, pascalName);
+    if (result != 0) {
+        return result;
+    }
+    std::memcpy(buffer, pascalName + 1, pascalName[0]);
+    buffer[pascalName[0]] = '\0';
+    return 0;
+}
+
+void IOS_IOMListDispose(IOSIOMListRef list) {
+    VOK_IOS_DisposeIOMList(list);
+}
+
+VOK_Status IOS_SearchKeyListCreate(IOSSearchKeyListRef *outList) {
+    if (outList == nullptr) {
+        return kBadArgument;
+    }
+    VOK_ValueRef array = VOK_ValArrayCreate();
+    if (array == nullptr) {
+        return kCannotMake;
+    }
+    *outList = array;
+    return 0;
+}
+
+VOK_Status IOS_SearchKeyListAppend(IOSSearchKeyListRef list, const char *key) {
+    if (list == nullptr || key == nullptr) {
+        return kBadArgument;
+    }
+    const ValueHandle text = str(key);
+    if (text) {
+        VOK_ValArrayAppend(list, text.get());
+    }
+    return 0;
+}
+
+void IOS_SearchKeyListDispose(IOSSearchKeyListRef list) {
+    if (list != nullptr) {
+        VOK_ValRelease(list);
+    }
+}
+
+VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *options,
+                                 IOSSearchKeyListRef keys, IOSPrinterListRef *outList) {
+    if (outList == nullptr || iomName == nullptr ||
+        (std::strcmp(iomName, "VOK_LPR") == 0 && options == nullptr)) {
+        return kBadArgument;
+    }
+    try {
+        return runOneShot(
+            28, kJobTicketType,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = setString(request, "iomName", iomName);
+                if (r == 0 && options != nullptr) {
+                    r = setUInt32(request, "searchTime",
+                                  static_cast<std::uint32_t>(options->searchTime & 0xFFFFFFFFu));
+                    if (r == 0) {
+                        r = setBoolean(request, "useSearchAddress", options->useSearchAddress);
+                    }
+                    if (r == 0) {
+                        r = setBytes(request, "zoneName", options->searchAddress, 4);
+                    }
+                }
+                if (r == 0 && keys != nullptr) {
+                    r = setArray(request, "searchList", keys);
+                }
+                return r;
+            },
+            [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status VOK_IOS_GetPrinterListCount(VOK_PMTicketRef list, int32_t *outCount) {
+    if (list == nullptr || outCount == nullptr) {
+        return kBadArgument;
+    }
+    const ValueHandle entries = listArray(list, "ostrel.PrinterAddressList");
+    if (!entries) {
+        return kKeyNotFound;
+    }
+    *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(entries.get()));
+    return 0;
+}
+
+VOK_Status VOK_IOS_DisposePrinterList(VOK_PMTicketRef list) {
+    if (list != nullptr) {
+        VOK_Utl_PMTicketRelease(list);
+    }
+    return 0;
+}
+
+int32_t IOS_PrinterListGetCount(IOSPrinterListRef list) {
+    if (list == nullptr) {
+        return 0;
+    }
+    int32_t count = 0;
+    return VOK_IOS_GetPrinterListCount(list, &count) == 0 ? count : 0;
+}
+
+VOK_Status IOS_PrinterListGetAddress(IOSPrinterListRef list, uint32_t index, char *nameBuffer,
+                                     IOSPrinterAddress **outAddress) {
+    if (outAddress != nullptr) {
+        *outAddress = nullptr;
+    }
+    if (list == nullptr || outAddress == nullptr) {
+        return kBadArgument;
+    }
+    IOSPrinterAddress *address = newAddress();
+    if (address == nullptr) {
+        return kOutOfMemory;
+    }
+    VOK_Status result;
+    try {
+        result = runOneShot(
+            29, kTicketListType,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = VOK_Utl_PMTicketSetTicket(request, list, 0);
+                return r != 0 ? r : setUInt32(request, "ListIndex", index);
+            },
+            [&](VOK_PMTicketRef reply) {
+                if (nameBuffer != nullptr) {
+                    std::string name;
+                    const VOK_Status r = getText(reply, "objName", kObjNameMax, name);
+                    if (r != 0) {
+                        return r;
+                    }
+                    std::memcpy(nameBuffer, name.c_str(), name.size() + 1);
+                }
+                return readAddress(reply, address);
+            });
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        IOS_PrinterAddressDispose(address);
+        return result;
+    }
+    *outAddress = address;
+    return 0;
+}
+
+void IOS_PrinterListDispose(IOSPrinterListRef list) {
+    VOK_IOS_DisposePrinterList(list);
+}
+
+VOK_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName,
+                                    const char *typeName, const char *zoneName,
+                                    IOSPrinterAddress **outAddress) {
+    if (outAddress != nullptr) {
+        *outAddress = nullptr;
+    }
+    if (outAddress == nullptr || iomName == nullptr || printerName == nullptr) {
+        return kBadArgument;
+    }
+    if (std::strcmp(iomName, "Rendezvous") == 0 && (typeName == nullptr || zoneName == nullptr)) {
+        return kBadArgument;
+    }
+    IOSPrinterAddress *address = newAddress();
+    if (address == nullptr) {
+        return kOutOfMemory;
+    }
+    VOK_Status result;
+    try {
+        result = runOneShot(
+            19, kJobTicketType,
+            [&](VOK_PMTicketRef request) {
+                VOK_Status r = setString(request, "iomName", iomName);
+                if (r == 0) {
+                    r = setString(request, "objName", printerName);
+                }
+                if (r == 0 && typeName != nullptr) {
+                    r = setString(request, "typeName", typeName);
+                }
+                if (r == 0 && zoneName != nullptr) {
+                    r = setString(request, "zoneName", zoneName);
+                }
+                return r;
+            },
+            [&](VOK_PMTicketRef reply) { return readAddress(reply, address); });
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        IOS_PrinterAddressDispose(address);
+        return result;
+    }
+    *outAddress = address;
+    return 0;
+}
+
+void IOS_PrinterAddressDispose(IOSPrinterAddress *address) {
+    if (address == nullptr) {
+        return;
+    }
+    if (address->printerAddress != nullptr) {
+        VOK_ValRelease(address->printerAddress);
+    }
+    VOK_Mem_FreeMem(address);
+}
+
+VOK_Status IOS_PrinterAddressGetIomName(const IOSPrinterAddress *address, char *buffer) {
+    if (address == nullptr || buffer == nullptr) {
+        return kBadArgument;
+    }
+    std::memcpy(buffer, address->iomName, sizeof address->iomName);
+    buffer[sizeof address->iomName - 1] = '\0';
+    return 0;
+}
+
+VOK_Status IOS_PrinterAddressGetCFPrinterAddress(const IOSPrinterAddress *address,
+                                                 VOK_ValueRef *outData) {
+    if (address == nullptr || outData == nullptr) {
+        return kBadArgument;
+    }
+    *outData = address->printerAddress;
+    return 0;
+}
+
+VOK_Status IOS_PrinterAddressSetDefaultOfPrintMonitor(const IOSPrinterAddress *address) {
+    try {
+        return setDefault(address, 17);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+VOK_Status
+IOS_PrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS(const IOSPrinterAddress *address) {
+    try {
+        return setDefault(address, 18);
+    } catch (...) {
+        return kChannelFailure;
+    }
+}
+
+int32_t IOS_GetConnectionCount(const char *iomName) {
+    if (iomName == nullptr) {
+        return 0;
+    }
+    std::int32_t count = 0;
+    try {
+        const VOK_Status result = runOneShot(
+            31, kJobTicketType,
+            [&](VOK_PMTicketRef request) { return setString(request, "iomName", iomName); },
+            [&](VOK_PMTicketRef reply) { return getSInt32(reply, "deviceInfoCnt", count); });
+        return result == 0 ? count : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+} // extern "C"

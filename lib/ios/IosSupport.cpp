@@ -1,0 +1,150 @@
+// Request filling, reply reading and ticket ownership shared by the I/O service functions.
+#include "ios/IosSupport.h"
+
+namespace brivo::ios {
+
+VOK_Status TicketHandle::create(const char *type) {
+    reset();
+    const ValueHandle typeValue = str(type);
+    if (!typeValue) {
+        return kOutOfMemory;
+    }
+    VOK_PMTicketRef made = nullptr;
+    const VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, typeValue.get(), &made);
+    if (result != 0) {
+        if (made != nullptr) {
+            VOK_Utl_PMTicketRelease(made);
+        }
+        return result;
+    }
+    ticket_ = made;
+    return 0;
+}
+
+VOK_ValueRef clientId() {
+    static VOK_ValueRef value = VOK_ValStringCreate(kClientId);
+    return value;
+}
+
+VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value) {
+    const ValueHandle k = str(key);
+    const ValueHandle v = str(value);
+    if (!k || !v) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetCFString(ticket, clientId(), k.get(), v.get(), 0);
+}
+
+VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data) {
+    const ValueHandle k = str(key);
+    if (!k || data == nullptr) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetCFData(ticket, clientId(), k.get(), data, 0);
+}
+
+VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, std::size_t size) {
+    const ValueHandle data(VOK_ValDataCreate(bytes, static_cast<std::int64_t>(size)));
+    if (!data) {
+        return kOutOfMemory;
+    }
+    return setData(ticket, key, data.get());
+}
+
+VOK_Status setUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t value) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetUInt32(ticket, clientId(), k.get(), value, 0);
+}
+
+VOK_Status setSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t value) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetSInt32(ticket, clientId(), k.get(), value, 0);
+}
+
+VOK_Status setBoolean(VOK_PMTicketRef ticket, const char *key, VOK_Boolean value) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetBoolean(ticket, clientId(), k.get(), value ? 1 : 0, 0);
+}
+
+VOK_Status setArray(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef array) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketSetCFArray(ticket, clientId(), k.get(), array, 0);
+}
+
+VOK_Status getSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t &value) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, k.get(), &value);
+}
+
+VOK_Status getUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t &value) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    return VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, k.get(), &value);
+}
+
+VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    const VOK_Status result = VOK_Utl_PMTicketGetCFData(ticket, 0, 0, k.get(), data.out());
+    if (result != 0) {
+        data.reset();
+        return result;
+    }
+    if (!data || VOK_ValGetKind(data.get()) != VOK_kValueKindData) {
+        data.reset();
+        return kKeyNotFound;
+    }
+    return 0;
+}
+
+std::string cutUtf8(const std::string &text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t end = maxBytes;
+    // Step back over continuation bytes so that no character is split.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes,
+                   std::string &text) {
+    const ValueHandle k = str(key);
+    if (!k) {
+        return kOutOfMemory;
+    }
+    ValueHandle value;
+    const VOK_Status result = VOK_Utl_PMTicketGetCFString(ticket, 0, 0, k.get(), value.out());
+    if (result != 0) {
+        return result;
+    }
+    const char *utf8 = VOK_ValStringGetUTF8(value.get());
+    if (utf8 == nullptr) {
+        return kKeyNotFound;
+    }
+    text = cutUtf8(utf8, maxBytes);
+    return 0;
+}
+
+} // namespace brivo::ios

@@ -1,0 +1,136 @@
+// Shared pieces of the I/O service functions: owned tickets and values, the client id, the
+// connection record and the one-shot command pattern.
+#pragma once
+
+#include "VOK_Lib.h"
+#include "VOK_Utl_PMTicket.h"
+#include "VOK_Value.h"
+#include "accessor/ValueHandle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct IOSAdminPrinterState;
+typedef void (*IOSAdminEventCallBack)(struct IOSConnection *, const IOSAdminPrinterState *, void *);
+
+namespace brivo::ios {
+
+using brivo::accessor::ValueHandle;
+
+constexpr const char *kClientId = "ostrel.ioservice";
+constexpr const char *kJobTicketType = "com.apple.print.JobTicket";
+constexpr const char *kTicketListType = "com.apple.print.TicketList";
+
+constexpr std::int32_t kBadArgument = 10553;
+constexpr std::int32_t kCannotMake = 10554;
+constexpr std::int32_t kPrinterError = 10501;
+constexpr std::int32_t kKeyNotFound = -9589;
+constexpr std::int32_t kOutOfMemory = -108;
+constexpr std::int32_t kChannelFailure = -1;
+
+// Owns one ticket and releases it through the ticket layer.
+class TicketHandle {
+public:
+    TicketHandle() = default;
+    explicit TicketHandle(VOK_PMTicketRef owned) : ticket_(owned) {}
+    ~TicketHandle() { reset(); }
+    TicketHandle(const TicketHandle &) = delete;
+    TicketHandle &operator=(const TicketHandle &) = delete;
+
+    // Creates a ticket of the given type; the ticket layer's code on failure.
+    VOK_Status create(const char *type);
+
+    VOK_PMTicketRef get() const { return ticket_; }
+    VOK_PMTicketRef release() {
+        VOK_PMTicketRef out = ticket_;
+        ticket_ = nullptr;
+        return out;
+    }
+    void reset() {
+        if (ticket_ != nullptr) {
+            VOK_Utl_PMTicketRelease(ticket_);
+            ticket_ = nullptr;
+        }
+    }
+
+private:
+    VOK_PMTicketRef ticket_ = nullptr;
+};
+
+// A string value for a key, a class or the client id; null when the text is not valid UTF-8.
+inline ValueHandle str(const char *text) {
+    return ValueHandle::string(text);
+}
+
+// The client id value every I/O service entry is set under (made once, never released).
+VOK_ValueRef clientId();
+
+// Setters used to fill requests; each returns the ticket layer's code (-108 when a key or value
+// cannot be made).
+VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value);
+VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data);
+VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, std::size_t size);
+VOK_Status setUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t value);
+VOK_Status setSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t value);
+VOK_Status setBoolean(VOK_PMTicketRef ticket, const char *key, VOK_Boolean value);
+VOK_Status setArray(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef array);
+
+// Readers of reply entries; -9589 when missing.
+VOK_Status getSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t &value);
+VOK_Status getUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t &value);
+// A new reference to a data entry; -9589 when missing or not data.
+VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data);
+// A string entry as UTF-8 text cut to maxBytes (never inside a character); -9589 when missing.
+VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes,
+                   std::string &text);
+
+// Copies at most maxBytes of UTF-8 text, never splitting a character.
+std::string cutUtf8(const std::string &text, std::size_t maxBytes);
+
+// Runs one command on a fresh accessor that is stopped before returning. fill sets the request
+// entries (null request when fill is null); read takes the reply apart after a successful command.
+template <class Fill, class Read>
+VOK_Status runOneShot(std::int32_t command, const char *requestType, Fill &&fill, Read &&read) {
+    TicketHandle request;
+    TicketHandle reply;
+    VOK_Status result = 0;
+    if (requestType != nullptr) {
+        result = request.create(requestType);
+        if (result != 0) {
+            return result;
+        }
+    }
+    result = reply.create(kJobTicketType);
+    if (result != 0) {
+        return result;
+    }
+    VokAccessor accessor{};
+    result = VOK_LibAccessorLaunch(nullptr, &accessor);
+    if (result != 0) {
+        return result;
+    }
+    if (requestType != nullptr) {
+        result = fill(request.get());
+    }
+    if (result == 0) {
+        result = VOK_LibAccessorRunCommand(accessor, command, request.get(), reply.get());
+    }
+    if (result == 0) {
+        result = read(reply.get());
+    }
+    VOK_LibAccessorExit(accessor);
+    return result;
+}
+
+} // namespace brivo::ios
+
+// An open admin connection or job: its accessor and the private copy of the context block.
+struct IOSConnection {
+    VokAccessor accessor;
+    VOK_ValueRef context;   // data value owned by the record
+    const char *contextKey; // "iosContext" or "iosAgencyContext"
+    IOSAdminEventCallBack callBack;
+    void *refCon;
+    std::int32_t lastState[3]; // state word, detail code, online, as last seen
+};

@@ -1,0 +1,410 @@
+// The I/O service functions against the scripted fake accessor: what each one sends, how it reads
+// the reply, and what it leaves behind on each failure path.
+#include "../accessor/FakeAccessorFixture.h"
+#include "IOS.h"
+
+#include <cstring>
+
+using namespace brivo::test;
+
+namespace {
+
+const std::string kContext(40, '\x5A');
+
+class IosFake : public FakeAccessorTest {
+protected:
+    // An address record as the fake hands it out for command 19.
+    IOSPrinterAddress *makeAddress(const std::string &addressBytes = "addr-bytes") {
+        Ticket answer;
+        answer.setString("iomName", "VOK_LPR");
+        answer.setData("PrinterAddress", addressBytes);
+        script({"reply 0 " + file("address.xml", answer.xml())});
+        IOSPrinterAddress *address = nullptr;
+        EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "printer", nullptr, nullptr, &address), 0);
+        return address;
+    }
+    std::string contextReply(const std::string &context, bool withStatus, int32_t status = 0) {
+        Ticket answer;
+        answer.setData("iosContext", context);
+        if (withStatus) {
+            answer.setSInt32("StatusCode", status);
+        }
+        return file("context.xml", answer.xml());
+    }
+    // The keys of a logged request ticket other than the three fixed ones.
+    static std::vector<std::string> itemKeys(VOK_PMTicketRef ticket) {
+        std::vector<std::string> keys;
+        for (int64_t i = 0; i < VOK_ValDictGetCount(ticket); ++i) {
+            const std::string key = VOK_ValDictGetKeyAt(ticket, i);
+            if (key.rfind("com.apple.print.ticket.", 0) != 0 &&
+                key != "cfwrappmticket.subtickets") {
+                keys.push_back(key);
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    static std::string dataOf(VOK_PMTicketRef ticket, const char *key) {
+        VOK_ValueRef v = VOK_ValDictGet(ticket, key);
+        if (v == nullptr || VOK_ValGetKind(v) != VOK_kValueKindData) {
+            return "<none>";
+        }
+        return std::string(reinterpret_cast<const char *>(VOK_ValDataGetBytes(v)),
+                           static_cast<std::size_t>(VOK_ValDataGetLength(v)));
+    }
+};
+
+TEST_F(IosFake, ArgumentRulesStartNothing) {
+    IOSPrinterListRef list = reinterpret_cast<IOSPrinterListRef>(0x1);
+    EXPECT_EQ(IOS_PrinterListCreate("VOK_LPR", nullptr, nullptr, &list), 10553);
+    EXPECT_EQ(IOS_PrinterListCreate(nullptr, nullptr, nullptr, &list), 10553);
+    EXPECT_EQ(IOS_PrinterListCreate("Rendezvous", nullptr, nullptr, nullptr), 10553);
+    EXPECT_EQ(list, reinterpret_cast<IOSPrinterListRef>(0x1));
+    IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
+    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", nullptr, "local.", &address), 10553);
+    EXPECT_EQ(address, nullptr);
+    address = reinterpret_cast<IOSPrinterAddress *>(0x1);
+    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", "_ipp._tcp", nullptr, &address), 10553);
+    EXPECT_EQ(address, nullptr);
+    EXPECT_EQ(IOS_PrinterAddressCreate("USB", nullptr, nullptr, nullptr, &address), 10553);
+    EXPECT_EQ(IOS_IOMListCreate(nullptr), 10553);
+    EXPECT_EQ(IOS_PrinterListGetAddress(nullptr, 0, nullptr, &address), 10553);
+    EXPECT_EQ(IOS_GetConnectionCount(nullptr), 0);
+    IOSConnection *job = nullptr;
+    EXPECT_EQ(IOS_AdminOpen(&job, nullptr, nullptr), 10553);
+    EXPECT_EQ(IOS_JobOpen(&job, nullptr, nullptr, nullptr), 10553);
+    EXPECT_EQ(IOS_Agency_JobOpen2(&job, nullptr, "j", 1, "c", 0), 10558);
+    uint32_t length = 0;
+    EXPECT_EQ(IOS_Agency_JobSend(nullptr, "x", &length), 10559);
+    EXPECT_EQ(IOS_Agency_JobClose(nullptr, 1), 10560);
+    EXPECT_EQ(IOS_AdminClose(nullptr), 10553);
+    EXPECT_EQ(IOS_JobCancel(nullptr), 10553);
+    int32_t status = 5;
+    EXPECT_EQ(IOS_JobClose(nullptr, 0, &status), 10553);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(started());
+}
+
+TEST_F(IosFake, AccessorThatCannotStartFailsEveryCall) {
+    setenv("BRIVO_TUNNIX_PATH", "/nonexistent/Tunnix", 1);
+    IOSIOMListRef list = reinterpret_cast<IOSIOMListRef>(0x1);
+    EXPECT_EQ(IOS_IOMListCreate(&list), -1);
+    EXPECT_EQ(list, reinterpret_cast<IOSIOMListRef>(0x1));
+    EXPECT_EQ(IOS_GetConnectionCount("USB"), 0);
+    IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
+    EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "p", nullptr, nullptr, &address), -1);
+    EXPECT_EQ(address, nullptr);
+}
+
+TEST_F(IosFake, ModuleListAndConnectionCount) {
+    Ticket modules;
+    modules.setStringArray("ostrel.IOMNameList", {"Rendezvous", "USB", "VOK_LPR"});
+    Ticket count;
+    count.setSInt32("deviceInfoCnt", 2);
+    script({"reply 0 " + file("modules.xml", modules.xml())});
+    IOSIOMListRef list = nullptr;
+    ASSERT_EQ(IOS_IOMListCreate(&list), 0);
+    EXPECT_EQ(requestHeader(0), "27 0\n");
+    ASSERT_EQ(IOS_IOMListGetCount(list), 3);
+    char name[255];
+    const char *expected[] = {"Rendezvous", "USB", "VOK_LPR"};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(IOS_IOMListGetName(list, i, name), 0);
+        EXPECT_STREQ(name, expected[i]);
+    }
+    std::strcpy(name, "full");
+    EXPECT_EQ(IOS_IOMListGetName(list, 3, name), 10553);
+    EXPECT_STREQ(name, "");
+    IOS_IOMListDispose(list);
+    EXPECT_EQ(IOS_IOMListGetCount(nullptr), 0);
+
+    script({"reply 0 " + file("count.xml", count.xml())});
+    EXPECT_EQ(IOS_GetConnectionCount("USB"), 2);
+    script({"reply 0 -"});
+    EXPECT_EQ(IOS_GetConnectionCount("USB"), 0);
+}
+
+TEST_F(IosFake, PrinterListRequestAndAddressFromIt) {
+    Ticket found;
+    found.setStringArray("ostrel.PrinterAddressList", {"one", "two"});
+    found.setString("accessorPrivate", "kept");
+    Ticket entry;
+    entry.setString("objName", std::string(300, 'n').c_str());
+    entry.setString("iomName", "Rendezvous-with-a-name-longer-than-31");
+    entry.setData("PrinterAddress", "opaque\0bytes");
+    script({"reply 0 " + file("list.xml", found.xml())});
+
+    IOSSearchKeyListRef keys = nullptr;
+    ASSERT_EQ(IOS_SearchKeyListCreate(&keys), 0);
+    EXPECT_EQ(IOS_SearchKeyListAppend(keys, "QX-100"), 0);
+    EXPECT_EQ(IOS_SearchKeyListAppend(keys, "\xff not text"), 0);
+    EXPECT_EQ(VOK_ValArrayGetCount(keys), 1);
+    IOSSearchOptions options{0x100000005u, 1, {127, 0, 0, 1}};
+    IOSPrinterListRef list = nullptr;
+    ASSERT_EQ(IOS_PrinterListCreate("VOK_LPR", &options, keys, &list), 0);
+    IOS_SearchKeyListDispose(keys);
+    ASSERT_EQ(IOS_PrinterListGetCount(list), 2);
+
+    VOK_PMTicketRef request = parseTicket(requestPayload(0));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(itemKeys(request), (std::vector<std::string>{"iomName", "searchList", "searchTime",
+                                                           "useSearchAddress", "zoneName"}));
+    int64_t searchTime = 0;
+    VOK_ValNumberGetSInt64(VOK_ValDictGet(request, "searchTime"), &searchTime);
+    EXPECT_EQ(searchTime, 5);
+    EXPECT_EQ(dataOf(request, "zoneName"), std::string("\x7f\x00\x00\x01", 4));
+    VOK_Utl_PMTicketRelease(request);
+
+    // Every one-shot call starts a fresh accessor, which reads its script from the top.
+    script({"reply 0 " + file("entry.xml", entry.xml())});
+    char name[256];
+    IOSPrinterAddress *address = nullptr;
+    ASSERT_EQ(IOS_PrinterListGetAddress(list, 1, name, &address), 0);
+    EXPECT_EQ(std::string(name), std::string(254, 'n'));
+    EXPECT_EQ(std::string(address->iomName), "Rendezvous-with-a-name-longer-t");
+    VOK_ValueRef data = nullptr;
+    ASSERT_EQ(IOS_PrinterAddressGetCFPrinterAddress(address, &data), 0);
+    EXPECT_EQ(VOK_ValDataGetLength(data), 6);
+    char iom[32];
+    EXPECT_EQ(IOS_PrinterAddressGetIomName(address, iom), 0);
+    EXPECT_STREQ(iom, address->iomName);
+
+    // The whole list goes back as a sub-ticket of a ticket list, with the index.
+    VOK_PMTicketRef getRequest = parseTicket(requestPayload(0));
+    ASSERT_NE(getRequest, nullptr);
+    EXPECT_STREQ(VOK_ValStringGetUTF8(VOK_ValDictGet(getRequest, "com.apple.print.ticket.type")),
+                 "com.apple.print.TicketList");
+    int64_t index = -1;
+    VOK_ValNumberGetSInt64(VOK_ValDictGet(getRequest, "ListIndex"), &index);
+    EXPECT_EQ(index, 1);
+    VOK_ValueRef subs = VOK_ValDictGet(getRequest, "cfwrappmticket.subtickets");
+    ASSERT_EQ(VOK_ValArrayGetCount(subs), 1);
+    EXPECT_STREQ(
+        VOK_ValStringGetUTF8(VOK_ValDictGet(VOK_ValArrayGetAt(subs, 0), "accessorPrivate")),
+        "kept");
+    VOK_Utl_PMTicketRelease(getRequest);
+    IOS_PrinterAddressDispose(address);
+
+    // A reply without the address data fails and hands out nothing.
+    Ticket partial;
+    partial.setString("objName", "p");
+    partial.setString("iomName", "USB");
+    script({"reply 0 " + file("partial.xml", partial.xml())});
+    address = reinterpret_cast<IOSPrinterAddress *>(0x1);
+    EXPECT_EQ(IOS_PrinterListGetAddress(list, 0, nullptr, &address), -9589);
+    EXPECT_EQ(address, nullptr);
+    IOS_PrinterListDispose(list);
+}
+
+TEST_F(IosFake, AdminOpenSendsOnlyTheAddressAndKeepsTheContext) {
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    Ticket info;
+    info.setSInt32("ostrel.PrinterStateAndReason", 3);
+    script({"reply 0 " + contextReply(kContext, false),
+            "reply 10501 " + file("info.xml", info.xml()), "reply 12 -", "reply 0 -"});
+    IOSConnection *connection = nullptr;
+    ASSERT_EQ(IOS_AdminOpen(&connection, address, nullptr), 0);
+    ASSERT_NE(connection, nullptr);
+    VOK_PMTicketRef open = parseTicket(requestPayload(0));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(itemKeys(open), (std::vector<std::string>{"PrinterAddress", "iomName"}));
+    EXPECT_EQ(dataOf(open, "PrinterAddress"), "addr-bytes");
+    VOK_Utl_PMTicketRelease(open);
+
+    Ticket request;
+    request.setString("ostrel.ComponentModel", "UNKNOWN");
+    Ticket reply;
+    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), nullptr), 10553);
+    EXPECT_FALSE(hasRequest(1)) << "nothing may be sent without a reply ticket";
+    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), 10501);
+    EXPECT_EQ(reply.sint32("ostrel.PrinterStateAndReason"), 3);
+    VOK_PMTicketRef envelope = parseTicket(requestPayload(1));
+    ASSERT_NE(envelope, nullptr);
+    EXPECT_EQ(requestHeader(1).substr(0, 3), "22 ");
+    EXPECT_EQ(dataOf(envelope, "iosContext"), kContext);
+    VOK_ValueRef subs = VOK_ValDictGet(envelope, "cfwrappmticket.subtickets");
+    ASSERT_EQ(VOK_ValArrayGetCount(subs), 1);
+    EXPECT_NE(VOK_ValDictGet(VOK_ValArrayGetAt(subs, 0), "ostrel.ComponentModel"), nullptr);
+    VOK_Utl_PMTicketRelease(envelope);
+
+    // A failed close leaves the connection usable; the second one ends it.
+    EXPECT_EQ(IOS_AdminClose(connection), 12);
+    EXPECT_EQ(requestHeader(2).substr(0, 3), "21 ");
+    EXPECT_EQ(IOS_AdminClose(connection), 0);
+    EXPECT_EQ(childCount(), 0);
+    IOS_PrinterAddressDispose(address);
+}
+
+struct OpenCase {
+    const char *name;
+    std::string context;
+    bool withStatus;
+    std::uint32_t replyStatus;
+    VOK_Status result;
+    std::int32_t statusOut;
+};
+
+void PrintTo(const OpenCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class JobOpenTest : public IosFake, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(JobOpenTest, FailuresLeaveNoJobAndNoChild) {
+    const OpenCase &c = GetParam();
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    script({"reply " + std::to_string(c.replyStatus) + " " +
+            contextReply(c.context, c.withStatus, 321)});
+    IOSConnection *job = reinterpret_cast<IOSConnection *>(0x1);
+    int32_t status = -7;
+    EXPECT_EQ(IOS_JobOpen(&job, address, nullptr, &status), c.result);
+    EXPECT_EQ(status, c.statusOut);
+    if (c.result == 0) {
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(IOS_JobClose(job, 1, nullptr), 0);
+    } else {
+        EXPECT_EQ(job, nullptr);
+    }
+    EXPECT_EQ(childCount(), 0);
+    IOS_PrinterAddressDispose(address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opens, JobOpenTest,
+    ::testing::Values(OpenCase{"Opens", kContext, true, 0, 0, 321},
+                      OpenCase{"NoStatusCode", kContext, false, 0, -9589, 0},
+                      OpenCase{"PrinterError", kContext, true, 10501, 10501, 321},
+                      OpenCase{"OtherStatus", kContext, true, 77, 77, 0},
+                      OpenCase{"ContextTooShort", std::string(39, 'c'), true, 0, -9589, 0},
+                      OpenCase{"NoContext", "", true, 0, -9589, 0}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(IosFake, JobSendsChunksWithTheContextAndReadsStatus) {
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    Ticket accepted;
+    accepted.setSInt32("SendDataSize", 3);
+    accepted.setSInt32("StatusCode", 5);
+    Ticket error;
+    error.setSInt32("StatusCode", 0x4000);
+    script({"reply 0 " + contextReply(kContext, true, 0),
+            "reply 0 " + file("accepted.xml", accepted.xml()),
+            "reply 10501 " + file("error.xml", error.xml()), "reply 0 -", "reply 0 -", "reply 9 -",
+            "reply 0 -"});
+    IOSConnection *job = nullptr;
+    int32_t status = -1;
+    ASSERT_EQ(IOS_JobOpen2(&job, address, nullptr, &status, 4, 6), 0);
+    VOK_PMTicketRef open = parseTicket(requestPayload(0));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(requestHeader(0).substr(0, 3), "32 ");
+    EXPECT_EQ(itemKeys(open), (std::vector<std::string>{"PrinterAddress", "channelNumber",
+                                                        "iomName", "portNumber"}));
+    VOK_Utl_PMTicketRelease(open);
+
+    const char chunk[] = "abcdef";
+    uint32_t length = 6;
+    EXPECT_EQ(IOS_JobSend(job, chunk, &length, 0, &status), 0);
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(status, 5);
+    VOK_PMTicketRef send = parseTicket(requestPayload(1));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(dataOf(send, "iosContext"), kContext);
+    EXPECT_EQ(dataOf(send, "SendData"), "abcdef");
+    EXPECT_EQ(VOK_ValBooleanGet(VOK_ValDictGet(send, "eojFlag")), 0);
+    VOK_Utl_PMTicketRelease(send);
+
+    length = 3;
+    EXPECT_EQ(IOS_JobSend(job, chunk + 3, &length, 1, &status), 10501);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(status, 0x4000);
+
+    // Missing "SendDataSize" is the result; an empty chunk still goes out.
+    length = 0;
+    EXPECT_EQ(IOS_JobSend(job, chunk, &length, 1, &status), -9589);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(IOS_JobCancel(job), 0);
+    EXPECT_EQ(requestHeader(4).substr(0, 3), "15 ");
+    EXPECT_EQ(IOS_JobClose(job, 0, &status), 9);
+    EXPECT_EQ(IOS_JobClose(job, 0, &status), 0);
+    EXPECT_EQ(requestHeader(6).substr(0, 3), "16 ");
+    EXPECT_EQ(childCount(), 0);
+    IOS_PrinterAddressDispose(address);
+}
+
+TEST_F(IosFake, AgencyJobs) {
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    IOSConnection *job = reinterpret_cast<IOSConnection *>(0x1);
+    EXPECT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 0, "comment", 0), 10558);
+    EXPECT_EQ(job, nullptr);
+    Ticket opened;
+    opened.setData("iosAgencyContext", std::string(76, 'A'));
+    Ticket took;
+    took.setSInt32("SendDataSize", 4);
+    script({"reply 0 " + file("agency.xml", opened.xml()),
+            "reply 0 " + file("took.xml", took.xml()), "reply 3 -"});
+    ASSERT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 2, "comment", 1), 0);
+    uint32_t length = 0;
+    EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), 10559);
+    EXPECT_FALSE(hasRequest(1));
+    length = 4;
+    EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), 0);
+    EXPECT_EQ(length, 4u);
+    VOK_PMTicketRef send = parseTicket(requestPayload(1));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(dataOf(send, "iosAgencyContext"), std::string(76, 'A'));
+    VOK_Utl_PMTicketRelease(send);
+    // An aborting close ends the job even though the accessor refuses it.
+    EXPECT_EQ(IOS_Agency_JobClose(job, 1), 10560);
+    EXPECT_EQ(childCount(), 0);
+    IOS_PrinterAddressDispose(address);
+}
+
+struct SeenState {
+    int calls = 0;
+    IOSAdminPrinterState last{};
+};
+
+void recordState(IOSConnection *, const IOSAdminPrinterState *state, void *refCon) {
+    auto *seen = static_cast<SeenState *>(refCon);
+    ++seen->calls;
+    seen->last = *state;
+}
+
+TEST_F(IosFake, IdleProcCallsBackOnlyWhenTheStateChanged) {
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    auto state = [&](const char *name, int32_t word, int32_t detail, const char *online) {
+        Ticket t;
+        t.setSInt32("ostrel.PrinterStateAndReason", word);
+        t.setSInt32("ostrel.PrinterDetailCode", detail);
+        t.setString("ostrel.PrinterOnline", online);
+        return "reply 0 " + file(name, t.xml());
+    };
+    script({"reply 0 " + contextReply(kContext, false), state("a.xml", 0x30000, 0, "true"),
+            state("b.xml", 0x30000, 0, "true"), state("c.xml", 0x70000, 0x04000001, "false"),
+            "reply 0 -"});
+    IOSConnection *connection = nullptr;
+    ASSERT_EQ(IOS_AdminOpen(&connection, address, nullptr), 0);
+    SeenState seen;
+    EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
+    EXPECT_FALSE(hasRequest(1)) << "no callback, nothing to ask";
+    EXPECT_EQ(IOS_AdminSetEventCallBack(connection, nullptr, &seen), 10553);
+    ASSERT_EQ(IOS_AdminSetEventCallBack(connection, recordState, &seen), 0);
+    EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
+    ASSERT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.last.stateAndReason, 0x70000);
+    EXPECT_EQ(seen.last.detailCode, 0x04000001);
+    EXPECT_EQ(seen.last.online, 0);
+    EXPECT_EQ(IOS_AdminResetEventCallBack(connection), 0);
+    EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
+    EXPECT_FALSE(hasRequest(4));
+    EXPECT_EQ(IOS_AdminClose(connection), 0);
+    IOS_PrinterAddressDispose(address);
+}
+
+} // namespace
