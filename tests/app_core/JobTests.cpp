@@ -1,0 +1,304 @@
+// Tests of the firmware job: opening with retries, sending in chunks with progress, closing.
+#include "PrinterTestSupport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace quenta;
+using quenta::testing::addPrinter;
+using quenta::testing::firmEntry;
+using quenta::testing::PrinterFixture;
+
+struct Progress {
+    uint32_t remaining;
+    int32_t state;
+    bool operator==(const Progress &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Progress &p) {
+    return out << "{" << p.remaining << "," << p.state << "}";
+}
+
+class JobTest : public PrinterFixture {
+protected:
+    void SetUp() override {
+        PrinterFixture::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        printer_ = addPrinter("Rendezvous", "iPF-A", 1, 0, "x");
+        const QList<QVariantMap> firm{firmEntry("iPF-A", 2, 0)};
+        const auto found = search(true, firm);
+        ASSERT_EQ(found.size(), 1);
+        record_ = found[0];
+        NotificationCenter::defaultCenter().addObserver(
+            JobSendNotification,
+            [this](const Notification &n) {
+                EXPECT_EQ(n.userInfo.value(JobSendSizeKey).typeId(), QMetaType::UInt);
+                EXPECT_EQ(n.userInfo.value(JobStateKey).typeId(), QMetaType::Int);
+                progress_.push_back({n.userInfo.value(JobSendSizeKey).toUInt(),
+                                     n.userInfo.value(JobStateKey).toInt()});
+            },
+            this);
+    }
+    QString writeFile(const QByteArray &bytes) {
+        const QString path = dir_.filePath("firm.jdl");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray pattern(int size) {
+        QByteArray bytes(size, '\0');
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + i / 256) & 0xFF);
+        return bytes;
+    }
+    QByteArray jobBytes(int job = 0) {
+        const int size = FakeIOS_JobBytes(printer_, job, nullptr, 0);
+        QByteArray bytes(size < 0 ? 0 : size, '\0');
+        FakeIOS_JobBytes(printer_, job, bytes.data(), size);
+        return bytes;
+    }
+    int countSleeps(int ms) {
+        const auto all = sleeps();
+        return int(std::count(all.begin(), all.end(), ms));
+    }
+
+    QTemporaryDir dir_;
+    int printer_ = -1;
+    PrinterInfoPtr record_;
+    std::vector<Progress> progress_;
+};
+
+struct TransferCase {
+    int size;
+    std::vector<uint32_t> offered;
+    std::vector<int> endOfJob;
+};
+
+class TransferSizeTest : public JobTest, public ::testing::WithParamInterface<TransferCase> {};
+
+TEST_P(TransferSizeTest, SendsTheFileInChunksWithProgress) {
+    const TransferCase &c = GetParam();
+    const QByteArray data = pattern(c.size);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_TRUE(controller_->isStartUpdate());
+    EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0);
+    EXPECT_TRUE(controller_->isStartUpdate());
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_FALSE(controller_->isStartUpdate());
+    EXPECT_FALSE(controller_->hasJob());
+
+    EXPECT_EQ(jobBytes(), data);
+    EXPECT_EQ(FakeIOS_JobEnd(printer_, 0), 1);
+    ASSERT_EQ(FakeIOS_JobSendCount(printer_, 0), int(c.offered.size()));
+    std::vector<Progress> expected;
+    uint32_t remaining = uint32_t(c.size);
+    for (size_t i = 0; i < c.offered.size(); ++i) {
+        uint32_t offered = 0;
+        int eoj = -1;
+        FakeIOS_JobSendInfo(printer_, 0, int(i), &offered, &eoj);
+        EXPECT_EQ(offered, c.offered[i]) << i;
+        EXPECT_EQ(eoj, c.endOfJob[i]) << i;
+        expected.push_back({remaining, 0});
+        remaining -= offered;
+    }
+    expected.push_back({0, 64});
+    EXPECT_EQ(progress_, expected);
+    EXPECT_EQ(countSleeps(20), int(c.offered.size()));
+    EXPECT_EQ(countSleeps(1000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransferSizeTest,
+                         ::testing::Values(TransferCase{0, {}, {}}, TransferCase{1, {1}, {1}},
+                                           TransferCase{32768, {32768}, {1}},
+                                           TransferCase{32769, {32768, 1}, {0, 1}},
+                                           TransferCase{65541, {32768, 32768, 5}, {0, 0, 1}}),
+                         [](const auto &param) {
+                             return "Bytes" + std::to_string(param.param.size);
+                         });
+
+TEST_F(JobTest, PartlyAcceptedChunksAreContinuedFromWhereThePrinterStopped) {
+    FakeIOS_SetSendLimit(printer_, 10000);
+    FakeIOS_SetZeroAccepts(printer_, 2);
+    const QByteArray data = pattern(40000);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0);
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(jobBytes(), data);
+    // Two refused sends, then 10000 bytes a time: 40000, 40000, 40000, 30000, 20000, 10000.
+    const std::vector<uint32_t> remaining{40000, 40000, 40000, 30000, 20000, 10000, 0};
+    ASSERT_EQ(progress_.size(), remaining.size());
+    for (size_t i = 0; i < remaining.size(); ++i)
+        EXPECT_EQ(progress_[i].remaining, remaining[i]) << i;
+    uint32_t offered = 0;
+    int eoj = -1;
+    FakeIOS_JobSendInfo(printer_, 0, 3, &offered, &eoj);
+    EXPECT_EQ(offered, 30000u);
+    EXPECT_EQ(eoj, 1);
+}
+
+TEST_F(JobTest, WarningAndErrorStatesOfASendCountAsAccepted) {
+    FakeIOS_SetFailure(printer_, "JobSend", 10502, 3, 0, 1);
+    const QByteArray data = pattern(40000);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0);
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    ASSERT_EQ(progress_.size(), 3u);
+    EXPECT_EQ(progress_[0], (Progress{40000, 0}));
+    EXPECT_EQ(progress_[1], (Progress{7232, 0}));
+    EXPECT_EQ(jobBytes(), data);
+}
+
+TEST_F(JobTest, ARefusedChunkEndsTheTransferWithItsError) {
+    FakeIOS_SetFailure(printer_, "JobSend", 10560, 0, 1, -1);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(70000))), 10560);
+    ASSERT_EQ(progress_.size(), 2u);
+    EXPECT_EQ(progress_[1], (Progress{70000 - 32768, 10560}));
+    EXPECT_EQ(controller_->endUpdate(true), 0);
+    EXPECT_EQ(FakeIOS_JobEnd(printer_, 0), 2);
+    EXPECT_FALSE(controller_->hasJob());
+}
+
+TEST_F(JobTest, NothingAcceptedForSevenHoursGivesUp) {
+    using namespace std::chrono;
+    auto fakeNow = steady_clock::time_point{} + hours(100);
+    testhooks::setIOSWrapControllerClock([&fakeNow] {
+        const auto t = fakeNow;
+        fakeNow += hours(2);
+        return t;
+    });
+    FakeIOS_SetZeroAccepts(printer_, 100);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    // Start at t, then each check 2 hours later: 2, 4, 6 hours go on, 8 hours gives up.
+    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(10))), -999);
+    EXPECT_EQ(FakeIOS_JobSendCount(printer_, 0), 4);
+    EXPECT_EQ(progress_.size(), 4u);
+    controller_->endUpdate(true);
+}
+
+TEST_F(JobTest, SendingNeedsAnOpenJobAndAReadableFile) {
+    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(QString()), -999);
+    EXPECT_EQ(controller_->transferUpdate(dir_.filePath("missing.jdl")), -999);
+    EXPECT_EQ(controller_->transferUpdate(dir_.path()), -999);
+    EXPECT_TRUE(progress_.empty());
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
+}
+
+TEST_F(JobTest, OpeningRetriesFiveTimesOneSecondApart) {
+    FakeIOS_SetFailure(printer_, "JobOpen", 10560, 0, 0, 4);
+    EXPECT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 5);
+    EXPECT_EQ(countSleeps(1000), 4);
+    EXPECT_TRUE(controller_->isStartUpdate());
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+}
+
+struct OpenFailureCase {
+    const char *label;
+    int32_t code;
+    int32_t status;
+    int32_t expected;
+};
+
+class OpenFailureTest : public JobTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, TheLastErrorOrThePrinterStatusIsTheResult) {
+    FakeIOS_SetFailure(printer_, "JobOpen", GetParam().code, GetParam().status, 0, -1);
+    EXPECT_EQ(controller_->startUpdate(record_, true), GetParam().expected);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 5);
+    EXPECT_EQ(countSleeps(1000), 5);
+    EXPECT_FALSE(controller_->isStartUpdate());
+    EXPECT_FALSE(controller_->hasJob());
+    EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFailureTest,
+                         ::testing::Values(OpenFailureCase{"OtherError", 10560, 55, 10560},
+                                           OpenFailureCase{"ErrorState", 10501, 0x2010, 0x2010},
+                                           OpenFailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
+                                           OpenFailureCase{"ChannelFailure", -1, 0, -1}),
+                         [](const auto &param) { return std::string(param.param.label); });
+
+TEST_F(JobTest, OpeningNeedsARecordWithAnAddress) {
+    EXPECT_EQ(controller_->startUpdate(nullptr, false), -999);
+    EXPECT_EQ(controller_->startUpdate(std::make_shared<PrinterInfo>(), false), -999);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 0);
+}
+
+TEST_F(JobTest, TheOfflineTicketIsUsedForDowngradesAndUpdateMode) {
+    const struct {
+        bool needOffline;
+        int32_t updateMode;
+        int expected;
+    } cases[] = {{false, 0, -1}, {true, 0, 1}, {false, 1, 1}, {true, 1, 1}, {false, -1, -1}};
+    int job = 0;
+    for (const auto &c : cases) {
+        record_->setUpdateModeType(c.updateMode);
+        ASSERT_EQ(controller_->startUpdate(record_, c.needOffline), 0);
+        EXPECT_EQ(FakeIOS_JobIgnoreOffline(printer_, job), c.expected) << job;
+        EXPECT_EQ(controller_->endUpdate(true), 0);
+        ++job;
+    }
+    EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
+}
+
+struct CloseCase {
+    const char *label;
+    int32_t code;
+    int32_t status;
+    int32_t expected;
+};
+
+class CloseFailureTest : public JobTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseFailureTest, AFailedCloseIsReportedAndTheJobAborted) {
+    FakeIOS_SetFailure(printer_, "JobClose", GetParam().code, GetParam().status, 0, -1);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    ASSERT_EQ(controller_->transferUpdate(writeFile("abc")), 0);
+    EXPECT_EQ(controller_->endUpdate(false), GetParam().expected);
+    EXPECT_EQ(FakeIOS_JobEnd(printer_, 0), 2);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 2);
+    EXPECT_FALSE(controller_->hasJob());
+    EXPECT_FALSE(controller_->isStartUpdate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseFailureTest,
+                         ::testing::Values(CloseCase{"ErrorState", 10501, 0x77, 0x77},
+                                           CloseCase{"ErrorStateNoStatus", 10501, 0, 10501},
+                                           CloseCase{"OtherError", -1, 0, -1}),
+                         [](const auto &param) { return std::string(param.param.label); });
+
+TEST_F(JobTest, EndWithoutAJobClearsTheFlags) {
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(controller_->endUpdate(true), 0);
+    EXPECT_FALSE(controller_->isStartUpdate());
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 0);
+}
+
+TEST_F(JobTest, TheJobBytesCanBeKeptInAFolder) {
+    QTemporaryDir jobs;
+    ASSERT_TRUE(jobs.isValid());
+    setenv("QUENTA_FAKE_IOS_JOB_DIR", jobs.path().toLocal8Bit().constData(), 1);
+    const QByteArray data = pattern(33000);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    ASSERT_EQ(controller_->transferUpdate(writeFile(data)), 0);
+    ASSERT_EQ(controller_->endUpdate(false), 0);
+    unsetenv("QUENTA_FAKE_IOS_JOB_DIR");
+    QFile bin(jobs.filePath(QString("job-%1-0.bin").arg(printer_)));
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bin.readAll(), data);
+    QFile state(jobs.filePath(QString("job-%1-0.state").arg(printer_)));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), "closed\n");
+}
+
+} // namespace
