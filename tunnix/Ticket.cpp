@@ -215,4 +215,19 @@ Status Ticket::setArray(const char *key, const Value &array) {
     return VOK_Utl_PMTicketSetCFArray(ticket_.get(), clientId(), k.get(), array.get(), 0);
 }
 
+Status Ticket::setBoolean(const char *key, bool value) {
+    const Value k = Value::string(key);
+    if (!ticket_ || !k) {
+        return kCannotMake;
+    }
+    return VOK_Utl_PMTicketSetBoolean(ticket_.get(), clientId(), k.get(), value ? 1 : 0, 0);
+}
+
+Status Ticket::addSubTicket(const Ticket &sub) {
+    if (!ticket_ || !sub) {
+        return kCannotMake;
+    }
+    return VOK_Utl_PMTicketSetTicket(ticket_.get(), sub.get(), 0);
+}
+
 } // namespace tunnix

@@ -58,6 +58,10 @@ public:
         return setString(key, value ? "true" : "false");
     }
     Status setArray(const char *key, const Value &array);
+    // A real Boolean value (as the channel's own setters store flags).
+    Status setBoolean(const char *key, bool value);
+    // Adds the ticket as a sub-ticket (held by reference).
+    Status addSubTicket(const Ticket &sub);
 
 private:
     explicit Ticket(Value v) : ticket_(std::move(v)) {}

@@ -1,0 +1,280 @@
+// The built Tunnix program driven through its pipes: framing, errors and the commands that need
+// no printer (module list, messages, autostart, default printer without CUPS).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using test::TunnixProcess;
+
+std::map<std::string, std::string> quietEnvironment(const test::TempHome &home) {
+    return {{"HOME", home.path()},
+            {"XDG_CONFIG_HOME", home.config()},
+            {"BRIVO_BROWSE_SECONDS", "0"},
+            {"CUPS_SERVER", "127.0.0.1:1"},
+            {"CUPS_SERVERROOT", home.path()},
+            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}};
+}
+
+std::vector<std::string> stringArray(const Ticket &t, const char *key) {
+    std::vector<std::string> out;
+    const Value a = t.getArray(key);
+    for (std::int64_t i = 0; i < VOK_ValArrayGetCount(a.get()); ++i) {
+        out.push_back(stringOf(VOK_ValArrayGetAt(a.get(), i)));
+    }
+    return out;
+}
+
+class CommandLoopTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    TunnixProcess tunnix{"en_US.", quietEnvironment(home)};
+};
+
+TEST_F(CommandLoopTest, ModuleListInOrder) {
+    ASSERT_TRUE(tunnix.running());
+    const auto reply = tunnix.call(27, nullptr);
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(stringArray(reply.ticket, "ostrel.IOMNameList"),
+              (std::vector<std::string>{"Rendezvous", "USB", "VOK_LPR"}));
+}
+
+TEST_F(CommandLoopTest, EveryUnknownCommandGetsANonZeroStatusAndTheLoopGoesOn) {
+    for (std::uint32_t command : {0u, 33u, 99u, 0xFFFFFFFFu}) {
+        ASSERT_TRUE(tunnix.sendFrame(command, {}));
+        const auto raw = tunnix.readReply();
+        ASSERT_TRUE(raw.ok) << command;
+        EXPECT_EQ(raw.status, kBadArgument) << command;
+        EXPECT_EQ(raw.command, command);
+        EXPECT_TRUE(raw.payload.empty());
+    }
+    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+}
+
+TEST_F(CommandLoopTest, CommandsNeedingKeysRefuseAnEmptyRequest) {
+    for (std::uint32_t command :
+         {2u,  3u,  4u,  5u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u,
+          18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 26u, 28u, 29u, 30u, 31u, 32u}) {
+        const auto reply = tunnix.call(command, nullptr);
+        ASSERT_TRUE(reply.ok) << command;
+        EXPECT_NE(reply.status, 0) << command;
+    }
+    EXPECT_EQ(tunnix.call(1, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(6, nullptr).status, 0);
+}
+
+TEST_F(CommandLoopTest, UnreadableTicketsGetAnErrorReply) {
+    const std::vector<std::string> payloads = {
+        "not xml at all", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>",
+        std::string("\0\0\0", 3)};
+    for (const auto &p : payloads) {
+        ASSERT_TRUE(tunnix.sendFrame(11, std::vector<std::uint8_t>(p.begin(), p.end())));
+        const auto raw = tunnix.readReply();
+        ASSERT_TRUE(raw.ok);
+        EXPECT_NE(raw.status, 0) << p;
+        EXPECT_TRUE(raw.payload.empty());
+    }
+    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+}
+
+TEST_F(CommandLoopTest, EndOfInputEndsCleanly) {
+    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+    EXPECT_EQ(tunnix.closeAndWait(), 0);
+}
+
+TEST_F(CommandLoopTest, BrokenFramesEndTheProcessWithoutAReply) {
+    const struct {
+        const char *name;
+        std::vector<std::uint8_t> bytes;
+        int exitStatus;
+    } cases[] = {
+        {"length 2^31", {27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}, 2},
+        {"length above 256 MiB", {27, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x10}, 2},
+        {"payload cut short", {11, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 'x'}, 2},
+        {"header cut short", {27, 0, 0}, 0},
+    };
+    for (const auto &c : cases) {
+        TunnixProcess t("en_US.", quietEnvironment(home));
+        ASSERT_TRUE(t.writeRaw(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(t.closeAndWait(), c.exitStatus) << c.name;
+    }
+}
+
+TEST_F(CommandLoopTest, MessagesInEnglishAndJapanese) {
+    TunnixProcess japanese("ja.", quietEnvironment(home));
+    Ticket request = Ticket::create();
+    ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", 10501), 0);
+    const auto en = tunnix.call(11, &request);
+    const auto ja = japanese.call(11, &request);
+    ASSERT_TRUE(en.ok && ja.ok);
+    ASSERT_EQ(en.status, 0);
+    ASSERT_EQ(ja.status, 0);
+    EXPECT_EQ(en.ticket.getString("MessageDB_CFShort"), "Printer error");
+    EXPECT_EQ(ja.ticket.getString("MessageDB_CFShort"), "プリンタエラー");
+    EXPECT_TRUE(en.ticket.getString("MessageDB_CFLong").has_value());
+    EXPECT_NE(en.ticket.getString("MessageDB_CFLong"), ja.ticket.getString("MessageDB_CFLong"));
+
+    Ticket unknown = Ticket::create();
+    unknown.setSInt32("MessageDB_ErrCode", 31337);
+    const auto generic = tunnix.call(11, &unknown);
+    ASSERT_EQ(generic.status, 0);
+    EXPECT_NE(generic.ticket.getString("MessageDB_CFLong").value_or("").find("31337"),
+              std::string::npos);
+
+    Ticket wrongKind = Ticket::create();
+    wrongKind.setString("MessageDB_ErrCode", "10501");
+    EXPECT_EQ(tunnix.call(11, &wrongKind).status, kBadArgument);
+}
+
+TEST_F(CommandLoopTest, LoginItemBecomesAnAutostartEntry) {
+    const struct {
+        const char *path;
+        std::optional<bool> hide;
+        bool asString;
+        std::int32_t status;
+        const char *hiddenLine;
+    } cases[] = {
+        {"/opt/velmora/QuentaTool", false, false, 0, "Hidden=false"},
+        {"/opt/velmora/QuentaTool", true, false, 0, "Hidden=true"},
+        {"/opt/velmora/QuentaTool", true, true, 0, "Hidden=true"},
+        {"/opt/velmora/QuentaTool", std::nullopt, false, 0, "Hidden=false"},
+        {"relative/QuentaTool", false, false, kBadArgument, nullptr},
+        {"/opt/a\nX-Evil=1", false, false, kBadArgument, nullptr},
+    };
+    const std::string entry = home.config() + "/autostart/QuentaTool.desktop";
+    for (const auto &c : cases) {
+        std::filesystem::remove(entry);
+        Ticket request = Ticket::create();
+        request.setString("LoginPrefAppend_Path", c.path);
+        if (c.hide) {
+            if (c.asString) {
+                request.setBooleanWord("LoginPrefAppend_Hide", *c.hide);
+            } else {
+                request.setBoolean("LoginPrefAppend_Hide", *c.hide);
+            }
+        }
+        const auto reply = tunnix.call(10, &request);
+        ASSERT_TRUE(reply.ok);
+        EXPECT_EQ(reply.status, c.status) << c.path;
+        if (c.hiddenLine != nullptr) {
+            std::ifstream in(entry);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find(std::string(c.hiddenLine) + "\n"), std::string::npos)
+                << text.str();
+            EXPECT_NE(text.str().find("Exec=\"/opt/velmora/QuentaTool\"\n"), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(entry));
+        }
+    }
+}
+
+TEST_F(CommandLoopTest, DefaultPrinterWithoutACupsDestinationIsAClearError) {
+    Ticket request = Ticket::create();
+    request.setString("iomName", "Rendezvous");
+    const std::string uri = "ipp://127.0.0.1:9/ipp/print";
+    request.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(uri.data()),
+                    uri.size());
+    for (std::uint32_t command : {17u, 18u}) {
+        EXPECT_EQ(tunnix.call(command, &request).status, kNoCupsDestination) << command;
+    }
+    ASSERT_EQ(tunnix.call(12, &request).status, 0);
+    EXPECT_EQ(tunnix.call(9, nullptr).status, kNoCupsDestination);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/lpoptions"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/.cups/lpoptions"));
+}
+
+TEST_F(CommandLoopTest, ForeignContextsAndAddressesAreRefused) {
+    Ticket request = Ticket::create();
+    request.setData("iosContext", std::vector<std::uint8_t>(40, 0));
+    request.setData("SendData", std::vector<std::uint8_t>(4, 1));
+    request.setSInt32("SendDataSize", 4);
+    for (std::uint32_t command : {14u, 15u, 16u, 21u, 22u, 23u, 30u}) {
+        EXPECT_EQ(tunnix.call(command, &request).status, kBadArgument) << command;
+    }
+    Ticket address = Ticket::create();
+    address.setString("iomName", "USB");
+    const std::string ipp = "ipp://127.0.0.1:9/ipp/print";
+    address.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(ipp.data()),
+                    ipp.size());
+    EXPECT_EQ(tunnix.call(20, &address).status, kBadArgument);
+    address.setString("iomName", "NoSuchModule");
+    EXPECT_EQ(tunnix.call(20, &address).status, kBadArgument);
+}
+
+TEST_F(CommandLoopTest, AddressesFromNames) {
+    test::TempHome lprHome;
+    auto env = quietEnvironment(lprHome);
+    env["BRIVO_LPR_PORT"] = "8631";
+    TunnixProcess t("en_US.", env);
+    const struct {
+        const char *iom;
+        const char *objName;
+        std::optional<std::string> type;
+        std::optional<std::string> zone;
+        std::int32_t status;
+        const char *address;
+    } cases[] = {
+        {"VOK_LPR", "127.0.0.1", std::nullopt, std::nullopt, 0, "ipp://127.0.0.1:8631/ipp/print"},
+        {"VOK_LPR", "printer.example", std::nullopt, std::nullopt, 0,
+         "ipp://printer.example:8631/ipp/print"},
+        {"VOK_LPR", "bad host/../x", std::nullopt, std::nullopt, kBadArgument, nullptr},
+        {"Rendezvous", "ipp://127.0.0.1:631/ipp/print", "_ipp._tcp", "local.", 0,
+         "ipp://127.0.0.1:631/ipp/print"},
+        {"Rendezvous", "Office printer", std::nullopt, std::nullopt, kBadArgument, nullptr},
+        {"Rendezvous", "Office printer", "_http._tcp", "local.", kBadArgument, nullptr},
+        {"Rendezvous", "Office printer", "_ipp._tcp.", "local.", kPrinterNotReachable, nullptr},
+        {"USB", "NoSuchModel", std::nullopt, std::nullopt, kPrinterNotReachable, nullptr},
+        {"Nope", "x", std::nullopt, std::nullopt, kBadArgument, nullptr},
+    };
+    for (const auto &c : cases) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", c.iom);
+        request.setString("objName", c.objName);
+        if (c.type) {
+            request.setString("typeName", *c.type);
+        }
+        if (c.zone) {
+            request.setString("zoneName", *c.zone);
+        }
+        const auto reply = t.call(19, &request);
+        ASSERT_TRUE(reply.ok) << c.objName;
+        EXPECT_EQ(reply.status, c.status) << c.iom << " " << c.objName;
+        if (c.address != nullptr) {
+            const auto data = reply.ticket.getData("PrinterAddress");
+            ASSERT_TRUE(data.has_value());
+            EXPECT_EQ(std::string(data->begin(), data->end()), c.address);
+            EXPECT_EQ(reply.ticket.getString("iomName"), c.iom);
+        }
+    }
+}
+
+TEST_F(CommandLoopTest, SearchWithoutAvahiDoesNotWaitForTheBrowseTime) {
+    test::TempHome slowHome;
+    auto env = quietEnvironment(slowHome);
+    env["BRIVO_BROWSE_SECONDS"] = "25";
+    TunnixProcess t("en_US.", env);
+    Ticket request = Ticket::create();
+    request.setString("iomName", "Rendezvous");
+    const auto start = std::chrono::steady_clock::now();
+    const auto reply = t.call(28, &request, 30000);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()), 0);
+    // Far below the 25 s of browsing: the missing daemon is noticed at once.
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+}
+
+} // namespace
+} // namespace tunnix

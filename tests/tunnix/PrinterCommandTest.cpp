@@ -1,0 +1,550 @@
+// The built Tunnix program against the project's printer simulator on loopback: search, list
+// entries, admin connections with every mapped key, the named printer, jobs and their errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PrinterFixture.h"
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using quenta::test::PrinterFixture;
+using quenta::test::PrinterSimOptions;
+using test::TunnixProcess;
+
+std::vector<std::uint8_t> bytesOf(const std::string &s) {
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PrinterCommandTest : public ::testing::Test {
+protected:
+    std::map<std::string, std::string> environment(const PrinterFixture &printer) const {
+        return {{"HOME", home.path()},
+                {"XDG_CONFIG_HOME", home.config()},
+                {"BRIVO_BROWSE_SECONDS", "0"},
+                {"BRIVO_PRINTER_URIS", printer.uri()},
+                {"BRIVO_LPR_PORT", std::to_string(printer.port())},
+                {"BRIVO_IPP_TIMEOUT_SECONDS", "5"},
+                {"CUPS_SERVER", "127.0.0.1:1"},
+                {"CUPS_SERVERROOT", home.path()},
+                {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}};
+    }
+
+    static Ticket addressTicket(const std::string &iom, const std::string &uri) {
+        Ticket t = Ticket::create();
+        t.setString("iomName", iom);
+        t.setData("PrinterAddress", bytesOf(uri));
+        return t;
+    }
+
+    // Opens an admin connection and answers its context.
+    static std::vector<std::uint8_t> adminOpen(TunnixProcess &t, const std::string &uri) {
+        Ticket request = addressTicket("Rendezvous", uri);
+        const auto reply = t.call(20, &request);
+        EXPECT_EQ(reply.status, 0);
+        return reply.ok && reply.ticket
+                   ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
+                   : std::vector<std::uint8_t>{};
+    }
+
+    static Ticket getInfo(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                          std::int32_t &status, const std::vector<const char *> &keys = {}) {
+        Ticket envelope = Ticket::create(kTicketListType);
+        envelope.setData("iosContext", context);
+        Ticket asked = Ticket::create();
+        for (const char *key : keys) {
+            asked.setString(key, "UNKNOWN");
+        }
+        envelope.addSubTicket(asked);
+        auto reply = t.call(22, &envelope);
+        status = reply.ok ? reply.status : -12345;
+        return std::move(reply.ticket);
+    }
+
+    test::TempHome home;
+};
+
+TEST_F(PrinterCommandTest, SearchKeysDecideWhichPrintersAreListed) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+
+    const struct {
+        const char *name;
+        std::optional<std::vector<std::string>> keys;
+        std::int64_t count;
+    } cases[] = {
+        {"no key list", std::nullopt, 1},
+        {"matching key", std::vector<std::string>{"QX-100", "PX-9000"}, 1},
+        {"no matching key", std::vector<std::string>{"PX-900", "px-9000"}, 0},
+        {"empty key list", std::vector<std::string>{}, 0},
+    };
+    for (const auto &c : cases) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", "Rendezvous");
+        if (c.keys) {
+            Value list(VOK_ValArrayCreate());
+            for (const auto &k : *c.keys) {
+                VOK_ValArrayAppend(list.get(), Value::string(k).get());
+            }
+            request.setArray("searchList", list);
+        }
+        const auto reply = t.call(28, &request);
+        ASSERT_TRUE(reply.ok) << c.name;
+        ASSERT_EQ(reply.status, 0) << c.name;
+        EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()),
+                  c.count)
+            << c.name;
+    }
+}
+
+TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    auto list = t.call(28, &search);
+    ASSERT_EQ(list.status, 0);
+
+    for (std::int32_t index : {0, 1, -1}) {
+        Ticket request = Ticket::create(kTicketListType);
+        request.addSubTicket(list.ticket);
+        request.setSInt32("ListIndex", index);
+        const auto reply = t.call(29, &request);
+        ASSERT_TRUE(reply.ok);
+        if (index == 0) {
+            ASSERT_EQ(reply.status, 0);
+            EXPECT_EQ(reply.ticket.getString("iomName"), "Rendezvous");
+            const auto address = reply.ticket.getData("PrinterAddress");
+            ASSERT_TRUE(address);
+            EXPECT_EQ(std::string(address->begin(), address->end()), printer.uri());
+            EXPECT_FALSE(reply.ticket.getString("objName").value_or("").empty());
+        } else {
+            EXPECT_EQ(reply.status, kBadArgument) << index;
+        }
+    }
+
+    Ticket count = Ticket::create();
+    count.setString("iomName", "Rendezvous");
+    const auto counted = t.call(31, &count);
+    ASSERT_EQ(counted.status, 0);
+    EXPECT_EQ(counted.ticket.getNumber("deviceInfoCnt"), 1);
+    count.setString("iomName", "USB");
+    const auto usb = t.call(31, &count);
+    ASSERT_EQ(usb.status, 0);
+    EXPECT_EQ(usb.ticket.getNumber("deviceInfoCnt"), 0);
+}
+
+TEST_F(PrinterCommandTest, LprSearchUsesTheSearchAddress) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto env = environment(printer);
+    env.erase("BRIVO_PRINTER_URIS");
+    TunnixProcess t("en_US.", env);
+    const struct {
+        bool use;
+        std::vector<std::uint8_t> address;
+        std::int64_t count;
+    } cases[] = {{true, {127, 0, 0, 1}, 1}, {false, {127, 0, 0, 1}, 0}, {true, {127, 0, 0, 2}, 0}};
+    for (const auto &c : cases) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", "VOK_LPR");
+        request.setSInt32("searchTime", 0);
+        request.setBoolean("useSearchAddress", c.use);
+        request.setData("zoneName", c.address);
+        const auto reply = t.call(28, &request);
+        ASSERT_EQ(reply.status, 0);
+        const Value entries = reply.ticket.getArray("ostrel.PrinterAddressList");
+        ASSERT_EQ(VOK_ValArrayGetCount(entries.get()), c.count);
+        if (c.count == 1) {
+            VOK_ValueRef entry = VOK_ValArrayGetAt(entries.get(), 0);
+            VOK_ValueRef data = VOK_ValDictGet(entry, "PrinterAddress");
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(VOK_ValDataGetBytes(data)),
+                                  static_cast<std::size_t>(VOK_ValDataGetLength(data))),
+                      "ipp://127.0.0.1:" + std::to_string(printer.port()) + "/ipp/print");
+        }
+    }
+}
+
+TEST_F(PrinterCommandTest, AdminConnectionAnswersEveryMappedKey) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    options.version = "12.34";
+    options.extraArgs = {"--info",    "Front office", "--location",         "Room 4",
+                         "--contact", "Kim Admin",    "--update-available", "1"};
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = adminOpen(t, printer.uri());
+    ASSERT_EQ(context.size(), 40u);
+
+    std::int32_t status = 0;
+    const Ticket info =
+        getInfo(t, context, status,
+                {"ostrel.ComponentModel", "ostrel.PrinterOnline", "ostrel.PrinterStateAndReason",
+                 "ostrel.PrinterDetailCode", "ostrel.ManagerName", "ostrel.ManagerNameCode",
+                 "ostrel.ManagerNameByData", "ostrel.DeviceName", "ostrel.DeviceNameCode",
+                 "ostrel.DeviceNameByData", "ostrel.DeviceLocations", "ostrel.DeviceLocationsCode",
+                 "ostrel.DeviceLocationsByData", "ostrel.FirmVersion",
+                 "ostrel.XelpGetUpdateAvailableState"});
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(info.getString("ostrel.ComponentModel"), "PX-9000");
+    EXPECT_EQ(info.getString("ostrel.PrinterOnline"), "true");
+    EXPECT_EQ(info.getNumber("ostrel.PrinterStateAndReason"), 0x00030000);
+    EXPECT_EQ(info.getNumber("ostrel.PrinterDetailCode"), 0);
+    EXPECT_EQ(info.getNumber("ostrel.FirmVersion"), static_cast<std::int32_t>(0x12340000));
+    EXPECT_EQ(info.getNumber("ostrel.XelpGetUpdateAvailableState"), 1);
+    const struct {
+        const char *key;
+        const char *text;
+    } texts[] = {{"ostrel.ManagerName", "Kim Admin"},
+                 {"ostrel.DeviceName", "Front office"},
+                 {"ostrel.DeviceLocations", "Room 4"}};
+    for (const auto &tx : texts) {
+        EXPECT_EQ(info.getString(tx.key), tx.text);
+        EXPECT_EQ(info.getNumber((std::string(tx.key) + "Code").c_str()), 106);
+        EXPECT_EQ(info.getData((std::string(tx.key) + "ByData").c_str()), bytesOf(tx.text));
+    }
+
+    // Only what was asked is answered.
+    const Ticket some = getInfo(t, context, status, {"ostrel.ComponentModel"});
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(some.has("ostrel.ComponentModel"));
+    EXPECT_FALSE(some.has("ostrel.FirmVersion"));
+
+    Ticket close = Ticket::create();
+    close.setData("iosContext", context);
+    EXPECT_EQ(t.call(21, &close).status, 0);
+    EXPECT_EQ(t.call(21, &close).status, kBadArgument);
+    getInfo(t, context, status, {"ostrel.ComponentModel"});
+    EXPECT_EQ(status, kBadArgument);
+}
+
+TEST_F(PrinterCommandTest, StatesAndReasonsReachTheTicket) {
+    const struct {
+        const char *name;
+        std::string state;
+        std::vector<std::string> reasons;
+        bool offline;
+        const char *online;
+        std::int64_t word;
+        std::int64_t detail;
+    } cases[] = {
+        {"busy", "processing", {}, false, "true", 0x00070000, 0},
+        {"jam", "stopped", {"media-jam-error"}, false, "true", 0x00050001, 0x04000002},
+        {"toner", "idle", {"toner-low-warning"}, false, "true", 0x00030002, 0x0300000A},
+        {"offline", "idle", {}, true, "false", 0x00050024, 0},
+    };
+    for (const auto &c : cases) {
+        PrinterSimOptions options;
+        options.state = c.state;
+        options.reasons = c.reasons;
+        options.offline = c.offline;
+        PrinterFixture printer(options);
+        ASSERT_TRUE(printer.ok()) << printer.error();
+        TunnixProcess t("en_US.", environment(printer));
+        const auto context = adminOpen(t, printer.uri());
+        std::int32_t status = 0;
+        const Ticket info = getInfo(t, context, status);
+        ASSERT_EQ(status, 0) << c.name;
+        EXPECT_EQ(info.getString("ostrel.PrinterOnline"), c.online) << c.name;
+        EXPECT_EQ(info.getNumber("ostrel.PrinterStateAndReason"), c.word) << c.name;
+        EXPECT_EQ(info.getNumber("ostrel.PrinterDetailCode"), c.detail) << c.name;
+    }
+}
+
+TEST_F(PrinterCommandTest, UnreachablePrinterCannotBeOpened) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    const std::string uri = printer.uri();
+    auto env = environment(printer);
+    ASSERT_TRUE(printer.stop());
+    TunnixProcess t("en_US.", env);
+    Ticket request = addressTicket("Rendezvous", uri);
+    EXPECT_EQ(t.call(20, &request).status, kPrinterNotReachable);
+    EXPECT_EQ(t.call(13, &request).status, kPrinterNotReachable);
+}
+
+TEST_F(PrinterCommandTest, NamedPrinterCommands) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    options.version = "2.05";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+
+    EXPECT_EQ(t.call(2, nullptr).status, kBadArgument); // no printer named yet
+    Ticket named = addressTicket("Rendezvous", printer.uri());
+    ASSERT_EQ(t.call(12, &named).status, 0);
+    EXPECT_EQ(t.call(1, nullptr).status, 0);
+    EXPECT_EQ(t.call(5, nullptr).status, kBadArgument); // nothing open
+    EXPECT_EQ(t.call(2, nullptr).status, 0);
+    Ticket asked = Ticket::create();
+    asked.setString("ostrel.FirmVersion", "UNKNOWN");
+    for (std::uint32_t command : {3u, 4u}) {
+        const auto reply = t.call(command, &asked);
+        ASSERT_EQ(reply.status, 0);
+        EXPECT_EQ(reply.ticket.getNumber("ostrel.FirmVersion"), 0x02050000);
+    }
+    // The information entries are kept by 7 and read afresh by 8.
+    const auto first = t.call(7, nullptr);
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.ticket.getString("ostrel.ComponentModel"), "PX-9000");
+    ASSERT_EQ(printer.control("version 3.10"), "ok");
+    EXPECT_EQ(t.call(7, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x02050000);
+    EXPECT_EQ(t.call(8, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x03100000);
+    EXPECT_EQ(t.call(7, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x03100000);
+    EXPECT_EQ(t.call(5, nullptr).status, 0);
+    EXPECT_EQ(t.call(6, nullptr).status, 0);
+
+    Ticket byUri = Ticket::create();
+    byUri.setString("DeviceURI", printer.uri());
+    ASSERT_EQ(t.call(12, &byUri).status, 0);
+    EXPECT_EQ(t.call(8, nullptr).status, 0);
+}
+
+TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = adminOpen(t, printer.uri());
+    Ticket envelope = Ticket::create(kTicketListType);
+    envelope.setData("iosContext", context);
+    Ticket values = Ticket::create();
+    values.setString("ostrel.DeviceName", "Plotter 2");
+    values.setString("ostrel.DeviceLocations", "Hall B");
+    envelope.addSubTicket(values);
+    const auto reply = t.call(30, &envelope);
+    ASSERT_EQ(reply.status, 0);
+    EXPECT_EQ(reply.ticket.getString("ostrel.DeviceName"), "Plotter 2");
+    EXPECT_EQ(reply.ticket.getString("ostrel.DeviceLocations"), "Hall B");
+    std::int32_t status = 0;
+    EXPECT_EQ(
+        getInfo(t, context, status, {"ostrel.DeviceLocations"}).getString("ostrel.DeviceLocations"),
+        "Hall B");
+
+    Ticket nothing = Ticket::create(kTicketListType);
+    nothing.setData("iosContext", context);
+    Ticket unrelated = Ticket::create();
+    unrelated.setString("ostrel.ComponentModel", "X");
+    nothing.addSubTicket(unrelated);
+    EXPECT_EQ(t.call(30, &nothing).status, kBadArgument);
+}
+
+class JobTest : public PrinterCommandTest {
+protected:
+    static std::vector<std::uint8_t> openJob(TunnixProcess &t, const std::string &uri,
+                                             std::optional<bool> ignore, std::int32_t &status,
+                                             std::int64_t &statusCode) {
+        Ticket request = addressTicket("Rendezvous", uri);
+        if (ignore) {
+            Ticket options = Ticket::create();
+            options.setBooleanWord("ostrel.IgnoreOffLine", *ignore);
+            request.addSubTicket(options);
+        }
+        const auto reply = t.call(13, &request);
+        status = reply.ok ? reply.status : -12345;
+        statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
+        return reply.ticket
+                   ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
+                   : std::vector<std::uint8_t>{};
+    }
+
+    static std::int32_t send(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                             const std::string &chunk, bool eoj, std::int64_t &accepted) {
+        Ticket request = Ticket::create();
+        request.setSInt32("SendDataSize", static_cast<std::int32_t>(chunk.size()));
+        request.setBoolean("eojFlag", eoj);
+        request.setData("iosContext", context);
+        request.setData("SendData", bytesOf(chunk));
+        const auto reply = t.call(14, &request);
+        accepted = reply.ticket ? reply.ticket.getNumber("SendDataSize").value_or(-1) : -1;
+        return reply.ok ? reply.status : -12345;
+    }
+
+    static std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                                 bool abort, std::int64_t &statusCode) {
+        Ticket request = Ticket::create();
+        request.setBoolean("abortFlag", abort);
+        request.setData("iosContext", context);
+        const auto reply = t.call(16, &request);
+        statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
+        return reply.ok ? reply.status : -12345;
+    }
+};
+
+TEST_F(JobTest, ChunksArriveIdentical) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    std::int32_t status = 0;
+    std::int64_t code = 0;
+    const auto context = openJob(t, printer.uri(), std::nullopt, status, code);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(context.size(), 40u);
+
+    std::string expected;
+    for (int i = 0; i < 5; ++i) {
+        std::string chunk(32768, '\0');
+        for (std::size_t j = 0; j < chunk.size(); ++j) {
+            chunk[j] = static_cast<char>((i * 131 + j * 7) & 0xFF);
+        }
+        const bool last = i == 4;
+        if (last) {
+            chunk.resize(1000);
+        }
+        std::int64_t accepted = 0;
+        ASSERT_EQ(send(t, context, chunk, last, accepted), 0);
+        EXPECT_EQ(accepted, static_cast<std::int64_t>(chunk.size()));
+        expected += chunk;
+    }
+    EXPECT_EQ(closeJob(t, context, false, code), 0);
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(readFile(jobs[0]), expected);
+    // The context is gone after the close.
+    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+}
+
+TEST_F(JobTest, OfflinePrinterNeedsIgnoreOffline) {
+    PrinterSimOptions options;
+    options.offline = true;
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    std::int32_t status = 0;
+    std::int64_t code = 0;
+    for (std::optional<bool> ignore : {std::optional<bool>{}, std::optional<bool>{false}}) {
+        const auto refused = openJob(t, printer.uri(), ignore, status, code);
+        EXPECT_EQ(status, kPrinterErrorState);
+        EXPECT_EQ(code, 0x00050024);
+        EXPECT_TRUE(refused.empty());
+    }
+    const auto context = openJob(t, printer.uri(), true, status, code);
+    ASSERT_EQ(status, 0);
+    std::int64_t accepted = 0;
+    ASSERT_EQ(send(t, context, "offline but sent", true, accepted), 0);
+    EXPECT_EQ(closeJob(t, context, false, code), 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_EQ(readFile(printer.completedJobs().at(0)), "offline but sent");
+}
+
+TEST_F(JobTest, RefusedJobIsReportedAndAbortEndsIt) {
+    PrinterSimOptions options;
+    options.refuseJobs = true;
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    std::int32_t status = 0;
+    std::int64_t code = 0;
+    // Not accepting jobs counts as offline.
+    openJob(t, printer.uri(), std::nullopt, status, code);
+    EXPECT_EQ(status, kPrinterErrorState);
+    EXPECT_EQ(code, 0x00030030);
+
+    // Told to ignore that, the job goes out and the printer's refusal comes with its end.
+    const auto context = openJob(t, printer.uri(), true, status, code);
+    ASSERT_EQ(status, 0);
+    std::int64_t accepted = 0;
+    EXPECT_EQ(send(t, context, "refused", true, accepted), kCommunicationFailed);
+    EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState);
+    EXPECT_EQ(code, 0x0506); // server-error-not-accepting-jobs
+    EXPECT_EQ(closeJob(t, context, true, code), 0);
+    EXPECT_EQ(closeJob(t, context, true, code), kBadArgument);
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
+TEST_F(JobTest, AbortDropsTheJob) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    std::int32_t status = 0;
+    std::int64_t code = 0;
+    const auto context = openJob(t, printer.uri(), std::nullopt, status, code);
+    ASSERT_EQ(status, 0);
+    std::int64_t accepted = 0;
+    ASSERT_EQ(send(t, context, std::string(5000, 'a'), false, accepted), 0);
+    EXPECT_EQ(closeJob(t, context, true, code), 0);
+    EXPECT_FALSE(printer.waitForCompletedJobs(1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+}
+
+TEST_F(JobTest, CancelKeepsTheJobUsable) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    std::int32_t status = 0;
+    std::int64_t code = 0;
+    const auto context = openJob(t, printer.uri(), std::nullopt, status, code);
+    ASSERT_EQ(status, 0);
+    std::int64_t accepted = 0;
+    ASSERT_EQ(send(t, context, "dropped", false, accepted), 0);
+    Ticket cancel = Ticket::create();
+    cancel.setData("iosContext", context);
+    EXPECT_EQ(t.call(15, &cancel).status, 0);
+    ASSERT_EQ(send(t, context, "kept", true, accepted), 0);
+    EXPECT_EQ(closeJob(t, context, false, code), 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_EQ(readFile(printer.completedJobs().back()), "kept");
+}
+
+TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    Ticket request = addressTicket("Rendezvous", printer.uri());
+    request.setString("jobName", "firmware");
+    request.setSInt32("copies", 1);
+    request.setString("comment", "x");
+    request.setBoolean("isHDDDevice", false);
+    const auto opened = t.call(24, &request);
+    ASSERT_EQ(opened.status, 0);
+    const auto context =
+        opened.ticket.getData("iosAgencyContext").value_or(std::vector<std::uint8_t>{});
+    ASSERT_EQ(context.size(), 76u);
+    Ticket chunk = Ticket::create();
+    chunk.setSInt32("SendDataSize", 5);
+    chunk.setData("SendData", bytesOf("hello"));
+    chunk.setData("iosAgencyContext", context);
+    const auto sent = t.call(25, &chunk);
+    ASSERT_EQ(sent.status, 0);
+    EXPECT_EQ(sent.ticket.getNumber("SendDataSize"), 5);
+    // A plain-job context key does not reach an agency job.
+    Ticket wrong = Ticket::create();
+    wrong.setData("iosContext", context);
+    wrong.setBoolean("abortFlag", false);
+    EXPECT_EQ(t.call(16, &wrong).status, kBadArgument);
+    Ticket close = Ticket::create();
+    close.setBoolean("abortFlag", false);
+    close.setData("iosAgencyContext", context);
+    EXPECT_EQ(t.call(26, &close).status, 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_EQ(readFile(printer.completedJobs().at(0)), "hello");
+
+    request.setSInt32("copies", 0);
+    EXPECT_EQ(t.call(24, &request).status, kBadArgument);
+}
+
+} // namespace
+} // namespace tunnix
