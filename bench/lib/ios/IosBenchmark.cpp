@@ -1,0 +1,160 @@
+// Costs of the I/O service: (a) a one-shot call against starting /bin/true, (b) streaming 64 MiB
+// in 32 KiB chunks with IOS_JobSend against ipptool sending the same file with Print-Job, both into
+// the project's printer simulator on loopback.
+#include "IOS.h"
+#include "PrinterFixture.h"
+#include "ProcessUtil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::size_t kJobSize = 64u * 1024u * 1024u;
+constexpr uint32_t kChunk = 32768;
+
+struct Shared {
+    std::unique_ptr<quenta::test::PrinterFixture> printer;
+    std::vector<unsigned char> data;
+    std::string dir;
+    std::string file;
+};
+
+Shared &shared() {
+    static Shared s = [] {
+        Shared made;
+        made.dir = quenta::test::makeTempDir("brivo-bench");
+        setenv("XDG_CONFIG_HOME", made.dir.c_str(), 1);
+        setenv("BRIVO_TUNNIX_PATH", TUNNIX_PATH, 1);
+        setenv("BRIVO_BROWSE_SECONDS", "0", 1);
+        made.printer = std::make_unique<quenta::test::PrinterFixture>();
+        made.data.resize(kJobSize);
+        std::mt19937 random(99);
+        for (auto &b : made.data) {
+            b = static_cast<unsigned char>(random());
+        }
+        made.file = made.dir + "/job.bin";
+        if (FILE *out = std::fopen(made.file.c_str(), "wb")) {
+            std::fwrite(made.data.data(), 1, made.data.size(), out);
+            std::fclose(out);
+        }
+        return made;
+    }();
+    return s;
+}
+
+int spawnAndWait(const std::vector<std::string> &args) {
+    std::vector<char *> argv;
+    std::vector<std::string> copy = args;
+    for (auto &a : copy) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_SpawnTrue(benchmark::State &state) {
+    for (auto _ : state) {
+        if (spawnAndWait({"/bin/true"}) != 0) {
+            state.SkipWithError("/bin/true failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond);
+
+void BM_IOMListCreate(benchmark::State &state) {
+    shared();
+    for (auto _ : state) {
+        IOSIOMListRef list = nullptr;
+        if (IOS_IOMListCreate(&list) != 0) {
+            state.SkipWithError("IOS_IOMListCreate failed");
+            break;
+        }
+        IOS_IOMListDispose(list);
+    }
+}
+BENCHMARK(BM_IOMListCreate)->Unit(benchmark::kMillisecond);
+
+void BM_JobSend64MiB(benchmark::State &state) {
+    Shared &s = shared();
+    if (!s.printer->ok()) {
+        state.SkipWithError(s.printer->error().c_str());
+        return;
+    }
+    IOSPrinterAddress *address = nullptr;
+    if (IOS_PrinterAddressCreate("VOK_LPR", s.printer->uri().c_str(), nullptr, nullptr, &address) !=
+        0) {
+        state.SkipWithError("no printer address");
+        return;
+    }
+    std::size_t chunks = 0;
+    for (auto _ : state) {
+        IOSConnection *job = nullptr;
+        int32_t status = 0;
+        if (IOS_JobOpen(&job, address, nullptr, &status) != 0) {
+            state.SkipWithError("IOS_JobOpen failed");
+            break;
+        }
+        std::size_t offset = 0;
+        bool failed = false;
+        while (offset < kJobSize) {
+            uint32_t length =
+                static_cast<uint32_t>(std::min<std::size_t>(kChunk, kJobSize - offset));
+            const bool last = offset + length == kJobSize;
+            if (IOS_JobSend(job, s.data.data() + offset, &length, last, &status) != 0) {
+                failed = true;
+                break;
+            }
+            offset += length;
+            ++chunks;
+        }
+        if (failed || IOS_JobClose(job, 0, &status) != 0) {
+            state.SkipWithError("the job failed");
+            break;
+        }
+    }
+    IOS_PrinterAddressDispose(address);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kJobSize));
+    state.counters["chunks"] = static_cast<double>(chunks);
+}
+BENCHMARK(BM_JobSend64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_IpptoolPrintJob64MiB(benchmark::State &state) {
+    Shared &s = shared();
+    if (!s.printer->ok()) {
+        state.SkipWithError(s.printer->error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (spawnAndWait(
+                {"/usr/bin/ipptool", "-q", "-f", s.file, s.printer->uri(), PRINT_JOB_TEST}) != 0) {
+            state.SkipWithError("ipptool failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kJobSize));
+}
+BENCHMARK(BM_IpptoolPrintJob64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
