@@ -84,7 +84,9 @@ JobResult printJob(const std::string &uri, const std::vector<std::uint8_t> &data
         return result;
     ipp_t *request = newRequest(IPP_OP_PRINT_JOB, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "test job");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format);
+    if (format)
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                     format);
     // With a length, libcups wants the whole body: the IPP message and the document.
     std::size_t length = chunked ? CUPS_LENGTH_VARIABLE : ippLength(request) + data.size();
     http_status_t status = cupsSendRequest(http.get(), request, resource.c_str(), length);

@@ -30,7 +30,7 @@ struct JobResult {
 };
 
 // Print-Job of data, streamed in pieces of chunk bytes with chunked transfer encoding
-// (chunked = true) or sent with a Content-Length.
+// (chunked = true) or sent with a Content-Length; without format no document-format is sent.
 JobResult printJob(const std::string &uri, const std::vector<std::uint8_t> &data, bool chunked,
                    std::size_t chunk = 32768, const char *format = "application/octet-stream");
 

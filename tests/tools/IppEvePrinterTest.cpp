@@ -1,0 +1,150 @@
+// Tests of the ippeveprinter fixture: the independent IPP peer starts, answers and keeps jobs.
+#include "AvahiNamespace.h"
+#include "IppEvePrinterFixture.h"
+#include "IppTestClient.h"
+#include "ProcessUtil.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <unistd.h>
+
+using namespace quenta::test;
+
+namespace {
+
+std::string netnsOf(pid_t pid) {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/ns/net", ec).string();
+}
+
+std::vector<std::uint8_t> rasterLike(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    std::mt19937 gen(42);
+    for (auto &b : v)
+        b = std::uint8_t(gen());
+    std::string prefix = IppEvePrinterFixture::acceptedDocumentPrefix();
+    std::copy(prefix.begin(), prefix.end(), v.begin());
+    return v;
+}
+
+} // namespace
+
+TEST(AvahiNamespace, RunsOutsideTheHostNetworkAndStopsByPid) {
+    std::string why = AvahiNamespace::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    pid_t holder;
+    {
+        AvahiNamespace ns("qf-nscheck-" + std::to_string(getpid()));
+        ASSERT_TRUE(ns.ok()) << ns.error();
+        holder = ns.holderPid();
+        std::string own = netnsOf(getpid());
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(netnsOf(holder), own) << "avahi-daemon must not share the host's network";
+        // The private bus answers inside the namespace, with avahi on it.
+        std::string out;
+        EXPECT_EQ(runProgram(ns.enter({"/usr/bin/dbus-send", "--system", "--print-reply",
+                                       "--dest=org.freedesktop.Avahi", "/",
+                                       "org.freedesktop.Avahi.Server.GetHostName"},
+                                      true),
+                             std::chrono::seconds(10), &out),
+                  0);
+        EXPECT_NE(out.find("qf-nscheck-"), std::string::npos) << out;
+    }
+    EXPECT_NE(kill(holder, 0), 0) << "the holder is still running";
+}
+
+TEST(IppEvePrinter, PassesIpptoolAndReportsItsModel) {
+    std::string why = IppEvePrinterFixture::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    IppEvePrinterFixture printer({.model = "QX-200", .location = "Lab 4"});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string output;
+    EXPECT_EQ(runProgram({"/usr/bin/ipptool", "-t", printer.uri(),
+                          "/usr/share/cups/ipptool/get-printer-attributes.test"},
+                         std::chrono::seconds(30), &output),
+              0)
+        << output;
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-200");
+    EXPECT_EQ(attrString(attrs.get(), "printer-location"), "Lab 4");
+    EXPECT_EQ(attrInt(attrs.get(), "printer-state"), IPP_PSTATE_IDLE);
+}
+
+TEST(IppEvePrinter, ReportsTheFirmwareVersionItWasGiven) {
+    std::string why = IppEvePrinterFixture::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    IppEvePrinterFixture printer({.model = "QX-300", .firmwareVersion = "02.05"});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string output;
+    EXPECT_EQ(runProgram({"/usr/bin/ipptool", "-t", printer.uri(),
+                          "/usr/share/cups/ipptool/get-printer-attributes.test"},
+                         std::chrono::seconds(30), &output),
+              0)
+        << output;
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrString(attrs.get(), "printer-device-id"), "MFG:Velmora;MDL:QX-300;");
+    EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-300");
+    EXPECT_EQ(attrString(attrs.get(), "printer-firmware-name"), "main");
+    EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), "02.05");
+}
+
+struct EveJobCase {
+    const char *label;
+    const char *format; // null: no document-format
+    bool raster;        // data starts like PWG raster ("RaS2PwgRaster")
+    bool accepted;
+    bool chunked = true;
+};
+
+void PrintTo(const EveJobCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class IppEveJob : public ::testing::TestWithParam<EveJobCase> {};
+
+TEST_P(IppEveJob, KeepsRecognisedDocumentsAndRefusesOthers) {
+    std::string why = IppEvePrinterFixture::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const EveJobCase &c = GetParam();
+    IppEvePrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto data = rasterLike(200000);
+    if (!c.raster)
+        data[0] = 'X';
+    JobResult r = printJob(printer.uri(), data, c.chunked, 32768, c.format);
+    ASSERT_TRUE(r.answered);
+    if (!c.accepted) {
+        EXPECT_EQ(r.status, IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES);
+        return;
+    }
+    EXPECT_EQ(r.status, IPP_STATUS_OK);
+    std::vector<std::string> files;
+    for (int i = 0; i < 200 && files.empty(); ++i) {
+        for (const auto &f : printer.spoolFiles())
+            if (readFileBytes(f).size() == data.size())
+                files.push_back(f);
+        if (files.empty())
+            usleep(20000);
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(readFileBytes(files[0]) == data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IppEveJob,
+    ::testing::Values(
+        EveJobCase{"raster_as_raster", "image/pwg-raster", true, true},
+        EveJobCase{"raster_without_format", nullptr, true, true},
+        EveJobCase{"raster_as_octet_stream", "application/octet-stream", true, true},
+        EveJobCase{"raster_without_format_length", nullptr, true, true, false},
+        EveJobCase{"raster_as_octet_length", "application/octet-stream", true, true, false},
+        EveJobCase{"unknown_without_format", nullptr, false, false},
+        EveJobCase{"unknown_as_octet_stream", "application/octet-stream", false, false}),
+    [](const auto &p) { return std::string(p.param.label); });
