@@ -30,9 +30,11 @@ typedef struct IOSPrinterAddress ACS_IOSPrinterAddress;
 typedef struct IOSConnection ACS_IOSConnection;
 typedef struct IOSSearchOptions ACS_IOSSearchOptions;
 
-/* Event callback of an admin connection (looked up, never called by the application). */
-typedef void (*ACS_IOSAdminEventProcPtr)(ACS_IOSConnection *connection, int32_t event,
-                                         void *refCon);
+/* Event callback of an admin connection with the printer's state (looked up, never called by
+   the application). */
+struct IOSAdminPrinterState;
+typedef void (*ACS_IOSAdminEventProcPtr)(ACS_IOSConnection *connection,
+                                         const struct IOSAdminPrinterState *state, void *refCon);
 
 /* Attribute value classes of the ticket functions. */
 enum {
@@ -42,7 +44,7 @@ enum {
     ACS_kIOSClassData = 8
 };
 
-typedef int32_t (*ACS_IOS_GetVersionProcPtr)(void);
+typedef uint16_t (*ACS_IOS_GetVersionProcPtr)(void);
 typedef ACS_Status (*ACS_IOS_IOMListCreateProcPtr)(ACS_IOSListRef *outList);
 typedef int32_t (*ACS_IOS_IOMListGetCountProcPtr)(ACS_IOSListRef list);
 typedef ACS_Status (*ACS_IOS_IOMListGetNameProcPtr)(ACS_IOSListRef list, uint32_t index,
@@ -94,7 +96,7 @@ typedef ACS_Status (*ACS_IOS_AdminIdleProcProcPtr)(ACS_IOSConnection *connection
 typedef ACS_Status (*ACS_IOS_AdminCloseProcPtr)(ACS_IOSConnection *connection);
 typedef ACS_Status (*ACS_IOS_TicketCreateProcPtr)(ACS_IOSTicketRef *outTicket);
 typedef ACS_Status (*ACS_IOS_TicketSetAttributeProcPtr)(ACS_IOSTicketRef ticket, const char *key,
-                                                        uint32_t valueClass);
+                                                        int32_t valueClass);
 typedef ACS_Status (*ACS_IOS_TicketSetCStringProcPtr)(ACS_IOSTicketRef ticket, const char *key,
                                                       const char *value);
 typedef ACS_Status (*ACS_IOS_TicketSetSInt32ProcPtr)(ACS_IOSTicketRef ticket, const char *key,
@@ -102,7 +104,7 @@ typedef ACS_Status (*ACS_IOS_TicketSetSInt32ProcPtr)(ACS_IOSTicketRef ticket, co
 typedef ACS_Status (*ACS_IOS_TicketSetBooleanProcPtr)(ACS_IOSTicketRef ticket, const char *key,
                                                       ACS_Boolean value);
 typedef ACS_Status (*ACS_IOS_TicketGetCStringProcPtr)(ACS_IOSTicketRef ticket, const char *key,
-                                                      char *buffer, uint32_t bufferSize);
+                                                      char *buffer, int32_t bufferSize);
 typedef ACS_Status (*ACS_IOS_TicketGetSInt32ProcPtr)(ACS_IOSTicketRef ticket, const char *key,
                                                      int32_t *outValue);
 typedef ACS_Status (*ACS_IOS_TicketGetBooleanProcPtr)(ACS_IOSTicketRef ticket, const char *key,
@@ -114,10 +116,10 @@ typedef ACS_Status (*ACS_IOS_TicketGetArrayProcPtr)(ACS_IOSTicketRef ticket, con
 typedef void (*ACS_IOS_TicketDisposeProcPtr)(ACS_IOSTicketRef ticket);
 typedef ACS_Status (*ACS_IOS_TicketSet2ClassAttributeProcPtr)(ACS_IOSTicketRef ticket,
                                                               const char *className,
-                                                              const char *key, uint32_t valueClass);
+                                                              const char *key, int32_t valueClass);
 typedef ACS_Status (*ACS_IOS_TicketGet2ClassCStringProcPtr)(ACS_IOSTicketRef ticket,
                                                             const char *className, const char *key,
-                                                            char *buffer, uint32_t bufferSize);
+                                                            char *buffer, int32_t bufferSize);
 typedef ACS_Status (*ACS_IOS_TicketGet2ClassSInt32ProcPtr)(ACS_IOSTicketRef ticket,
                                                            const char *className, const char *key,
                                                            int32_t *outValue);
@@ -132,7 +134,7 @@ typedef ACS_Status (*ACS_IOS_TicketGet2ClassArrayProcPtr)(ACS_IOSTicketRef ticke
                                                           ACS_IOSArrayRef *outArray);
 typedef int32_t (*ACS_IOS_ArrayGetCountProcPtr)(ACS_IOSArrayRef array);
 typedef ACS_Status (*ACS_IOS_ArrayGetCStringProcPtr)(ACS_IOSArrayRef array, uint32_t index,
-                                                     char *buffer, uint32_t bufferSize);
+                                                     char *buffer, int32_t bufferSize);
 typedef ACS_Status (*ACS_IOS_ArrayGetSInt32ProcPtr)(ACS_IOSArrayRef array, uint32_t index,
                                                     int32_t *outValue);
 typedef ACS_Status (*ACS_IOS_ArrayGetBooleanProcPtr)(ACS_IOSArrayRef array, uint32_t index,

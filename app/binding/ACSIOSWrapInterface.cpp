@@ -171,7 +171,7 @@ ACS_Status ACS_DisposeProcAdressFromIOSFrameWork() {
             fn Args;                                                                               \
     }
 
-ACS_WRAP(int32_t, IOS_GetVersion, 0, (void), ())
+ACS_WRAP(uint16_t, IOS_GetVersion, 0, (void), ())
 ACS_WRAP(ACS_Status, IOS_IOMListCreate, kACS_ErrNotCallable, (ACS_IOSListRef * outList), (outList))
 ACS_WRAP(int32_t, IOS_IOMListGetCount, 0, (ACS_IOSListRef list), (list))
 ACS_WRAP(ACS_Status, IOS_IOMListGetName, kACS_ErrNotCallable,
@@ -233,7 +233,7 @@ ACS_WRAP(ACS_Status, IOS_AdminClose, kACS_ErrNotCallable, (ACS_IOSConnection * c
 ACS_WRAP(ACS_Status, IOS_TicketCreate, kACS_ErrNotCallable, (ACS_IOSTicketRef * outTicket),
          (outTicket))
 ACS_WRAP(ACS_Status, IOS_TicketSetAttribute, kACS_ErrNotCallable,
-         (ACS_IOSTicketRef ticket, const char *key, uint32_t valueClass), (ticket, key, valueClass))
+         (ACS_IOSTicketRef ticket, const char *key, int32_t valueClass), (ticket, key, valueClass))
 ACS_WRAP(ACS_Status, IOS_TicketSetCString, kACS_ErrNotCallable,
          (ACS_IOSTicketRef ticket, const char *key, const char *value), (ticket, key, value))
 ACS_WRAP(ACS_Status, IOS_TicketSetSInt32, kACS_ErrNotCallable,
@@ -241,7 +241,7 @@ ACS_WRAP(ACS_Status, IOS_TicketSetSInt32, kACS_ErrNotCallable,
 ACS_WRAP(ACS_Status, IOS_TicketSetBoolean, kACS_ErrNotCallable,
          (ACS_IOSTicketRef ticket, const char *key, ACS_Boolean value), (ticket, key, value))
 ACS_WRAP(ACS_Status, IOS_TicketGetCString, kACS_ErrNotCallable,
-         (ACS_IOSTicketRef ticket, const char *key, char *buffer, uint32_t bufferSize),
+         (ACS_IOSTicketRef ticket, const char *key, char *buffer, int32_t bufferSize),
          (ticket, key, buffer, bufferSize))
 ACS_WRAP(ACS_Status, IOS_TicketGetSInt32, kACS_ErrNotCallable,
          (ACS_IOSTicketRef ticket, const char *key, int32_t *outValue), (ticket, key, outValue))
@@ -255,11 +255,11 @@ ACS_WRAP(ACS_Status, IOS_TicketGetArray, kACS_ErrNotCallable,
          (ticket, key, outArray))
 ACS_WRAP_VOID(IOS_TicketDispose, (ACS_IOSTicketRef ticket), (ticket))
 ACS_WRAP(ACS_Status, IOS_TicketSet2ClassAttribute, kACS_ErrNotCallable,
-         (ACS_IOSTicketRef ticket, const char *className, const char *key, uint32_t valueClass),
+         (ACS_IOSTicketRef ticket, const char *className, const char *key, int32_t valueClass),
          (ticket, className, key, valueClass))
 ACS_WRAP(ACS_Status, IOS_TicketGet2ClassCString, kACS_ErrNotCallable,
          (ACS_IOSTicketRef ticket, const char *className, const char *key, char *buffer,
-          uint32_t bufferSize),
+          int32_t bufferSize),
          (ticket, className, key, buffer, bufferSize))
 ACS_WRAP(ACS_Status, IOS_TicketGet2ClassSInt32, kACS_ErrNotCallable,
          (ACS_IOSTicketRef ticket, const char *className, const char *key, int32_t *outValue),
@@ -277,7 +277,7 @@ ACS_WRAP(ACS_Status, IOS_TicketGet2ClassArray, kACS_ErrNotCallable,
          (ticket, className, key, outArray))
 ACS_WRAP(int32_t, IOS_ArrayGetCount, 0, (ACS_IOSArrayRef array), (array))
 ACS_WRAP(ACS_Status, IOS_ArrayGetCString, kACS_ErrNotCallable,
-         (ACS_IOSArrayRef array, uint32_t index, char *buffer, uint32_t bufferSize),
+         (ACS_IOSArrayRef array, uint32_t index, char *buffer, int32_t bufferSize),
          (array, index, buffer, bufferSize))
 ACS_WRAP(ACS_Status, IOS_ArrayGetSInt32, kACS_ErrNotCallable,
          (ACS_IOSArrayRef array, uint32_t index, int32_t *outValue), (array, index, outValue))

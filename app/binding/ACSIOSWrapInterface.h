@@ -96,7 +96,7 @@ void *ACS_IOSProc(int slot);
 // The wrappers: the library's arguments and result unchanged; when the function cannot be
 // called, kACS_ErrNotCallable for status results, 0 for counts and the version, nothing for the
 // disposers and the terminate call.
-int32_t ACS_IOS_GetVersion(void);
+uint16_t ACS_IOS_GetVersion(void);
 ACS_Status ACS_IOS_IOMListCreate(ACS_IOSListRef *outList);
 int32_t ACS_IOS_IOMListGetCount(ACS_IOSListRef list);
 ACS_Status ACS_IOS_IOMListGetName(ACS_IOSListRef list, uint32_t index, char *name);
@@ -135,13 +135,12 @@ ACS_Status ACS_IOS_AdminResetEventCallBack(ACS_IOSConnection *connection);
 ACS_Status ACS_IOS_AdminIdleProc(ACS_IOSConnection *connection);
 ACS_Status ACS_IOS_AdminClose(ACS_IOSConnection *connection);
 ACS_Status ACS_IOS_TicketCreate(ACS_IOSTicketRef *outTicket);
-ACS_Status ACS_IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key,
-                                      uint32_t valueClass);
+ACS_Status ACS_IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, int32_t valueClass);
 ACS_Status ACS_IOS_TicketSetCString(ACS_IOSTicketRef ticket, const char *key, const char *value);
 ACS_Status ACS_IOS_TicketSetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t value);
 ACS_Status ACS_IOS_TicketSetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Boolean value);
 ACS_Status ACS_IOS_TicketGetCString(ACS_IOSTicketRef ticket, const char *key, char *buffer,
-                                    uint32_t bufferSize);
+                                    int32_t bufferSize);
 ACS_Status ACS_IOS_TicketGetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t *outValue);
 ACS_Status ACS_IOS_TicketGetBoolean(ACS_IOSTicketRef ticket, const char *key,
                                     ACS_Boolean *outValue);
@@ -151,9 +150,9 @@ ACS_Status ACS_IOS_TicketGetArray(ACS_IOSTicketRef ticket, const char *key,
                                   ACS_IOSArrayRef *outArray);
 void ACS_IOS_TicketDispose(ACS_IOSTicketRef ticket);
 ACS_Status ACS_IOS_TicketSet2ClassAttribute(ACS_IOSTicketRef ticket, const char *className,
-                                            const char *key, uint32_t valueClass);
+                                            const char *key, int32_t valueClass);
 ACS_Status ACS_IOS_TicketGet2ClassCString(ACS_IOSTicketRef ticket, const char *className,
-                                          const char *key, char *buffer, uint32_t bufferSize);
+                                          const char *key, char *buffer, int32_t bufferSize);
 ACS_Status ACS_IOS_TicketGet2ClassSInt32(ACS_IOSTicketRef ticket, const char *className,
                                          const char *key, int32_t *outValue);
 ACS_Status ACS_IOS_TicketGet2ClassBoolean(ACS_IOSTicketRef ticket, const char *className,
@@ -164,7 +163,7 @@ ACS_Status ACS_IOS_TicketGet2ClassArray(ACS_IOSTicketRef ticket, const char *cla
                                         const char *key, ACS_IOSArrayRef *outArray);
 int32_t ACS_IOS_ArrayGetCount(ACS_IOSArrayRef array);
 ACS_Status ACS_IOS_ArrayGetCString(ACS_IOSArrayRef array, uint32_t index, char *buffer,
-                                   uint32_t bufferSize);
+                                   int32_t bufferSize);
 ACS_Status ACS_IOS_ArrayGetSInt32(ACS_IOSArrayRef array, uint32_t index, int32_t *outValue);
 ACS_Status ACS_IOS_ArrayGetBoolean(ACS_IOSArrayRef array, uint32_t index, ACS_Boolean *outValue);
 ACS_Status ACS_IOS_ArrayGetData(ACS_IOSArrayRef array, uint32_t index, void *buffer,

@@ -128,7 +128,8 @@ ACS_Status fallback(ACS_IOSTicketRef ticket, const char *textKey, char *buffer,
     if (!getCString)
         return kACS_ErrNotCallable;
     std::vector<char> scratch(bufferSize > 0 ? bufferSize : 1, '\0');
-    const ACS_Status result = getCString(ticket, textKey, scratch.data(), bufferSize);
+    const ACS_Status result =
+        getCString(ticket, textKey, scratch.data(), static_cast<int32_t>(bufferSize));
     if (result == 0 && bufferSize > 0) {
         scratch[bufferSize - 1] = '\0';
         copyCut(buffer, bufferSize, scratch.data(), std::strlen(scratch.data()));
@@ -158,7 +159,7 @@ ACS_Status ACS_ORG_IOS_TicketSetAttributeForByDataStr(ACS_IOSTicketRef ticket, c
         return kACS_ErrNotCallable;
     const struct {
         const char *key;
-        uint32_t valueClass;
+        int32_t valueClass;
     } requests[] = {{row->textKey, ACS_kIOSClassCString},
                     {row->codeKey, ACS_kIOSClassSInt32},
                     {row->dataKey, ACS_kIOSClassData}};

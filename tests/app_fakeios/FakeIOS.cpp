@@ -521,7 +521,7 @@ int FakeIOS_LoadScript(const char *path) {
 // ---- The I/O service -----------------------------------------------------------------------
 
 #ifndef FAKE_IOS_OMIT_GetVersion
-int32_t IOS_GetVersion(void) {
+uint16_t IOS_GetVersion(void) {
     Lock lock(state().mutex);
     count("IOS_GetVersion");
     return 0x0320;
@@ -918,7 +918,7 @@ ACS_Status IOS_TicketCreate(ACS_IOSTicketRef *outTicket) {
     return 0;
 }
 
-ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, uint32_t valueClass) {
+ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, int32_t valueClass) {
     Lock lock(state().mutex);
     count("IOS_TicketSetAttribute");
     Ticket *t = asTicket(ticket);
@@ -941,7 +941,7 @@ ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, uint
     if (globalFailing("TicketSetAttribute", code))
         return code;
     Value v;
-    v.markerClass = valueClass;
+    v.markerClass = static_cast<uint32_t>(valueClass);
     t->set(key, v);
     return 0;
 }
@@ -1000,7 +1000,7 @@ static const Value *entryOf(ACS_IOSTicketRef ticket, const char *key, int32_t &e
 }
 
 ACS_Status IOS_TicketGetCString(ACS_IOSTicketRef ticket, const char *key, char *buffer,
-                                uint32_t bufferSize) {
+                                int32_t bufferSize) {
     Lock lock(state().mutex);
     count("IOS_TicketGetCString");
     if (!buffer)
@@ -1077,14 +1077,14 @@ void IOS_TicketDispose(ACS_IOSTicketRef ticket) {
 }
 
 ACS_Status IOS_TicketSet2ClassAttribute(ACS_IOSTicketRef ticket, const char *className,
-                                        const char *key, uint32_t valueClass) {
+                                        const char *key, int32_t valueClass) {
     Lock lock(state().mutex);
     count("IOS_TicketSet2ClassAttribute");
     return asTicket(ticket) && className && key ? 0 : kBadArgument;
 }
 
 ACS_Status IOS_TicketGet2ClassCString(ACS_IOSTicketRef ticket, const char *className,
-                                      const char *key, char *buffer, uint32_t bufferSize) {
+                                      const char *key, char *buffer, int32_t bufferSize) {
     Lock lock(state().mutex);
     count("IOS_TicketGet2ClassCString");
     return kNotFound;
@@ -1127,7 +1127,7 @@ int32_t IOS_ArrayGetCount(ACS_IOSArrayRef array) {
 }
 
 ACS_Status IOS_ArrayGetCString(ACS_IOSArrayRef array, uint32_t index, char *buffer,
-                               uint32_t bufferSize) {
+                               int32_t bufferSize) {
     Lock lock(state().mutex);
     count("IOS_ArrayGetCString");
     if (buffer && bufferSize > 0)
