@@ -86,20 +86,21 @@ void *createWindow(void *viewHandle) {
     QWidget *window = nullptr;
     onMainThread([&] {
         auto *view = static_cast<QWidget *>(viewHandle);
+        // The view's own frame, centred on the main screen, is the window's content.
+        QRect frame(QPoint(0, 0), view->size());
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            frame.moveCenter(screen->geometry().center());
+        }
         window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
         window->setObjectName(QStringLiteral("_getInfoWindow"));
         auto *layout = new QVBoxLayout(window);
-        layout->setContentsMargins(12, 12, 12, 12);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
         auto *shadow = new QGraphicsDropShadowEffect(view);
         shadow->setBlurRadius(16);
         shadow->setOffset(0, 3);
         view->setGraphicsEffect(shadow);
-        window->adjustSize();
-        QRect frame(QPoint(0, 0), window->size());
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            frame.moveCenter(screen->geometry().center());
-        }
+        window->setFixedSize(frame.size());
         window->setGeometry(frame);
     });
     return window;

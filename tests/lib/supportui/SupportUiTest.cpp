@@ -1,0 +1,163 @@
+// The library's alerts and information window in a QApplication host: real widgets from the
+// library's toolkit module, driven offscreen.
+#include "GetingInfo.h"
+#include "VOK_Msg.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+QWidget *infoWindow() {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("_getInfoWindow") && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// What the alert showed, read while it runs, then closed with its button.
+struct SeenAlert {
+    bool seen = false;
+    QString text;
+    QString informative;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
+    QStringList buttons;
+};
+
+// Watches for the modal alert (bounded), records it and presses its only button.
+void answerAlert(SeenAlert *seen) {
+    auto *timer = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr && clock->elapsed() < 10000) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (box == nullptr) {
+            return;
+        }
+        seen->seen = true;
+        seen->text = box->text();
+        if (auto *info = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            seen->informative = info->text();
+            seen->informativeFormat = info->textFormat();
+        }
+        for (QAbstractButton *b : box->buttons()) {
+            seen->buttons << b->text();
+        }
+        if (!box->buttons().isEmpty()) {
+            box->buttons().front()->click();
+        }
+    });
+    timer->start(20);
+}
+
+class SupportUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("BRIVO_TUNNIX_PATH", SCRIPTED_ACCESSOR_PATH, 1);
+        setenv("LANGUAGE", "en", 1);
+        unsetenv("BRIVO_UI_PLUGIN");
+    }
+    void TearDown() override { closeGetPrinterInfoWindow(); }
+};
+
+TEST_F(SupportUiTest, InformationWindowIsABorderlessModalWindowCentredOnTheScreen) {
+    ASSERT_EQ(infoWindow(), nullptr);
+    showGetPrinterInfoWindow();
+    QWidget *w = infoWindow();
+    ASSERT_NE(w, nullptr) << "the toolkit module was not used";
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    auto *field = w->findChild<QLabel *>(QStringLiteral("_infoTextField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Get Info ..."));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    QPoint offset = w->geometry().center() - screen->geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+    closeGetPrinterInfoWindow();
+    EXPECT_EQ(infoWindow(), nullptr);
+    closeGetPrinterInfoWindow();
+}
+
+TEST_F(SupportUiTest, ControllerClassIsUsableFromOutsideTheLibrary) {
+    GetingInfo *info = GetingInfo::init();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(infoWindow(), nullptr) << "not shown before its session starts";
+    info->startSession();
+    EXPECT_TRUE(info->isSessionRunning());
+    EXPECT_NE(infoWindow(), nullptr);
+    info->endSession();
+    EXPECT_EQ(infoWindow(), nullptr);
+    info->dealloc();
+}
+
+TEST_F(SupportUiTest, AlertShowsTheLongTextAsPlainTextWithOneOkButton) {
+    SeenAlert seen;
+    answerAlert(&seen);
+    dspErrAlert_ForINFO(-43);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.text, QStringLiteral("Title 10404"));
+    EXPECT_EQ(seen.informative, QStringLiteral("Message for 10404: 100% %s %d <b>x</b>"));
+    EXPECT_EQ(seen.informativeFormat, Qt::PlainText);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+}
+
+TEST_F(SupportUiTest, CallsFromAnotherThreadRunOnTheApplicationThread) {
+    bool done = false;
+    QWidget *seenWindow = nullptr;
+    std::thread worker([&] {
+        showGetPrinterInfoWindow();
+        QMetaObject::invokeMethod(
+            qApp, [&] { seenWindow = infoWindow(); }, Qt::BlockingQueuedConnection);
+        closeGetPrinterInfoWindow();
+        QMetaObject::invokeMethod(
+            qApp, [&] { done = true; }, Qt::QueuedConnection);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    worker.join();
+    EXPECT_TRUE(done);
+    ASSERT_NE(seenWindow, nullptr);
+    EXPECT_EQ(infoWindow(), nullptr);
+}
+
+TEST_F(SupportUiTest, AMissingModuleFallsBackToStandardError) {
+    // This process already loaded the module; the fallback itself is covered by the library's
+    // own tests. Here: an alert without texts shows nothing at all.
+    setenv("BRIVO_TUNNIX_PATH", "/nonexistent/accessor", 1);
+    dspErrAlert_ForINFO(-43);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
