@@ -26,7 +26,15 @@ OperationQueue::~OperationQueue() {
     }
     wake_.notify_all();
     idle_.notify_all();
-    thread_->wait();
+    // On the main thread keep delivering events, so that a running operation that waits for a
+    // main-thread call can finish.
+    auto *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        while (!thread_->wait(QDeadlineTimer(5)))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } else {
+        thread_->wait();
+    }
 }
 
 void OperationQueue::addOperation(Operation operation) {

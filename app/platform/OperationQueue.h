@@ -15,8 +15,8 @@ namespace quenta {
 
 // Operations are plain callables run on the queue's own worker thread in the order they were
 // added. The thread starts with the queue and ends with it: the destructor drops the operations
-// not yet started and waits for the running one (so a queue must not be destroyed from inside
-// one of its own operations).
+// not yet started and waits for the running one, delivering events meanwhile when it runs on the
+// main thread (a queue must not be destroyed from inside one of its own operations).
 class OperationQueue {
 public:
     using Operation = std::function<void()>;

@@ -178,6 +178,21 @@ TEST(OperationQueueTest, DestructionWaitsForTheRunningOperationAndDropsTheRest) 
     EXPECT_EQ(ran, 1);
 }
 
+TEST(OperationQueueTest, DestructionOnTheMainThreadLetsAWaitingOperationFinish) {
+    std::atomic<bool> started{false};
+    std::atomic<bool> called{false};
+    {
+        OperationQueue queue;
+        queue.addOperation([&] {
+            started = true;
+            quenta::performOnMainThread([&] { called = true; }, true);
+        });
+        while (!started)
+            QThread::msleep(1);
+    }
+    EXPECT_TRUE(called);
+}
+
 TEST(OperationQueueTest, AnOperationThatThrowsDoesNotStopTheQueue) {
     OperationQueue queue;
     std::atomic<int> ran{0};
