@@ -82,6 +82,46 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs) {
     return true;
 }
 
+HttpServer::HttpServer(const QString &folder, const QStringList &rules)
+    : process_(std::make_unique<QProcess>()) {
+    QStringList arguments{QStringLiteral(QUENTA_HTTP_SERVER), folder,
+                          QStringLiteral("--port"),           QStringLiteral("0"),
+                          QStringLiteral("--bind"),           QStringLiteral("127.0.0.1")};
+    arguments << rules;
+    process_->start(QStringLiteral("python3"), arguments);
+    if (!process_->waitForStarted(5000))
+        return;
+    QDeadlineTimer deadline(10000);
+    while (!process_->canReadLine() && !deadline.hasExpired())
+        process_->waitForReadyRead(100);
+    if (process_->canReadLine())
+        port_ = QString::fromUtf8(process_->readLine()).trimmed().toInt();
+}
+
+HttpServer::~HttpServer() {
+    if (process_->state() != QProcess::NotRunning) {
+        process_->terminate();
+        if (!process_->waitForFinished(3000)) {
+            process_->kill();
+            process_->waitForFinished(3000);
+        }
+    }
+}
+
+QString HttpServer::base() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QStringList HttpServer::requests() {
+    log_ += QString::fromUtf8(process_->readAllStandardError());
+    QStringList lines;
+    for (const QString &line : log_.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("GET ")))
+            lines << line;
+    }
+    return lines;
+}
+
 NotificationRecorder::NotificationRecorder() {
     id_ = NotificationCenter::defaultCenter().addObserver(QString(),
                                                           [this](const Notification &note) {

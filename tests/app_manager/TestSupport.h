@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <QProcess>
+
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +40,25 @@ int32_t versionWord(int version, int revision);
 
 // Runs the event loop until done() holds or the time runs out; returns done().
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000);
+
+// The project's test HTTP server serving a folder on a free loopback port; stopped by pid.
+class HttpServer {
+public:
+    explicit HttpServer(const QString &folder, const QStringList &rules = {});
+    ~HttpServer();
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
+    bool ok() const { return port_ > 0; }
+    int port() const { return port_; }
+    QString base() const;
+    // The request lines the server logged so far.
+    QStringList requests();
+
+private:
+    std::unique_ptr<QProcess> process_;
+    int port_ = 0;
+    QString log_;
+};
 
 // Records every notification posted while it lives, with the thread it was posted on.
 class NotificationRecorder {
