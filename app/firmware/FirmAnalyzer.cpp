@@ -53,44 +53,68 @@ bool isNewer(const QVariantMap &candidate, const QVariantMap &current) {
 int FirmAnalyzer::changeFirmDictFromPrinterXML(const QString &path) {
     releseNoteURL_ = QString();
     problem_.clear();
-    int code = PrinterXML::XMLUnusable;
-    FirmDictArray converted;
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        allFirmDictArray_.clear();
-        PrinterXML reader;
-        const QList<QVariantMap> catalog = reader.AllPrinterInfoArray(path, code);
-        if (code != PrinterXML::XMLRead) {
-            problem_ = reader.problem();
-            return code;
-        }
-        releseNoteURL_ = reader.ReleaseNoteURL();
-        converted.reserve(catalog.size());
-        for (const QVariantMap &item : catalog) {
-            FirmDict entry;
-            const QString model = item.value(PrinterXML::ModelKey).toString();
-            entry.insert(FM_ProductName, model);
-            entry.insert(FM_FirmName, model);
-            int versionNo = 0;
-            int revisionNo = 0;
-            if (splitFirmVer(item.value(PrinterXML::VersionKey).toString(), versionNo,
-                             revisionNo)) {
-                entry.insert(FM_FirmVersion, versionNo);
-                entry.insert(FM_FirmRevision, revisionNo);
-            }
-            entry.insert(FM_FirmPath, QStringLiteral(""));
-            entry.insert(FM_Downgrade, false);
-            entry.insert(FM_FirmSize,
-                         qint64(longLongValueOfText(item.value(PrinterXML::SizeKey).toString())));
-            if (item.contains(PrinterXML::URLKey))
-                entry.insert(FM_URL, item.value(PrinterXML::URLKey).toString());
-            if (item.contains(PrinterXML::FileNameKey))
-                entry.insert(FM_WebFirmFileName, item.value(PrinterXML::FileNameKey).toString());
-            converted.append(entry);
-        }
-    } else {
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         problem_ = QStringLiteral("no catalog file at %1").arg(path);
+        return PrinterXML::XMLUnusable;
     }
-    allFirmDictArray_.append(NewFirmDataArray(converted));
+    allFirmDictArray_.clear();
+    PrinterXML reader;
+    const int code = reader.loadCatalogEntries(path);
+    if (code != PrinterXML::XMLRead) {
+        problem_ = reader.problem();
+        return code;
+    }
+    releseNoteURL_ = reader.ReleaseNoteURL();
+
+    // The newest entry of each model is chosen on the version numbers first, and only the chosen
+    // ones are turned into firmware entries: the same result as converting every entry and then
+    // reducing the list (NewFirmDataArray), without building entries that are dropped.
+    struct Choice {
+        qsizetype index;
+        int version;
+        int revision;
+    };
+    const std::vector<CatalogEntry> &entries = reader.entries();
+    std::vector<Choice> chosen;
+    std::vector<std::optional<std::pair<int, int>>> numbers(entries.size());
+    QHash<QString, size_t> slotOfModel;
+    slotOfModel.reserve(qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        int versionNo = 0;
+        int revisionNo = 0;
+        if (splitFirmVer(entries[i].version, versionNo, revisionNo))
+            numbers[i] = std::pair(versionNo, revisionNo);
+        const auto [v, r] = numbers[i].value_or(std::pair(0, 0));
+        const auto found = slotOfModel.constFind(entries[i].model);
+        if (found == slotOfModel.constEnd()) {
+            slotOfModel.insert(entries[i].model, chosen.size());
+            chosen.push_back({qsizetype(i), v, r});
+        } else {
+            Choice &current = chosen[*found];
+            if (v > current.version || (v == current.version && r > current.revision))
+                current = {qsizetype(i), v, r};
+        }
+    }
+
+    allFirmDictArray_.reserve(qsizetype(chosen.size()));
+    for (const Choice &choice : chosen) {
+        const CatalogEntry &item = entries[size_t(choice.index)];
+        FirmDict entry;
+        entry.insert(FM_ProductName, item.model);
+        entry.insert(FM_FirmName, item.model);
+        if (const auto &pair = numbers[size_t(choice.index)]) {
+            entry.insert(FM_FirmVersion, pair->first);
+            entry.insert(FM_FirmRevision, pair->second);
+        }
+        entry.insert(FM_FirmPath, QStringLiteral(""));
+        entry.insert(FM_Downgrade, false);
+        entry.insert(FM_FirmSize, qint64(item.size ? longLongValueOfText(*item.size) : 0));
+        if (const auto url = item.safeURL())
+            entry.insert(FM_URL, *url);
+        if (const auto name = item.safeFileName())
+            entry.insert(FM_WebFirmFileName, *name);
+        allFirmDictArray_.append(entry);
+    }
     return code;
 }
 
@@ -250,18 +274,18 @@ bool FirmAnalyzer::deviceNameLength(const QByteArray &bytes, int &outDeviceNameL
 }
 
 bool FirmAnalyzer::splitFirmVer(const QString &firmVer, int &outFirmVerNo, int &outFirmRevNo) {
-    const QStringList pieces = firmVer.split(u'.');
-    if (pieces.size() == 2) {
-        outFirmVerNo = intValueOfText(pieces.at(0));
-        outFirmRevNo = intValueOfText(pieces.at(1));
-        return true;
-    }
-    if (pieces.size() == 1) {
-        outFirmVerNo = intValueOfText(pieces.at(0));
+    const qsizetype dot = firmVer.indexOf(u'.');
+    if (dot < 0) {
+        outFirmVerNo = intValueOfText(firmVer);
         outFirmRevNo = 0;
         return true;
     }
-    return false;
+    if (firmVer.indexOf(u'.', dot + 1) >= 0)
+        return false;
+    const QStringView text(firmVer);
+    outFirmVerNo = intValueOfText(text.left(dot));
+    outFirmRevNo = intValueOfText(text.mid(dot + 1));
+    return true;
 }
 
 bool FirmAnalyzer::checkFirmVer(int firmVerNo) {

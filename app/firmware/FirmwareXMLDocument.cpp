@@ -9,6 +9,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace quenta {
@@ -162,9 +163,10 @@ void FirmwareXMLDocument::parse(const QByteArray &bytes) {
     ParseReport report;
     ReportScope scope(&report);
     ctxt->sax->serror = structuredError;
-    // No network, no entity substitution, no external DTD, the default size and depth limits.
+    // No network, no entity substitution, no external DTD, the default size and depth limits;
+    // small texts stored inside their nodes (the tree is only read).
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                                      XML_PARSE_NONET);
+                                      XML_PARSE_NONET | XML_PARSE_COMPACT);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlFreeParserCtxt(ctxt);
 
@@ -226,8 +228,28 @@ bool FirmwareXMLDocument::isBlankText(const xmlNode *node) {
     return true;
 }
 
+bool FirmwareXMLDocument::isNameless(const xmlNode *node) {
+    return node && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE ||
+                    node->type == XML_COMMENT_NODE);
+}
+
+bool FirmwareXMLDocument::isElementNamed(const xmlNode *node, const char *name) {
+    return node && node->type == XML_ELEMENT_NODE && !(node->ns && node->ns->prefix) &&
+           node->name && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
+}
+
 QString FirmwareXMLDocument::nodeText(const xmlNode *node) {
-    return node ? takeXmlString(xmlNodeGetContent(node)) : QString();
+    if (!node)
+        return QString();
+    // The usual element holds a single text node: read it in place.
+    const xmlNode *child = node->children;
+    if (node->type == XML_ELEMENT_NODE) {
+        if (!child)
+            return QStringLiteral("");
+        if (!child->next && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE))
+            return QString::fromUtf8(reinterpret_cast<const char *>(child->content));
+    }
+    return takeXmlString(xmlNodeGetContent(node));
 }
 
 QString FirmwareXMLDocument::attributeName(const xmlAttr *attr) {

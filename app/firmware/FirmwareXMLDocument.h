@@ -41,6 +41,10 @@ public:
     // True for a text or CDATA node made only of XML white space; such nodes between elements
     // are not part of the document's structure.
     static bool isBlankText(const xmlNode *node);
+    // True for the nodes without a name: text, CDATA sections and comments.
+    static bool isNameless(const xmlNode *node);
+    // True for an element without namespace prefix whose name is name (ASCII).
+    static bool isElementNamed(const xmlNode *node, const char *name);
     // The whole text of a node: all text below it, concatenated.
     static QString nodeText(const xmlNode *node);
     // An attribute's qualified name and its value.

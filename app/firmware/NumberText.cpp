@@ -9,7 +9,7 @@ namespace quenta {
 
 namespace {
 
-template <typename T> T integerValue(const QString &text) {
+template <typename T> T integerValue(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text.at(i).isSpace())
@@ -43,11 +43,11 @@ template <typename T> T integerValue(const QString &text) {
 
 } // namespace
 
-int intValueOfText(const QString &text) {
+int intValueOfText(QStringView text) {
     return integerValue<int>(text);
 }
 
-qint64 longLongValueOfText(const QString &text) {
+qint64 longLongValueOfText(QStringView text) {
     return integerValue<qint64>(text);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace quenta {
@@ -9,8 +10,8 @@ namespace quenta {
 // The integer value of text read the usual way: leading white space skipped, an optional sign,
 // then decimal digits up to the first other character; 0 when no digit comes first. Values
 // beyond the type's range saturate at its limits.
-int intValueOfText(const QString &text);
-qint64 longLongValueOfText(const QString &text);
+int intValueOfText(QStringView text);
+qint64 longLongValueOfText(QStringView text);
 
 // Splits a dotted version text into its first two numbers; with fewer than two pieces both
 // numbers are 0, further pieces are ignored.

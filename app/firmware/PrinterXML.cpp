@@ -5,42 +5,78 @@
 #include "FirmwareXMLDocument.h"
 #include "NumberText.h"
 
-#include <QStringList>
-
 namespace quenta {
 
 namespace {
 
-const QString RootName = QStringLiteral("update_info");
-const QString ItemName = QStringLiteral("update_data_item");
+constexpr const char *RootName = "update_info";
+constexpr const char *ItemName = "update_data_item";
 const QString VersionAttribute = QStringLiteral("version");
 const QString ReleaseNoteAttribute = QStringLiteral("release_note");
 
 } // namespace
 
+std::optional<QString> CatalogEntry::safeURL() const {
+    if (url && DownloadFileManager::isWebAddress(*url))
+        return url;
+    return std::nullopt;
+}
+
+std::optional<QString> CatalogEntry::safeFileName() const {
+    if (fileName && DownloadFileManager::isPlainFileName(*fileName))
+        return fileName;
+    return std::nullopt;
+}
+
+QVariantMap PrinterXML::dictionaryOf(const CatalogEntry &entry) {
+    QVariantMap map;
+    map.insert(ModelKey, entry.model);
+    map.insert(VersionKey, entry.version);
+    if (const auto url = entry.safeURL())
+        map.insert(URLKey, *url);
+    if (entry.size)
+        map.insert(SizeKey, *entry.size);
+    if (const auto name = entry.safeFileName())
+        map.insert(FileNameKey, *name);
+    return map;
+}
+
+QList<QVariantMap> PrinterXML::dictionaries() const {
+    QList<QVariantMap> list;
+    list.reserve(qsizetype(printerInfoArray_.size()));
+    for (const CatalogEntry &entry : printerInfoArray_)
+        list.append(dictionaryOf(entry));
+    return list;
+}
+
 QList<QVariantMap> PrinterXML::AllPrinterInfoArray(const QString &path, int &ourXMLError) {
     ourXMLError = loadXML(path);
-    if (ourXMLError != XMLRead)
-        printerInfoArray_.clear();
-    return printerInfoArray_;
+    return dictionaries();
 }
 
 QList<QVariantMap> PrinterXML::AllPrinterInfoArrayFromData(const QByteArray &bytes,
                                                            int &ourXMLError) {
     printerInfoArray_.clear();
-    releaseNoteURL_.clear();
+    releaseNoteURL_ = QString();
     problem_.clear();
     ourXMLError = loadDocument(FirmwareXMLDocument::fromData(bytes));
     if (ourXMLError != XMLRead)
         printerInfoArray_.clear();
-    return printerInfoArray_;
+    return dictionaries();
+}
+
+int PrinterXML::loadCatalogEntries(const QString &path) {
+    return loadXML(path);
 }
 
 int PrinterXML::loadXML(const QString &path) {
     printerInfoArray_.clear();
     releaseNoteURL_ = QString();
     problem_.clear();
-    return loadDocument(FirmwareXMLDocument::fromFile(path));
+    const int code = loadDocument(FirmwareXMLDocument::fromFile(path));
+    if (code != XMLRead)
+        printerInfoArray_.clear();
+    return code;
 }
 
 int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
@@ -49,7 +85,7 @@ int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLUnusable;
     }
     const xmlNode *root = document.rootElement();
-    if (!root || FirmwareXMLDocument::nodeName(root) != RootName || !root->properties) {
+    if (!FirmwareXMLDocument::isElementNamed(root, RootName) || !root->properties) {
         problem_ = QStringLiteral("the root element is not an \"update_info\" with attributes");
         return XMLUnusable;
     }
@@ -84,14 +120,14 @@ int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
         if (FirmwareXMLDocument::isBlankText(child))
             continue;
         haveChild = true;
-        if (FirmwareXMLDocument::nodeName(child) == ItemName)
+        if (FirmwareXMLDocument::isElementNamed(child, ItemName))
             loadPrinter(child);
     }
     if (!haveChild) {
         problem_ = QStringLiteral("the catalog has no items");
         return XMLUnusable;
     }
-    if (printerInfoArray_.isEmpty()) {
+    if (printerInfoArray_.empty()) {
         problem_ = QStringLiteral("no item of the catalog names a model and a version");
         return XMLUnusable;
     }
@@ -99,57 +135,43 @@ int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
 }
 
 bool PrinterXML::loadPrinter(const xmlNode *item) {
-    QString model;
-    QString version;
-    QString url;
-    QString size;
-    QString fileName;
-    bool haveModel = false;
-    bool haveVersion = false;
-    bool haveURL = false;
-    bool haveSize = false;
-    bool haveFileName = false;
+    std::optional<QString> model;
+    std::optional<QString> version;
+    CatalogEntry shared;
 
     for (const xmlNode *child = item->children; child; child = child->next) {
         if (FirmwareXMLDocument::isBlankText(child))
             continue;
-        const QString name = FirmwareXMLDocument::nodeName(child);
         // A text or comment directly inside the item ends its reading.
-        if (name.isEmpty())
+        if (FirmwareXMLDocument::isNameless(child))
             break;
-        auto take = [&](bool &have, QString &value) {
-            if (!have) {
-                have = true;
-                value = FirmwareXMLDocument::nodeText(child);
-            }
-        };
-        if (name == ModelKey)
-            take(haveModel, model);
-        else if (name == VersionKey)
-            take(haveVersion, version);
-        else if (name == URLKey)
-            take(haveURL, url);
-        else if (name == SizeKey)
-            take(haveSize, size);
-        else if (name == FileNameKey)
-            take(haveFileName, fileName);
+        // The first occurrence of each name counts.
+        using Doc = FirmwareXMLDocument;
+        if (!model && Doc::isElementNamed(child, "model"))
+            model = Doc::nodeText(child);
+        else if (!version && Doc::isElementNamed(child, "version"))
+            version = Doc::nodeText(child);
+        else if (!shared.url && Doc::isElementNamed(child, "url"))
+            shared.url = Doc::nodeText(child);
+        else if (!shared.size && Doc::isElementNamed(child, "size"))
+            shared.size = Doc::nodeText(child);
+        else if (!shared.fileName && Doc::isElementNamed(child, "filename"))
+            shared.fileName = Doc::nodeText(child);
     }
-    if (!haveModel || !haveVersion)
+    if (!model || !version)
         return false;
 
-    QVariantMap shared;
-    shared.insert(VersionKey, version);
-    if (haveURL && DownloadFileManager::isWebAddress(url))
-        shared.insert(URLKey, url);
-    if (haveSize)
-        shared.insert(SizeKey, size);
-    if (haveFileName && DownloadFileManager::isPlainFileName(fileName))
-        shared.insert(FileNameKey, fileName);
-    const QStringList models = model.split(u',');
-    for (const QString &one : models) {
-        QVariantMap entry = shared;
-        entry.insert(ModelKey, one);
-        printerInfoArray_.append(entry);
+    shared.version = *version;
+    qsizetype start = 0;
+    // Pieces between commas, exactly as written; an empty piece is an empty model name.
+    while (true) {
+        const qsizetype comma = model->indexOf(u',', start);
+        CatalogEntry entry = shared;
+        entry.model = model->mid(start, comma < 0 ? -1 : comma - start);
+        printerInfoArray_.push_back(std::move(entry));
+        if (comma < 0)
+            break;
+        start = comma + 1;
     }
     return true;
 }

@@ -8,14 +8,31 @@
 
 #include <libxml/tree.h>
 
+#include <optional>
+#include <vector>
+
 namespace quenta {
 
 class FirmwareXMLDocument;
 
-// A catalog entry is a dictionary of strings with the keys below ("model" and "version" always,
-// the others when the item has them). The address and the file name are kept only in their safe
-// forms: "url" only when it is an http or https address, "filename" only when it is a plain file
-// name (DownloadFileManager::isPlainFileName); otherwise the key is absent.
+// One catalog entry as read, before the safe forms are applied (see PrinterXML).
+struct CatalogEntry {
+    QString model;
+    QString version;
+    std::optional<QString> url;
+    std::optional<QString> size;
+    std::optional<QString> fileName;
+
+    // The address when it is an http or https address, the file name when it is a plain file
+    // name (DownloadFileManager::isPlainFileName); nothing otherwise.
+    std::optional<QString> safeURL() const;
+    std::optional<QString> safeFileName() const;
+};
+
+// A catalog entry as a dictionary is a map of strings with the keys below ("model" and
+// "version" always, the others when the item has them). The address and the file name are kept
+// only in their safe forms: "url" only when it is an http or https address, "filename" only when
+// it is a plain file name; otherwise the key is absent.
 class PrinterXML {
 public:
     static inline const QString ModelKey = QStringLiteral("model");
@@ -33,6 +50,11 @@ public:
     // The same for a catalog already in memory.
     QList<QVariantMap> AllPrinterInfoArrayFromData(const QByteArray &bytes, int &ourXMLError);
 
+    // Loads the file and keeps its entries as read (entries()); returns the error code. For
+    // callers that convert the entries themselves.
+    int loadCatalogEntries(const QString &path);
+    const std::vector<CatalogEntry> &entries() const { return printerInfoArray_; }
+
     // The "release_note" address of the last load; null when that load did not reach the root's
     // attributes or the address is not http or https.
     QString ReleaseNoteURL() const { return releaseNoteURL_; }
@@ -40,12 +62,16 @@ public:
     // Why the last load failed, in plain words (empty after a successful one).
     QString problem() const { return problem_; }
 
+    // An entry as the dictionary described above.
+    static QVariantMap dictionaryOf(const CatalogEntry &entry);
+
 private:
     int loadXML(const QString &path);
     int loadDocument(const FirmwareXMLDocument &document);
     bool loadPrinter(const xmlNode *item);
+    QList<QVariantMap> dictionaries() const;
 
-    QList<QVariantMap> printerInfoArray_;
+    std::vector<CatalogEntry> printerInfoArray_;
     QString releaseNoteURL_;
     QString problem_;
 };

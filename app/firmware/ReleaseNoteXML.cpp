@@ -11,8 +11,8 @@ namespace quenta {
 
 namespace {
 
-const QString RootName = QStringLiteral("update_info");
-const QString ItemName = QStringLiteral("update_data_item");
+constexpr const char *RootName = "update_info";
+constexpr const char *ItemName = "update_data_item";
 const QString VersionAttribute = QStringLiteral("version");
 const QString EnglishSuffix = QStringLiteral("en");
 
@@ -122,7 +122,7 @@ int ReleaseNoteXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLUnusable;
     }
     const xmlNode *root = document.rootElement();
-    if (!root || FirmwareXMLDocument::nodeName(root) != RootName) {
+    if (!FirmwareXMLDocument::isElementNamed(root, RootName)) {
         problem_ = QStringLiteral("the root element is not \"update_info\"");
         return XMLUnusable;
     }
@@ -139,15 +139,15 @@ int ReleaseNoteXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLTooNew;
     }
 
-    const QString chosenName = releaselangStr();
-    const QString englishName = releaseTmplangStr();
+    const QByteArray chosenName = releaselangStr().toUtf8();
+    const QByteArray englishName = releaseTmplangStr().toUtf8();
     bool haveChild = false;
     for (const xmlNode *child = root->children; child; child = child->next) {
         if (FirmwareXMLDocument::isBlankText(child))
             continue;
         haveChild = true;
-        if (FirmwareXMLDocument::nodeName(child) == ItemName)
-            loadReleaseNote(child, chosenName, englishName);
+        if (FirmwareXMLDocument::isElementNamed(child, ItemName))
+            loadReleaseNote(child, chosenName.constData(), englishName.constData());
     }
     if (!haveChild) {
         problem_ = QStringLiteral("the release-note file has no items");
@@ -156,8 +156,8 @@ int ReleaseNoteXML::loadDocument(const FirmwareXMLDocument &document) {
     return XMLRead;
 }
 
-bool ReleaseNoteXML::loadReleaseNote(const xmlNode *item, const QString &chosenName,
-                                     const QString &englishName) {
+bool ReleaseNoteXML::loadReleaseNote(const xmlNode *item, const char *chosenName,
+                                     const char *englishName) {
     QString model;
     QString chosenText;
     QString englishText;
@@ -168,20 +168,19 @@ bool ReleaseNoteXML::loadReleaseNote(const xmlNode *item, const QString &chosenN
     for (const xmlNode *child = item->children; child; child = child->next) {
         if (FirmwareXMLDocument::isBlankText(child))
             continue;
-        const QString name = FirmwareXMLDocument::nodeName(child);
         // A text or comment directly inside the item ends its reading.
-        if (name.isEmpty())
+        if (FirmwareXMLDocument::isNameless(child))
             break;
         // With English chosen both names are the same element; it fills both texts.
-        if (name == ModelKey && !haveModel) {
+        if (!haveModel && FirmwareXMLDocument::isElementNamed(child, "model")) {
             haveModel = true;
             model = FirmwareXMLDocument::nodeText(child);
         }
-        if (name == chosenName && !haveChosen) {
+        if (!haveChosen && FirmwareXMLDocument::isElementNamed(child, chosenName)) {
             haveChosen = true;
             chosenText = FirmwareXMLDocument::nodeText(child);
         }
-        if (name == englishName && !haveEnglish) {
+        if (!haveEnglish && FirmwareXMLDocument::isElementNamed(child, englishName)) {
             haveEnglish = true;
             englishText = FirmwareXMLDocument::nodeText(child);
         }

@@ -51,8 +51,7 @@ private:
     static void chooseLanguage(const QStringList &preferredLanguages);
     int loadXML(const QString &path, const QStringList &preferredLanguages);
     int loadDocument(const FirmwareXMLDocument &document);
-    bool loadReleaseNote(const xmlNode *item, const QString &chosenName,
-                         const QString &englishName);
+    bool loadReleaseNote(const xmlNode *item, const char *chosenName, const char *englishName);
 
     QList<QVariantMap> releaseNoteArray_;
     QString problem_;

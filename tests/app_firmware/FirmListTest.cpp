@@ -1,5 +1,6 @@
 // The firmware list: catalog to entries, newest per model, release notes, lookups, downgrade.
 #include "firmware/FirmAnalyzer.h"
+#include "firmware/PrinterXML.h"
 #include "firmware/ReleaseNoteXML.h"
 
 #include <QFile>
@@ -218,6 +219,47 @@ TEST_F(FirmList, ReleaseNotesMergeTheFirstNoteOfEachModel) {
                                                       {QStringLiteral("en")}),
               1);
     EXPECT_EQ(analyzer.AllFirmDataArray(), before);
+}
+
+// The catalog's direct choice of the newest entries agrees with converting every entry and then
+// reducing the list, on a catalog with many models, ties and unreadable versions.
+TEST_F(FirmList, CatalogChoiceAgreesWithTheGeneralReduction) {
+    const char *versions[] = {"01.10", "2", "1.2.3", "x", "02.00", "01.99", "2.0", "-1.5", ""};
+    std::string items;
+    for (int i = 0; i < 400; ++i) {
+        const int model = (i * 37) % 23;
+        items +=
+            item("M" + std::to_string(model) + (i % 5 == 0 ? ",M99" : ""), versions[(i * 11) % 9],
+                 "<url>https://h.example/" + std::to_string(i) + "</url>");
+    }
+    const QString path = write("c.xml", catalog(items));
+    FirmAnalyzer analyzer;
+    ASSERT_EQ(analyzer.changeFirmDictFromPrinterXML(path), 0);
+
+    PrinterXML reader;
+    int code = -1;
+    FirmDictArray converted;
+    for (const QVariantMap &e : reader.AllPrinterInfoArray(path, code)) {
+        FirmDict d;
+        d.insert(FM_ProductName, e.value(PrinterXML::ModelKey));
+        int v = 0;
+        int r = 0;
+        if (FirmAnalyzer::splitFirmVer(e.value(PrinterXML::VersionKey).toString(), v, r)) {
+            d.insert(FM_FirmVersion, v);
+            d.insert(FM_FirmRevision, r);
+        }
+        d.insert(FM_URL, e.value(PrinterXML::URLKey));
+        converted.append(d);
+    }
+    ASSERT_EQ(code, 0);
+    const FirmDictArray expected = FirmAnalyzer::NewFirmDataArray(converted);
+    const FirmDictArray got = analyzer.AllFirmDataArray();
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_EQ(got.size(), 24);
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(versionOf(got.at(i)), versionOf(expected.at(i)));
+        EXPECT_EQ(got.at(i).value(FM_URL), expected.at(i).value(FM_URL));
+    }
 }
 
 TEST(DowngradeChoice, SplitsTheFirmwareNameIntoOneEntryPerModel) {

@@ -29,9 +29,9 @@ TEST(NumberText, IntegerValueReadTheUsualWay) {
     };
     for (const auto &[text, value] : cases)
         EXPECT_EQ(intValueOfText(QString::fromUtf8(text)), value) << '"' << text << '"';
-    EXPECT_EQ(longLongValueOfText("5000000000"), 5000000000LL);
-    EXPECT_EQ(longLongValueOfText("99999999999999999999"), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(longLongValueOfText(" 12 bytes"), 12);
+    EXPECT_EQ(longLongValueOfText(u"5000000000"), 5000000000LL);
+    EXPECT_EQ(longLongValueOfText(u"99999999999999999999"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(longLongValueOfText(u" 12 bytes"), 12);
 }
 
 TEST(NumberText, VersionTextToMajorAndMinor) {
