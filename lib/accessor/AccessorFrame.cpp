@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <pthread.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace brivo::accessor {
@@ -60,11 +61,39 @@ private:
 int writeMessage(int fd, const FrameHeader &header, const void *payload) {
     std::uint8_t bytes[kHeaderSize];
     encodeHeader(header, bytes);
-    if (socket_write(fd, bytes, kHeaderSize) != 0) {
+    if (header.length > 0 && payload == nullptr) {
         return -1;
     }
-    if (header.length > 0 && socket_write(fd, payload, header.length) != 0) {
-        return -1;
+    // Header and payload leave in one gathered write where the pipe takes them, so that the
+    // reader wakes once per message instead of twice.
+    iovec parts[2] = {{bytes, kHeaderSize}, {const_cast<void *>(payload), header.length}};
+    int count = header.length > 0 ? 2 : 1;
+    iovec *cursor = parts;
+    SigpipeGuard guard;
+    while (count > 0) {
+        const ssize_t written = ::writev(fd, cursor, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno == EPIPE) {
+                guard.noteBrokenPipe();
+            }
+            return -1;
+        }
+        if (written == 0) {
+            return -1;
+        }
+        auto done = static_cast<std::size_t>(written);
+        while (count > 0 && done >= cursor->iov_len) {
+            done -= cursor->iov_len;
+            ++cursor;
+            --count;
+        }
+        if (count > 0) {
+            cursor->iov_base = static_cast<std::uint8_t *>(cursor->iov_base) + done;
+            cursor->iov_len -= done;
+        }
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // Costs of the I/O service: (a) a one-shot call against starting /bin/true, (b) streaming 64 MiB
 // in 32 KiB chunks with IOS_JobSend against ipptool sending the same file with Print-Job, both into
-// the project's printer simulator on loopback.
+// the project's printer simulator on loopback. Times are wall-clock: the work happens in children.
 #include "IOS.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
@@ -77,7 +77,7 @@ void BM_SpawnTrue(benchmark::State &state) {
         }
     }
 }
-BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_IOMListCreate(benchmark::State &state) {
     shared();
@@ -90,7 +90,23 @@ void BM_IOMListCreate(benchmark::State &state) {
         IOS_IOMListDispose(list);
     }
 }
-BENCHMARK(BM_IOMListCreate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IOMListCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same call against an accessor that only answers: the library's share of a one-shot call.
+void BM_IOMListCreateMinimalAccessor(benchmark::State &state) {
+    shared();
+    setenv("BRIVO_TUNNIX_PATH", MINIMAL_ACCESSOR_PATH, 1);
+    for (auto _ : state) {
+        IOSIOMListRef list = nullptr;
+        if (IOS_IOMListCreate(&list) != 0) {
+            state.SkipWithError("IOS_IOMListCreate failed");
+            break;
+        }
+        IOS_IOMListDispose(list);
+    }
+    setenv("BRIVO_TUNNIX_PATH", TUNNIX_PATH, 1);
+}
+BENCHMARK(BM_IOMListCreateMinimalAccessor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_JobSend64MiB(benchmark::State &state) {
     Shared &s = shared();
@@ -135,7 +151,7 @@ void BM_JobSend64MiB(benchmark::State &state) {
                             static_cast<int64_t>(kJobSize));
     state.counters["chunks"] = static_cast<double>(chunks);
 }
-BENCHMARK(BM_JobSend64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JobSend64MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_IpptoolPrintJob64MiB(benchmark::State &state) {
     Shared &s = shared();
@@ -153,7 +169,7 @@ void BM_IpptoolPrintJob64MiB(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(kJobSize));
 }
-BENCHMARK(BM_IpptoolPrintJob64MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IpptoolPrintJob64MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
