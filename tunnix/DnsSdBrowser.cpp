@@ -1,5 +1,6 @@
 // DNS-SD discovery of IPP printers through the Avahi daemon, bounded in time.
 #include "DnsSdBrowser.h"
+#include "SystemLibraries.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -43,7 +44,7 @@ std::string normalisedType(std::string type) {
 std::string uriFor(const std::string &type, const AvahiAddress *address, uint16_t port,
                    AvahiStringList *txt, AvahiIfIndex interface) {
     char text[AVAHI_ADDRESS_STR_MAX];
-    avahi_address_snprint(text, sizeof text, address);
+    avahi().avahi_address_snprint(text, sizeof text, address);
     std::string host = text;
     if (address->proto == AVAHI_PROTO_INET6 && host.rfind("fe80:", 0) == 0) {
         char name[IF_NAMESIZE];
@@ -53,18 +54,19 @@ std::string uriFor(const std::string &type, const AvahiAddress *address, uint16_
         }
     }
     std::string resource = "/";
-    if (AvahiStringList *rp = avahi_string_list_find(txt, "rp")) {
+    if (AvahiStringList *rp = avahi().avahi_string_list_find(txt, "rp")) {
         char *key = nullptr;
         char *value = nullptr;
-        if (avahi_string_list_get_pair(rp, &key, &value, nullptr) == 0 && value != nullptr) {
+        if (avahi().avahi_string_list_get_pair(rp, &key, &value, nullptr) == 0 &&
+            value != nullptr) {
             resource = std::string("/") + value;
         }
-        avahi_free(key);
-        avahi_free(value);
+        avahi().avahi_free(key);
+        avahi().avahi_free(value);
     }
     char uri[1024];
-    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(), nullptr,
-                    host.c_str(), port, resource.c_str());
+    cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(), nullptr,
+                           host.c_str(), port, resource.c_str());
     return uri;
 }
 
@@ -78,7 +80,7 @@ void onResolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiPro
                                               uriFor(type, address, port, txt, interface)});
     }
     --state->pendingResolvers;
-    avahi_service_resolver_free(resolver);
+    avahi().avahi_service_resolver_free(resolver);
 }
 
 void onBrowse(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -87,9 +89,9 @@ void onBrowse(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol proto
     auto *state = static_cast<BrowseState *>(userdata);
     switch (event) {
     case AVAHI_BROWSER_NEW:
-        if (avahi_service_resolver_new(state->client, interface, protocol, name, type, domain,
-                                       AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
-                                       onResolved, state) != nullptr) {
+        if (avahi().avahi_service_resolver_new(
+                state->client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
+                static_cast<AvahiLookupFlags>(0), onResolved, state) != nullptr) {
             ++state->pendingResolvers;
         }
         break;
@@ -113,7 +115,7 @@ void runUntil(AvahiSimplePoll *poll, Clock::time_point deadline, Done done) {
         if (left.count() <= 0) {
             break;
         }
-        if (avahi_simple_poll_iterate(
+        if (avahi().avahi_simple_poll_iterate(
                 poll, static_cast<int>(std::min<long long>(left.count(), 100))) != 0) {
             break;
         }
@@ -139,25 +141,26 @@ double defaultBrowseSeconds() {
 }
 
 std::vector<BrowsedPrinter> DnsSdBrowser::browse(double seconds) {
-    if (seconds <= 0.0) {
+    if (seconds <= 0.0 || avahiApi() == nullptr || cupsApi() == nullptr) {
         return {};
     }
-    AvahiSimplePoll *poll = avahi_simple_poll_new();
+    AvahiSimplePoll *poll = avahi().avahi_simple_poll_new();
     if (poll == nullptr) {
         return {};
     }
     BrowseState state;
     int error = 0;
     // Without AVAHI_CLIENT_NO_FAIL the call fails at once when no daemon answers.
-    state.client = avahi_client_new(avahi_simple_poll_get(poll), static_cast<AvahiClientFlags>(0),
-                                    onClientState, nullptr, &error);
+    state.client =
+        avahi().avahi_client_new(avahi().avahi_simple_poll_get(poll),
+                                 static_cast<AvahiClientFlags>(0), onClientState, nullptr, &error);
     if (state.client == nullptr) {
-        avahi_simple_poll_free(poll);
+        avahi().avahi_simple_poll_free(poll);
         return {};
     }
     std::vector<AvahiServiceBrowser *> browsers;
     for (const char *type : {"_ipp._tcp", "_ipps._tcp"}) {
-        if (AvahiServiceBrowser *b = avahi_service_browser_new(
+        if (AvahiServiceBrowser *b = avahi().avahi_service_browser_new(
                 state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, type, nullptr,
                 static_cast<AvahiLookupFlags>(0), onBrowse, &state)) {
             browsers.push_back(b);
@@ -169,40 +172,44 @@ std::vector<BrowsedPrinter> DnsSdBrowser::browse(double seconds) {
                state.pendingResolvers == 0;
     });
     for (auto *b : browsers) {
-        avahi_service_browser_free(b);
+        avahi().avahi_service_browser_free(b);
     }
     // Freeing the client frees resolvers still pending.
-    avahi_client_free(state.client);
-    avahi_simple_poll_free(poll);
+    avahi().avahi_client_free(state.client);
+    avahi().avahi_simple_poll_free(poll);
     return state.found;
 }
 
 std::optional<std::string> DnsSdBrowser::resolve(const std::string &instanceName,
                                                  const std::string &type, const std::string &domain,
                                                  double seconds) {
-    AvahiSimplePoll *poll = avahi_simple_poll_new();
+    if (avahiApi() == nullptr || cupsApi() == nullptr) {
+        return std::nullopt;
+    }
+    AvahiSimplePoll *poll = avahi().avahi_simple_poll_new();
     if (poll == nullptr) {
         return std::nullopt;
     }
     BrowseState state;
     int error = 0;
-    state.client = avahi_client_new(avahi_simple_poll_get(poll), static_cast<AvahiClientFlags>(0),
-                                    onClientState, nullptr, &error);
+    state.client =
+        avahi().avahi_client_new(avahi().avahi_simple_poll_get(poll),
+                                 static_cast<AvahiClientFlags>(0), onClientState, nullptr, &error);
     std::optional<std::string> uri;
     if (state.client != nullptr) {
-        if (avahi_service_resolver_new(state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                       instanceName.c_str(), type.c_str(), domain.c_str(),
-                                       AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
-                                       onResolved, &state) != nullptr) {
+        if (avahi().avahi_service_resolver_new(state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                               instanceName.c_str(), type.c_str(), domain.c_str(),
+                                               AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
+                                               onResolved, &state) != nullptr) {
             state.pendingResolvers = 1;
             runUntil(poll, deadlineAfter(seconds), [&] { return state.pendingResolvers == 0; });
         }
         if (!state.found.empty()) {
             uri = state.found.front().uri;
         }
-        avahi_client_free(state.client);
+        avahi().avahi_client_free(state.client);
     }
-    avahi_simple_poll_free(poll);
+    avahi().avahi_simple_poll_free(poll);
     return uri;
 }
 

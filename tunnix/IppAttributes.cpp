@@ -1,5 +1,6 @@
 // The printer attributes Tunnix asks an IPP printer for, and how they become PrinterFacts.
 #include "IppAttributes.h"
+#include "SystemLibraries.h"
 
 #include <cups/ipp.h>
 
@@ -14,11 +15,11 @@ namespace tunnix {
 namespace {
 
 std::optional<std::string> textOf(ipp_t *response, const char *name) {
-    ipp_attribute_t *attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
-    if (attr == nullptr || ippGetCount(attr) < 1) {
+    ipp_attribute_t *attr = cups().ippFindAttribute(response, name, IPP_TAG_ZERO);
+    if (attr == nullptr || cups().ippGetCount(attr) < 1) {
         return std::nullopt;
     }
-    const char *value = ippGetString(attr, 0, nullptr);
+    const char *value = cups().ippGetString(attr, 0, nullptr);
     if (value == nullptr) {
         return std::nullopt;
     }
@@ -27,27 +28,27 @@ std::optional<std::string> textOf(ipp_t *response, const char *name) {
 
 std::vector<std::string> textsOf(ipp_t *response, const char *name) {
     std::vector<std::string> out;
-    ipp_attribute_t *attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    ipp_attribute_t *attr = cups().ippFindAttribute(response, name, IPP_TAG_ZERO);
     if (attr == nullptr) {
         return out;
     }
-    for (int i = 0; i < ippGetCount(attr); ++i) {
-        const char *value = ippGetString(attr, i, nullptr);
+    for (int i = 0; i < cups().ippGetCount(attr); ++i) {
+        const char *value = cups().ippGetString(attr, i, nullptr);
         out.emplace_back(value != nullptr ? value : "");
     }
     return out;
 }
 
 std::optional<int> integerOf(ipp_t *response, const char *name) {
-    ipp_attribute_t *attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
-    if (attr == nullptr || ippGetCount(attr) < 1) {
+    ipp_attribute_t *attr = cups().ippFindAttribute(response, name, IPP_TAG_ZERO);
+    if (attr == nullptr || cups().ippGetCount(attr) < 1) {
         return std::nullopt;
     }
-    const ipp_tag_t tag = ippGetValueTag(attr);
+    const ipp_tag_t tag = cups().ippGetValueTag(attr);
     if (tag != IPP_TAG_INTEGER && tag != IPP_TAG_ENUM) {
         return std::nullopt;
     }
-    return ippGetInteger(attr, 0);
+    return cups().ippGetInteger(attr, 0);
 }
 
 bool nonEmpty(const std::optional<std::string> &text) {
@@ -107,7 +108,7 @@ const std::vector<const char *> &requestedIppAttributes() {
 
 IppAttributes readIppAttributes(ipp_t *response) {
     IppAttributes a;
-    if (response == nullptr) {
+    if (response == nullptr || cupsApi() == nullptr) {
         return a;
     }
     a.deviceId = textOf(response, "printer-device-id");
@@ -117,20 +118,20 @@ IppAttributes readIppAttributes(ipp_t *response) {
     a.location = textOf(response, "printer-location");
     a.organizations = textsOf(response, "printer-organization");
     if (ipp_attribute_t *col =
-            ippFindAttribute(response, "printer-contact-col", IPP_TAG_BEGIN_COLLECTION);
-        col != nullptr && ippGetCount(col) > 0) {
-        if (ipp_t *contact = ippGetCollection(col, 0)) {
+            cups().ippFindAttribute(response, "printer-contact-col", IPP_TAG_BEGIN_COLLECTION);
+        col != nullptr && cups().ippGetCount(col) > 0) {
+        if (ipp_t *contact = cups().ippGetCollection(col, 0)) {
             a.contactName = textOf(contact, "contact-name");
         }
     }
     a.firmwareNames = textsOf(response, "printer-firmware-name");
     a.firmwareStringVersions = textsOf(response, "printer-firmware-string-version");
     if (ipp_attribute_t *attr =
-            ippFindAttribute(response, "printer-firmware-version", IPP_TAG_STRING)) {
-        for (int i = 0; i < ippGetCount(attr); ++i) {
+            cups().ippFindAttribute(response, "printer-firmware-version", IPP_TAG_STRING)) {
+        for (int i = 0; i < cups().ippGetCount(attr); ++i) {
             int length = 0;
             const auto *bytes =
-                static_cast<const std::uint8_t *>(ippGetOctetString(attr, i, &length));
+                static_cast<const std::uint8_t *>(cups().ippGetOctetString(attr, i, &length));
             a.firmwareVersions.emplace_back(bytes,
                                             bytes + (bytes != nullptr && length > 0 ? length : 0));
         }
@@ -138,9 +139,9 @@ IppAttributes readIppAttributes(ipp_t *response) {
     a.state = integerOf(response, "printer-state");
     a.stateReasons = textsOf(response, "printer-state-reasons");
     if (ipp_attribute_t *attr =
-            ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-        attr != nullptr && ippGetCount(attr) > 0) {
-        a.acceptingJobs = ippGetBoolean(attr, 0) != 0;
+            cups().ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        attr != nullptr && cups().ippGetCount(attr) > 0) {
+        a.acceptingJobs = cups().ippGetBoolean(attr, 0) != 0;
     }
     a.updateAvailableState = integerOf(response, kUpdateAvailableAttribute);
     return a;

@@ -1,6 +1,7 @@
 // IPP requests to one printer URI through libcups: Get-Printer-Attributes,
 // Set-Printer-Attributes, and Print-Job with a body streamed chunk by chunk.
 #include "IppClient.h"
+#include "SystemLibraries.h"
 
 #include <cups/cups.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ int giveUpOnTimeout(http_t *, void *) {
 }
 
 const char *userName() {
-    const char *user = cupsUser();
+    const char *user = cups().cupsUser();
     return user != nullptr && *user != '\0' ? user : "tunnix";
 }
 
@@ -37,14 +38,18 @@ int ippTimeoutSeconds() {
 }
 
 std::optional<IppTarget> parseIppUri(const std::string &uri) {
+    if (cupsApi() == nullptr) {
+        return std::nullopt;
+    }
     char scheme[32];
     char user[256];
     char host[256];
     char resource[1024];
     int port = 0;
     if (uri.size() > 1000 ||
-        httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user, sizeof user,
-                        host, sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+        cups().httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, user,
+                               sizeof user, host, sizeof host, &port, resource,
+                               sizeof resource) < HTTP_URI_STATUS_OK) {
         return std::nullopt;
     }
     IppTarget target;
@@ -63,14 +68,18 @@ std::optional<IppTarget> parseIppUri(const std::string &uri) {
 }
 
 Status IppClient::connect(const IppTarget &target, http_t *&http) {
+    http = nullptr;
+    if (cupsApi() == nullptr) {
+        return kPrinterNotReachable;
+    }
     const http_encryption_t encryption =
         target.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
-    http = httpConnect2(target.host.c_str(), target.port, nullptr, AF_UNSPEC, encryption, 1,
-                        ippTimeoutSeconds() * 1000, nullptr);
+    http = cups().httpConnect2(target.host.c_str(), target.port, nullptr, AF_UNSPEC, encryption, 1,
+                               ippTimeoutSeconds() * 1000, nullptr);
     if (http == nullptr) {
         return kPrinterNotReachable;
     }
-    httpSetTimeout(http, ippTimeoutSeconds(), giveUpOnTimeout, nullptr);
+    cups().httpSetTimeout(http, ippTimeoutSeconds(), giveUpOnTimeout, nullptr);
     return kOk;
 }
 
@@ -83,22 +92,23 @@ Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &at
     if (Status s = connect(*target, http); s != kOk) {
         return s;
     }
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 userName());
+    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        uri.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        userName());
     const auto &names = requestedIppAttributes();
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(names.size()), nullptr, names.data());
-    ipp_t *response = cupsDoRequest(http, request, target->resource.c_str());
+    cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         static_cast<int>(names.size()), nullptr, names.data());
+    ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
     Status result = kOk;
-    if (response == nullptr || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (response == nullptr || cups().ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         result = kCommunicationFailed;
     } else {
         attributes = readIppAttributes(response);
     }
-    ippDelete(response);
-    httpClose(http);
+    cups().ippDelete(response);
+    cups().httpClose(http);
     return result;
 }
 
@@ -112,25 +122,26 @@ Status IppClient::setPrinterTexts(const std::string &uri, const std::optional<st
     if (Status s = connect(*target, http); s != kOk) {
         return s;
     }
-    ipp_t *request = ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 userName());
+    ipp_t *request = cups().ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        uri.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        userName());
     if (info) {
-        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
-                     info->c_str());
+        cups().ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
+                            info->c_str());
     }
     if (location) {
-        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr,
-                     location->c_str());
+        cups().ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr,
+                            location->c_str());
     }
-    ipp_t *response = cupsDoRequest(http, request, target->resource.c_str());
+    ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
     const Status result =
-        response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
+        response != nullptr && cups().ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
             ? kOk
             : kCommunicationFailed;
-    ippDelete(response);
-    httpClose(http);
+    cups().ippDelete(response);
+    cups().httpClose(http);
     return result;
 }
 
@@ -147,7 +158,7 @@ IppJobStream::~IppJobStream() {
 
 void IppJobStream::closeConnection() {
     if (http_ != nullptr) {
-        httpClose(http_);
+        cups().httpClose(http_);
         http_ = nullptr;
     }
     started_ = false;
@@ -165,26 +176,27 @@ Status IppJobStream::start() {
     const std::string name =
         serial_ == 0 ? uniqueName_ : uniqueName_ + " #" + std::to_string(serial_);
     ++serial_;
-    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 target_.uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 userName());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, name.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
-                 "application/octet-stream");
+    ipp_t *request = cups().ippNewRequest(IPP_OP_PRINT_JOB);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        target_.uri.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        userName());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                        name.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                        "application/octet-stream");
     if (settings_.copies > 1) {
-        ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", settings_.copies);
+        cups().ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", settings_.copies);
     }
     const http_status_t status =
-        cupsSendRequest(http_, request, target_.resource.c_str(), CUPS_LENGTH_VARIABLE);
-    ippDelete(request);
+        cups().cupsSendRequest(http_, request, target_.resource.c_str(), CUPS_LENGTH_VARIABLE);
+    cups().ippDelete(request);
     if (status != HTTP_STATUS_CONTINUE) {
         // The printer answered before any data: read its refusal and drop the connection.
-        ipp_t *response = cupsGetResponse(http_, target_.resource.c_str());
+        ipp_t *response = cups().cupsGetResponse(http_, target_.resource.c_str());
         const ipp_status_t refused =
-            response != nullptr ? ippGetStatusCode(response) : IPP_STATUS_OK;
-        ippDelete(response);
+            response != nullptr ? cups().ippGetStatusCode(response) : IPP_STATUS_OK;
+        cups().ippDelete(response);
         closeConnection();
         if (refused > IPP_STATUS_OK_EVENTS_COMPLETE) {
             lastIppStatus_ = static_cast<std::int32_t>(refused);
@@ -211,7 +223,7 @@ Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::siz
     if (size == 0) {
         return kOk;
     }
-    if (cupsWriteRequestData(http_, reinterpret_cast<const char *>(bytes), size) !=
+    if (cups().cupsWriteRequestData(http_, reinterpret_cast<const char *>(bytes), size) !=
         HTTP_STATUS_CONTINUE) {
         broken_ = true;
         closeConnection();
@@ -236,16 +248,16 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
             return s;
         }
     }
-    ipp_t *response = cupsGetResponse(http_, target_.resource.c_str());
+    ipp_t *response = cups().cupsGetResponse(http_, target_.resource.c_str());
     const ipp_status_t ippStatus =
-        response != nullptr ? ippGetStatusCode(response) : cupsLastError();
+        response != nullptr ? cups().ippGetStatusCode(response) : cups().cupsLastError();
     if (response != nullptr) {
-        if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
-            jobId_ = ippGetInteger(id, 0);
+        if (ipp_attribute_t *id = cups().ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
+            jobId_ = cups().ippGetInteger(id, 0);
         }
     }
     const bool answered = response != nullptr;
-    ippDelete(response);
+    cups().ippDelete(response);
     closeConnection();
     finished_ = true;
     finishCode_ = 0;
@@ -269,53 +281,53 @@ Status IppJobStream::cancelOnPrinter() {
     int jobId = jobId_;
     if (jobId == 0 && !lastName_.empty()) {
         // The job id only comes with the answer to Print-Job; find the job by its name.
-        ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     target_.uri.c_str());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     userName());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
-                     "not-completed");
+        ipp_t *request = cups().ippNewRequest(IPP_OP_GET_JOBS);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            target_.uri.c_str());
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, userName());
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr,
+                            "not-completed");
         static const char *const kWanted[] = {"job-id", "job-name"};
-        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
-                      nullptr, kWanted);
-        ipp_t *response = cupsDoRequest(http, request, target_.resource.c_str());
+        cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                             nullptr, kWanted);
+        ipp_t *response = cups().cupsDoRequest(http, request, target_.resource.c_str());
         int currentId = 0;
-        for (ipp_attribute_t *attr = ippFirstAttribute(response); attr != nullptr;
-             attr = ippNextAttribute(response)) {
-            const char *name = ippGetName(attr);
+        for (ipp_attribute_t *attr = cups().ippFirstAttribute(response); attr != nullptr;
+             attr = cups().ippNextAttribute(response)) {
+            const char *name = cups().ippGetName(attr);
             if (name == nullptr) {
                 currentId = 0;
             } else if (std::strcmp(name, "job-id") == 0) {
-                currentId = ippGetInteger(attr, 0);
+                currentId = cups().ippGetInteger(attr, 0);
             } else if (std::strcmp(name, "job-name") == 0 && currentId != 0) {
-                const char *jobName = ippGetString(attr, 0, nullptr);
+                const char *jobName = cups().ippGetString(attr, 0, nullptr);
                 if (jobName != nullptr && lastName_ == jobName) {
                     jobId = currentId;
                 }
             }
         }
-        ippDelete(response);
+        cups().ippDelete(response);
     }
     Status result = kOk;
     if (jobId != 0) {
-        ipp_t *request = ippNewRequest(IPP_OP_CANCEL_JOB);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                     target_.uri.c_str());
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                     userName());
-        ipp_t *response = cupsDoRequest(http, request, target_.resource.c_str());
+        ipp_t *request = cups().ippNewRequest(IPP_OP_CANCEL_JOB);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                            target_.uri.c_str());
+        cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+        cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                            nullptr, userName());
+        ipp_t *response = cups().cupsDoRequest(http, request, target_.resource.c_str());
         const ipp_status_t status =
-            response != nullptr ? ippGetStatusCode(response) : cupsLastError();
+            response != nullptr ? cups().ippGetStatusCode(response) : cups().cupsLastError();
         // A job that already ended cannot be cancelled; that is not a failure of the abort.
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE &&
             status != IPP_STATUS_ERROR_NOT_FOUND) {
             result = kCommunicationFailed;
         }
-        ippDelete(response);
+        cups().ippDelete(response);
     }
-    httpClose(http);
+    cups().httpClose(http);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The network I/O modules: "Rendezvous" (DNS-SD browsing plus configured URIs) and "VOK_LPR"
 // (the printer at the address of the search options), both spoken to over IPP.
 #include "IppModule.h"
+#include "SystemLibraries.h"
 
 #include <cups/http.h>
 
@@ -22,9 +23,12 @@ struct Candidate {
 };
 
 std::string lprUri(const std::string &host, int port) {
+    if (cupsApi() == nullptr) {
+        return {};
+    }
     char uri[1024];
-    httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port,
-                    "/ipp/print");
+    cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port,
+                           "/ipp/print");
     return uri;
 }
 

@@ -1,5 +1,6 @@
 // The USB transport on libusb: printer-class interfaces, their class requests, bulk OUT.
 #include "LibusbTransport.h"
+#include "SystemLibraries.h"
 
 #include <libusb.h>
 
@@ -23,7 +24,7 @@ std::string stringDescriptor(libusb_device_handle *handle, std::uint8_t index) {
         return {};
     }
     unsigned char buffer[256];
-    const int n = libusb_get_string_descriptor_ascii(handle, index, buffer, sizeof buffer);
+    const int n = usb().libusb_get_string_descriptor_ascii(handle, index, buffer, sizeof buffer);
     return n > 0 ? std::string(reinterpret_cast<char *>(buffer), static_cast<std::size_t>(n))
                  : std::string();
 }
@@ -31,12 +32,12 @@ std::string stringDescriptor(libusb_device_handle *handle, std::uint8_t index) {
 libusb_device *findDevice(libusb_context *context, const UsbPrinterDevice &wanted,
                           libusb_device **&list) {
     list = nullptr;
-    const ssize_t count = libusb_get_device_list(context, &list);
+    const ssize_t count = usb().libusb_get_device_list(context, &list);
     for (ssize_t i = 0; i < count; ++i) {
         libusb_device_descriptor descriptor{};
-        if (libusb_get_bus_number(list[i]) == wanted.bus &&
-            libusb_get_device_address(list[i]) == wanted.address &&
-            libusb_get_device_descriptor(list[i], &descriptor) == 0 &&
+        if (usb().libusb_get_bus_number(list[i]) == wanted.bus &&
+            usb().libusb_get_device_address(list[i]) == wanted.address &&
+            usb().libusb_get_device_descriptor(list[i], &descriptor) == 0 &&
             descriptor.idVendor == wanted.vendorId && descriptor.idProduct == wanted.productId) {
             return list[i];
         }
@@ -49,17 +50,17 @@ public:
     LibusbChannel(libusb_device_handle *handle, int interfaceNumber, std::uint8_t endpoint)
         : handle_(handle), interface_(interfaceNumber), endpoint_(endpoint) {}
     ~LibusbChannel() override {
-        libusb_release_interface(handle_, interface_);
-        libusb_close(handle_);
+        usb().libusb_release_interface(handle_, interface_);
+        usb().libusb_close(handle_);
     }
     Status bulkOut(const std::uint8_t *bytes, std::size_t size, std::size_t &transferred) override {
         transferred = 0;
         while (transferred < size) {
             int done = 0;
             const int piece = static_cast<int>(std::min<std::size_t>(size - transferred, 65536));
-            const int rc = libusb_bulk_transfer(handle_, endpoint_,
-                                                const_cast<std::uint8_t *>(bytes + transferred),
-                                                piece, &done, kTimeoutMs);
+            const int rc = usb().libusb_bulk_transfer(
+                handle_, endpoint_, const_cast<std::uint8_t *>(bytes + transferred), piece, &done,
+                kTimeoutMs);
             transferred += static_cast<std::size_t>(done > 0 ? done : 0);
             if (rc != 0 && rc != LIBUSB_ERROR_TIMEOUT) {
                 return kCommunicationFailed;
@@ -71,9 +72,9 @@ public:
         return kOk;
     }
     Status softReset() override {
-        const int rc =
-            libusb_control_transfer(handle_, kClassInterfaceOut, kSoftReset, 0,
-                                    static_cast<std::uint16_t>(interface_), nullptr, 0, kTimeoutMs);
+        const int rc = usb().libusb_control_transfer(handle_, kClassInterfaceOut, kSoftReset, 0,
+                                                     static_cast<std::uint16_t>(interface_),
+                                                     nullptr, 0, kTimeoutMs);
         return rc >= 0 ? kOk : kCommunicationFailed;
     }
 
@@ -90,14 +91,14 @@ LibusbTransport::LibusbTransport() = default;
 bool LibusbTransport::start() {
     if (!tried_) {
         tried_ = true;
-        started_ = libusb_init(&context_) == 0;
+        started_ = usbApi() != nullptr && usb().libusb_init(&context_) == 0;
     }
     return started_;
 }
 
 LibusbTransport::~LibusbTransport() {
     if (started_) {
-        libusb_exit(context_);
+        usb().libusb_exit(context_);
     }
 }
 
@@ -107,13 +108,13 @@ std::vector<UsbPrinterDevice> LibusbTransport::enumerate() {
         return out;
     }
     libusb_device **list = nullptr;
-    const ssize_t count = libusb_get_device_list(context_, &list);
+    const ssize_t count = usb().libusb_get_device_list(context_, &list);
     for (ssize_t i = 0; i < count; ++i) {
         libusb_device *device = list[i];
         libusb_device_descriptor descriptor{};
         libusb_config_descriptor *config = nullptr;
-        if (libusb_get_device_descriptor(device, &descriptor) != 0 ||
-            libusb_get_active_config_descriptor(device, &config) != 0) {
+        if (usb().libusb_get_device_descriptor(device, &descriptor) != 0 ||
+            usb().libusb_get_active_config_descriptor(device, &config) != 0) {
             continue;
         }
         for (int n = 0; n < config->bNumInterfaces; ++n) {
@@ -124,18 +125,18 @@ std::vector<UsbPrinterDevice> LibusbTransport::enumerate() {
                     continue;
                 }
                 UsbPrinterDevice found;
-                found.bus = libusb_get_bus_number(device);
-                found.address = libusb_get_device_address(device);
+                found.bus = usb().libusb_get_bus_number(device);
+                found.address = usb().libusb_get_device_address(device);
                 found.vendorId = descriptor.idVendor;
                 found.productId = descriptor.idProduct;
                 found.interfaceNumber = alt.bInterfaceNumber;
                 found.altSetting = alt.bAlternateSetting;
                 libusb_device_handle *handle = nullptr;
-                if (libusb_open(device, &handle) == 0) {
+                if (usb().libusb_open(device, &handle) == 0) {
                     found.product = stringDescriptor(handle, descriptor.iProduct);
                     found.serial = stringDescriptor(handle, descriptor.iSerialNumber);
                     std::uint8_t buffer[1024];
-                    const int got = libusb_control_transfer(
+                    const int got = usb().libusb_control_transfer(
                         handle, kClassInterfaceIn, kGetDeviceId, config->bConfigurationValue - 1,
                         static_cast<std::uint16_t>((alt.bInterfaceNumber << 8) |
                                                    alt.bAlternateSetting),
@@ -144,16 +145,16 @@ std::vector<UsbPrinterDevice> LibusbTransport::enumerate() {
                         found.deviceId =
                             deviceIdFromResponse(buffer, static_cast<std::size_t>(got));
                     }
-                    libusb_close(handle);
+                    usb().libusb_close(handle);
                 }
                 out.push_back(std::move(found));
                 break; // one entry per interface
             }
         }
-        libusb_free_config_descriptor(config);
+        usb().libusb_free_config_descriptor(config);
     }
     if (list != nullptr) {
-        libusb_free_device_list(list, 1);
+        usb().libusb_free_device_list(list, 1);
     }
     return out;
 }
@@ -166,17 +167,17 @@ std::optional<std::uint8_t> LibusbTransport::portStatus(const UsbPrinterDevice &
     libusb_device *found = findDevice(context_, device, list);
     std::optional<std::uint8_t> status;
     libusb_device_handle *handle = nullptr;
-    if (found != nullptr && libusb_open(found, &handle) == 0) {
+    if (found != nullptr && usb().libusb_open(found, &handle) == 0) {
         std::uint8_t byte = 0;
-        if (libusb_control_transfer(handle, kClassInterfaceIn, kGetPortStatus, 0,
-                                    static_cast<std::uint16_t>(device.interfaceNumber), &byte, 1,
-                                    kTimeoutMs) == 1) {
+        if (usb().libusb_control_transfer(handle, kClassInterfaceIn, kGetPortStatus, 0,
+                                          static_cast<std::uint16_t>(device.interfaceNumber), &byte,
+                                          1, kTimeoutMs) == 1) {
             status = byte;
         }
-        libusb_close(handle);
+        usb().libusb_close(handle);
     }
     if (list != nullptr) {
-        libusb_free_device_list(list, 1);
+        usb().libusb_free_device_list(list, 1);
     }
     return status;
 }
@@ -190,7 +191,7 @@ std::unique_ptr<UsbChannel> LibusbTransport::open(const UsbPrinterDevice &device
     std::unique_ptr<UsbChannel> channel;
     libusb_config_descriptor *config = nullptr;
     libusb_device_handle *handle = nullptr;
-    if (found != nullptr && libusb_get_active_config_descriptor(found, &config) == 0) {
+    if (found != nullptr && usb().libusb_get_active_config_descriptor(found, &config) == 0) {
         std::uint8_t endpoint = 0;
         for (int n = 0; n < config->bNumInterfaces && endpoint == 0; ++n) {
             for (int a = 0; a < config->interface[n].num_altsetting; ++a) {
@@ -209,21 +210,21 @@ std::unique_ptr<UsbChannel> LibusbTransport::open(const UsbPrinterDevice &device
                 }
             }
         }
-        libusb_free_config_descriptor(config);
-        if (endpoint != 0 && libusb_open(found, &handle) == 0) {
-            libusb_set_auto_detach_kernel_driver(handle, 1);
-            if (libusb_claim_interface(handle, device.interfaceNumber) == 0 &&
+        usb().libusb_free_config_descriptor(config);
+        if (endpoint != 0 && usb().libusb_open(found, &handle) == 0) {
+            usb().libusb_set_auto_detach_kernel_driver(handle, 1);
+            if (usb().libusb_claim_interface(handle, device.interfaceNumber) == 0 &&
                 (device.altSetting == 0 ||
-                 libusb_set_interface_alt_setting(handle, device.interfaceNumber,
-                                                  device.altSetting) == 0)) {
+                 usb().libusb_set_interface_alt_setting(handle, device.interfaceNumber,
+                                                        device.altSetting) == 0)) {
                 channel = std::make_unique<LibusbChannel>(handle, device.interfaceNumber, endpoint);
             } else {
-                libusb_close(handle);
+                usb().libusb_close(handle);
             }
         }
     }
     if (list != nullptr) {
-        libusb_free_device_list(list, 1);
+        usb().libusb_free_device_list(list, 1);
     }
     return channel;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "CommandHandler.h"
@@ -13,11 +14,23 @@
 
 namespace {
 
+std::string scratchFolder;
+
+void removeScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
 // Commands that touch user folders stay inside a scratch folder of this process.
 bool prepareEnvironment() {
     char pattern[] = "/tmp/tunnix-fuzz-XXXXXX";
     const char *dir = mkdtemp(pattern);
-    const std::string home = dir != nullptr ? dir : "/tmp";
+    if (dir == nullptr) {
+        std::abort();
+    }
+    scratchFolder = dir;
+    std::atexit(removeScratchFolder);
+    const std::string home = scratchFolder;
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("BRIVO_BROWSE_SECONDS", "0", 1);
