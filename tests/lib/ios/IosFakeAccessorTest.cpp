@@ -3,7 +3,9 @@
 #include "../accessor/FakeAccessorFixture.h"
 #include "IOS.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace brivo::test;
 
@@ -360,6 +362,52 @@ TEST_F(IosFake, AgencyJobs) {
     EXPECT_EQ(IOS_Agency_JobClose(job, 1), 10560);
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
+}
+
+TEST_F(IosFake, CloseOnADeadAccessorEndsTheConnectionAndReapsIt) {
+    IOSPrinterAddress *address = makeAddress();
+    ASSERT_NE(address, nullptr);
+    struct Row {
+        const char *name;
+        bool admin;
+    };
+    for (const Row row : {Row{"admin", true}, Row{"job", false}}) {
+        script({"reply 0 " + contextReply(kContext, true, 0), "exit"});
+        IOSConnection *connection = nullptr;
+        int32_t status = 0;
+        ASSERT_EQ(row.admin ? IOS_AdminOpen(&connection, address, nullptr)
+                            : IOS_JobOpen(&connection, address, nullptr, &status),
+                  0)
+            << row.name;
+        // The accessor ends without answering: nothing could ever close this connection, so the
+        // failed close releases it and reaps the child.
+        EXPECT_EQ(row.admin ? IOS_AdminClose(connection) : IOS_JobClose(connection, 0, &status), -1)
+            << row.name;
+        EXPECT_EQ(childCount(), 0) << row.name;
+    }
+    IOS_PrinterAddressDispose(address);
+}
+
+TEST_F(IosFake, OneShotCallsRunInParallelThreads) {
+    Ticket count;
+    count.setSInt32("deviceInfoCnt", 7);
+    script({"reply 0 " + file("count.xml", count.xml())});
+    std::atomic<int> right{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                if (IOS_GetConnectionCount("USB") == 7) {
+                    ++right;
+                }
+            }
+        });
+    }
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(right.load(), 100);
+    EXPECT_EQ(childCount(), 0);
 }
 
 struct SeenState {
