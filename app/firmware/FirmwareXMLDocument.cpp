@@ -203,21 +203,6 @@ xmlNodePtr FirmwareXMLDocument::rootElement() const {
     return doc_ ? xmlDocGetRootElement(doc_) : nullptr;
 }
 
-QString FirmwareXMLDocument::nodeName(const xmlNode *node) {
-    if (!node || !node->name)
-        return QString();
-    if (node->type == XML_ELEMENT_NODE) {
-        const QString local = QString::fromUtf8(reinterpret_cast<const char *>(node->name));
-        if (node->ns && node->ns->prefix)
-            return QString::fromUtf8(reinterpret_cast<const char *>(node->ns->prefix)) + u':' +
-                   local;
-        return local;
-    }
-    if (node->type == XML_PI_NODE || node->type == XML_ENTITY_REF_NODE)
-        return QString::fromUtf8(reinterpret_cast<const char *>(node->name));
-    return QString();
-}
-
 bool FirmwareXMLDocument::isBlankText(const xmlNode *node) {
     if (!node || (node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE))
         return false;

@@ -35,9 +35,6 @@ public:
     // What made the document unusable, in plain words (empty when usable).
     QString problem() const { return problem_; }
 
-    // The qualified name of an element or processing instruction; empty for the nodes that
-    // carry no name (text, CDATA sections, comments).
-    static QString nodeName(const xmlNode *node);
     // True for a text or CDATA node made only of XML white space; such nodes between elements
     // are not part of the document's structure.
     static bool isBlankText(const xmlNode *node);
