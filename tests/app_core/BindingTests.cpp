@@ -28,6 +28,7 @@ protected:
     void TearDown() override {
         ACS_End_IOSInterface();
         ACS_DisposeProcAdressFromIOSFrameWork();
+        FakeIOS_Reset();
     }
 };
 

@@ -76,6 +76,7 @@ protected:
         testhooks::setIOSWrapControllerSleep({});
         testhooks::setIOSWrapControllerClock({});
         NotificationCenter::defaultCenter().removeObserversOf(this);
+        FakeIOS_Reset();
     }
     std::vector<int> sleeps() {
         std::lock_guard lock(sleepMutex_);

@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         ACS_IOS_TicketDispose(ticket_);
         ACS_End_IOSInterface();
+        FakeIOS_Reset();
     }
     ACS_IOSTicketRef ticket_ = nullptr;
 };

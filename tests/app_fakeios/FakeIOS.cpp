@@ -90,6 +90,7 @@ struct State {
     std::set<Ticket *> tickets;
     std::set<IOSPrinterAddress *> addresses;
     std::set<std::vector<std::string> *> keyLists;
+    std::set<IOSConnection *> connections;
     bool matchAll = false;
     std::string lastKeys;
     std::string lastConnection;
@@ -219,6 +220,19 @@ extern "C" {
 void FakeIOS_Reset(void) {
     Lock lock(state().mutex);
     State &s = state();
+    // Everything handed out before is released with the printers it refers to.
+    for (Ticket *t : s.tickets)
+        delete t;
+    s.tickets.clear();
+    for (IOSPrinterAddress *a : s.addresses)
+        delete a;
+    s.addresses.clear();
+    for (auto *l : s.keyLists)
+        delete l;
+    s.keyLists.clear();
+    for (IOSConnection *c : s.connections)
+        delete c;
+    s.connections.clear();
     s.printers.clear();
     s.globalFailures.clear();
     s.calls.clear();
@@ -752,6 +766,7 @@ ACS_Status IOS_JobOpen(ACS_IOSConnection **outJob, const ACS_IOSPrinterAddress *
     }
     p->jobs.push_back(job);
     *outJob = new IOSConnection{address->printer, true, static_cast<int>(p->jobs.size()) - 1};
+    state().connections.insert(*outJob);
     writeJobFile(address->printer, (*outJob)->job, p->jobs.back());
     return 0;
 }
@@ -762,7 +777,7 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
     count("IOS_JobSend");
     if (outStatus)
         *outStatus = 0;
-    if (!job || !job->isJob || !data || !ioLength) {
+    if (!job || !state().connections.count(job) || !job->isJob || !data || !ioLength) {
         if (ioLength)
             *ioLength = 0;
         return kBadArgument;
@@ -806,7 +821,7 @@ ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outS
     count("IOS_JobClose");
     if (outStatus)
         *outStatus = 0;
-    if (!job || !job->isJob)
+    if (!job || !state().connections.count(job) || !job->isJob)
         return kBadArgument;
     Printer *p = printerAt(job->printer);
     Job *j = jobAt(job->printer, job->job);
@@ -820,6 +835,7 @@ ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outS
     }
     j->end = abort ? 2 : 1;
     writeJobFile(job->printer, job->job, *j);
+    state().connections.erase(job);
     delete job;
     return 0;
 }
@@ -837,6 +853,7 @@ ACS_Status IOS_AdminOpen(ACS_IOSConnection **outConnection, const ACS_IOSPrinter
     if (failing(p->failures, "AdminOpen", code, status))
         return code;
     *outConnection = new IOSConnection{address->printer, false, -1};
+    state().connections.insert(*outConnection);
     return 0;
 }
 
@@ -846,7 +863,7 @@ ACS_Status IOS_AdminGetInfo(ACS_IOSConnection *connection, ACS_IOSTicketRef requ
     count("IOS_AdminGetInfo");
     Ticket *req = asTicket(request);
     Ticket *rep = asTicket(reply);
-    if (!connection || connection->isJob || !req || !rep)
+    if (!connection || !state().connections.count(connection) || connection->isJob || !req || !rep)
         return kBadArgument;
     Printer *p = printerAt(connection->printer);
     if (!p)
@@ -900,8 +917,9 @@ ACS_Status IOS_AdminIdleProc(ACS_IOSConnection *connection) {
 ACS_Status IOS_AdminClose(ACS_IOSConnection *connection) {
     Lock lock(state().mutex);
     count("IOS_AdminClose");
-    if (!connection || connection->isJob)
+    if (!connection || !state().connections.count(connection) || connection->isJob)
         return kBadArgument;
+    state().connections.erase(connection);
     delete connection;
     return 0;
 }

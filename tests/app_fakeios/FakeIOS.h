@@ -48,7 +48,8 @@
 extern "C" {
 #endif
 
-/* Forgets every printer, failure, job and counter. */
+/* Forgets every printer, failure, job and counter, and frees every ticket, list, address and
+   connection still held (handles from before the reset are then invalid). */
 void FakeIOS_Reset(void);
 /* Reads a script file (format above) and adds what it describes; 0 on success, else the number
    of the first bad line, or -1 when the file cannot be read. */
