@@ -73,6 +73,73 @@ TEST(PrinterSim, PassesIpptoolGetPrinterAttributesTest) {
     EXPECT_TRUE(ippValidateAttributes(attrs.get())) << cupsLastErrorString();
 }
 
+TEST(PrinterSim, KeepsAnIpptoolPrintJobByteForByte) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string dir = makeTempDir("ipptool-job");
+    ASSERT_FALSE(dir.empty());
+    std::string file = dir + "/document.bin";
+    auto data = randomBytes(777777, 5);
+    {
+        std::FILE *f = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
+        std::fclose(f);
+    }
+    std::string output;
+    int rc =
+        runProgram({"/usr/bin/ipptool", "-t", "-f", file, "-d", "filetype=application/octet-stream",
+                    printer.uri(), "/usr/share/cups/ipptool/print-job.test"},
+                   std::chrono::seconds(30), &output);
+    removeTree(dir);
+    EXPECT_EQ(rc, 0) << output;
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_TRUE(readFileBytes(printer.completedJobs().front()) == data);
+}
+
+TEST(PrinterSim, CreateJobThenSendDocumentKeepsTheBytes) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr created = simpleRequest(printer.uri(), IPP_OP_CREATE_JOB);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(ippGetStatusCode(created.get()), IPP_STATUS_OK);
+    int id = attrInt(created.get(), "job-id", 0);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(attrInt(created.get(), "job-state"), IPP_JSTATE_PENDING);
+
+    auto data = randomBytes(100000, 9);
+    http_t *http = httpConnect2("127.0.0.1", printer.port(), nullptr, AF_INET,
+                                HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    ASSERT_TRUE(http);
+    ipp_t *request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.uri().c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    http_status_t st = cupsSendRequest(http, request, "/ipp/print", CUPS_LENGTH_VARIABLE);
+    if (st == HTTP_STATUS_CONTINUE)
+        st = cupsWriteRequestData(http, reinterpret_cast<const char *>(data.data()), data.size());
+    ippDelete(request);
+    IppPtr response(cupsGetResponse(http, "/ipp/print"));
+    httpClose(http);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(ippGetStatusCode(response.get()), IPP_STATUS_OK);
+    EXPECT_EQ(attrInt(response.get(), "job-state"), IPP_JSTATE_COMPLETED);
+    EXPECT_TRUE(readFileBytes(printer.jobPath(id)) == data);
+
+    // A second document for the same job is refused.
+    IppPtr again = simpleRequest(printer.uri(), IPP_OP_SEND_DOCUMENT, id);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(ippGetStatusCode(again.get()), IPP_STATUS_ERROR_NOT_POSSIBLE);
+}
+
+TEST(PrinterFixture, ReportsWhyTheSimulatorDidNotStart) {
+    PrinterFixture printer({.version = "not-a-version"});
+    EXPECT_FALSE(printer.ok());
+    EXPECT_NE(printer.error().find("exit status 64"), std::string::npos) << printer.error();
+    EXPECT_EQ(printer.control("state idle").rfind("error:", 0), 0u);
+}
+
 struct StateCase {
     const char *label;
     PrinterSimOptions options;

@@ -14,7 +14,9 @@ namespace printersim {
 
 namespace {
 
-int bindOne(const std::string &address, int port, std::string &error) {
+// Returns the listening socket, or -1 with a message and the failure's errno in failure.
+int bindOne(const std::string &address, int port, std::string &error, int &failure) {
+    failure = 0;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -24,11 +26,13 @@ int bindOne(const std::string &address, int port, std::string &error) {
     int rc = getaddrinfo(address.c_str(), service.c_str(), &hints, &res);
     if (rc != 0) {
         error = "cannot use listen address " + address + ": " + gai_strerror(rc);
+        failure = EINVAL;
         return -1;
     }
     int fd = socket(res->ai_family, res->ai_socktype | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        error = "socket: " + std::string(std::strerror(errno));
+        failure = errno;
+        error = "socket: " + std::string(std::strerror(failure));
         freeaddrinfo(res);
         return -1;
     }
@@ -37,7 +41,8 @@ int bindOne(const std::string &address, int port, std::string &error) {
     if (res->ai_family == AF_INET6)
         setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
     if (bind(fd, res->ai_addr, res->ai_addrlen) != 0 || ::listen(fd, 64) != 0) {
-        error = "cannot listen on " + address + " port " + service + ": " + std::strerror(errno);
+        failure = errno;
+        error = "cannot listen on " + address + " port " + service + ": " + std::strerror(failure);
         close(fd);
         freeaddrinfo(res);
         return -1;
@@ -97,12 +102,13 @@ bool SimServer::listen(std::string &error) {
         bool retry = false;
         for (std::size_t i = 0; i < addresses_.size(); ++i) {
             std::string e;
-            int fd = bindOne(addresses_[i], port, e);
+            int failure = 0;
+            int fd = bindOne(addresses_[i], port, e, failure);
             if (fd < 0) {
                 // Machines without IPv6 loopback still serve the IPv4 one.
-                if (defaults && addresses_[i] == "::1" && errno != EADDRINUSE)
+                if (defaults && addresses_[i] == "::1" && failure != EADDRINUSE)
                     continue;
-                if (i > 0 && port_ == 0 && errno == EADDRINUSE) {
+                if (i > 0 && port_ == 0 && failure == EADDRINUSE) {
                     retry = true;
                 } else {
                     error = e;
