@@ -7,6 +7,7 @@
 #include "VOK_Value.h"
 #include "support/LocalizedText.h"
 #include "support/MessageLookup.h"
+#include "support/ScopedValue.h"
 #include "support/UiBackend.h"
 
 #include <string>
@@ -15,19 +16,6 @@ namespace brivo::support {
 namespace {
 
 constexpr int32_t kMessageCommand = 11;
-
-// A string value made from a constant text, released at the end of the scope.
-class ScopedString {
-public:
-    explicit ScopedString(const char *text) : value_(VOK_ValStringCreate(text)) {}
-    ~ScopedString() { VOK_ValRelease(value_); }
-    ScopedString(const ScopedString &) = delete;
-    ScopedString &operator=(const ScopedString &) = delete;
-    VOK_ValueRef get() const { return value_; }
-
-private:
-    VOK_ValueRef value_;
-};
 
 std::string textOf(VOK_ValueRef s) {
     const char *utf8 = VOK_ValStringGetUTF8(s);
@@ -39,11 +27,11 @@ VOK_Status lookUp(int32_t errorCode, VOK_ValueRef *outShort, VOK_ValueRef *outLo
     if (VOK_LibAccessorLaunch(nullptr, &accessor) != 0) {
         return -50;
     }
-    ScopedString jobTicketType("com.apple.print.JobTicket");
-    ScopedString clientId("com.zuzudoze.print.CommonLib");
-    ScopedString codeKey("MessageDB_ErrCode");
-    ScopedString shortKey("MessageDB_CFShort");
-    ScopedString longKey("MessageDB_CFLong");
+    ScopedValue jobTicketType = ScopedValue::string("com.apple.print.JobTicket");
+    ScopedValue clientId = ScopedValue::string("com.zuzudoze.print.CommonLib");
+    ScopedValue codeKey = ScopedValue::string("MessageDB_ErrCode");
+    ScopedValue shortKey = ScopedValue::string("MessageDB_CFShort");
+    ScopedValue longKey = ScopedValue::string("MessageDB_CFLong");
     VOK_PMTicketRef request = nullptr;
     VOK_PMTicketRef reply = nullptr;
     VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, jobTicketType.get(), &request);
