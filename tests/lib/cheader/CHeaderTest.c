@@ -84,10 +84,27 @@ static void tempFamily(void) {
     CHECK(VOK_Utl_TempFileDelete(ctx) == 0);
 }
 
+static void messageAndCacheFamilies(void) {
+    VOK_ValueRef shortText = NULL;
+    VOK_PrintSettingsRef settings = VOK_PrintSettingsCreate();
+    VokPDEInfo *pane = NULL;
+    VOK_PMTicketRef ticket = NULL;
+    CHECK(VOK_Msg_GetErrMsg(10553, &shortText, NULL) == -50);
+    dspErrAlert_ForINFO(0); /* shows nothing and starts nothing */
+    closeGetPrinterInfoWindow();
+    CHECK(VOK_INF_PDEInitialize(settings, NULL, NULL, &pane) == 0);
+    CHECK(pane != NULL && pane->stamp == 0 && pane->infoTicket == NULL);
+    CHECK(VOK_INF_PDETerminate(NULL, NULL, pane) == 0);
+    CHECK(VOK_INF_GetPrinterInfoTicketFromCaches("ipp://host/x", &ticket) == -1);
+    CHECK(ticket == NULL);
+    VOK_PrintSettingsRelease(settings);
+}
+
 int main(void) {
     memoryFamily();
     stringFamily();
     tempFamily();
+    messageAndCacheFamilies();
     if (failures != 0) {
         fprintf(stderr, "%d checks failed\n", failures);
         return 1;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -370,6 +372,38 @@ TEST(MemoryCAllocator, ReallocHandsOutTheNewBlockAndLeavesTheStoredPointer) {
     grown = tiny;
     VOK_Mem_free(grown);
     VOK_Mem_free(nullptr);
+}
+
+TEST(MemoryThreads, FamiliesWorkFromManyThreadsAtOnce) {
+    std::atomic<int> wrong{0};
+    auto work = [&wrong](int seed) {
+        for (int i = 0; i < 2000; ++i) {
+            VOK_Size size = (seed * 131 + i * 17) % 300;
+            auto *block = static_cast<unsigned char *>(VOK_Mem_AllocateMemClear(size));
+            VokHandle h = Vok_Mem_NewHandle(size);
+            VOK_Size got = -1;
+            if (block == nullptr || h == nullptr || VOK_Mem_GetMemSize(block, &got) != 0 ||
+                got != size) {
+                ++wrong;
+            }
+            std::memset(block, seed, static_cast<size_t>(size));
+            Vok_Mem_HLock(h);
+            if (Vok_Mem_SetHandleSize(h, size + 64) != 0 ||
+                (Vok_Mem_HGetState(h) & VOK_kHandleStateLocked) == 0) {
+                ++wrong;
+            }
+            VOK_Mem_FreeMem(block);
+            Vok_Mem_DisposeHandle(h);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(work, t + 1);
+    }
+    for (auto &t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace
