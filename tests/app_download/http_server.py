@@ -6,7 +6,8 @@ Usage:
 
 The first line on standard output is the port the server listens on (useful with --port 0,
 the default, which picks a free port). Each request is then logged on standard error. The
-server runs until it is terminated (SIGTERM or SIGINT).
+server runs until it is terminated (SIGTERM or SIGINT), or until the process that started it
+ends, so that a test that crashes leaves no server behind.
 
 Rules (each may be given several times; PATTERN is a shell-style pattern matched against the
 request path, for example /fw/*.jdl or /rmds/ij/ijs/lfp/quenta/mxml_quenta.xml; the first
@@ -33,6 +34,7 @@ import os
 import signal
 import socketserver
 import ssl
+import threading
 import sys
 import time
 import urllib.parse
@@ -150,6 +152,17 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
+def exit_with_parent():
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            time.sleep(0.5)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serve a folder over HTTP on loopback for tests.")
     parser.add_argument("folder")
@@ -172,6 +185,7 @@ def main():
         parser.error("the test server listens on loopback only")
 
     Handler.config = config
+    exit_with_parent()
     if ":" in config.bind:
         Server.address_family = __import__("socket").AF_INET6
     server = Server((config.bind, config.port), Handler)
