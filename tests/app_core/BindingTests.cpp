@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -65,6 +67,11 @@ struct LoadFailureCase {
     std::function<std::string(const QTemporaryDir &)> path;
     int32_t expected;
 };
+
+// Short names in test listings.
+void PrintTo(const LoadFailureCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class BindingLoadFailureTest : public BindingTest,
                                public ::testing::WithParamInterface<LoadFailureCase> {};

@@ -78,6 +78,11 @@ struct TransferCase {
     std::vector<int> endOfJob;
 };
 
+// Short names in test listings.
+void PrintTo(const TransferCase &c, std::ostream *out) {
+    *out << c.size;
+}
+
 class TransferSizeTest : public JobTest, public ::testing::WithParamInterface<TransferCase> {};
 
 TEST_P(TransferSizeTest, SendsTheFileInChunksWithProgress) {
@@ -207,6 +212,11 @@ struct OpenFailureCase {
     int32_t expected;
 };
 
+// Short names in test listings.
+void PrintTo(const OpenFailureCase &c, std::ostream *out) {
+    *out << c.label;
+}
+
 class OpenFailureTest : public JobTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(OpenFailureTest, TheLastErrorOrThePrinterStatusIsTheResult) {
@@ -257,6 +267,11 @@ struct CloseCase {
     int32_t status;
     int32_t expected;
 };
+
+// Short names in test listings.
+void PrintTo(const CloseCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class CloseFailureTest : public JobTest, public ::testing::WithParamInterface<CloseCase> {};
 

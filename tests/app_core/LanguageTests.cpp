@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // Sets the four locale variables for one test and restores them afterwards.
@@ -43,6 +45,11 @@ struct LanguageCase {
     const char *language, *lcAll, *lcMessages, *lang;
     QStringList expected;
 };
+
+// Short names in test listings.
+void PrintTo(const LanguageCase &c, std::ostream *out) {
+    *out << (c.language ? c.language : "-") << "|" << (c.lang ? c.lang : "-");
+}
 
 class PreferredLanguagesTest : public ::testing::TestWithParam<LanguageCase> {};
 

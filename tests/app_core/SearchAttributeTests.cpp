@@ -74,6 +74,11 @@ struct SearchFailureCase {
     int keyListDisposes;
 };
 
+// Short names in test listings.
+void PrintTo(const SearchFailureCase &c, std::ostream *out) {
+    *out << c.operation;
+}
+
 class SearchFailureTest : public PrinterFixture,
                           public ::testing::WithParamInterface<SearchFailureCase> {};
 
@@ -320,6 +325,11 @@ struct PartialReplyCase {
     int32_t version;
     int32_t updateMode;
 };
+
+// Short names in test listings.
+void PrintTo(const PartialReplyCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class PartialReplyTest : public AttributePassTest,
                          public ::testing::WithParamInterface<PartialReplyCase> {};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +20,11 @@ struct VersionCase {
     int32_t version, revision;
     bool supported;
 };
+
+// Short names in test listings.
+void PrintTo(const VersionCase &c, std::ostream *out) {
+    *out << std::hex << c.word;
+}
 
 class VersionWordTest : public ::testing::TestWithParam<VersionCase> {};
 
@@ -131,6 +138,11 @@ struct ArrangeCase {
     uint32_t expectedIcon;
     bool expectedHistory; // hasHistory after matching (starts true)
 };
+
+// Short names in test listings.
+void PrintTo(const ArrangeCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class ArrangeTest : public ::testing::TestWithParam<ArrangeCase> {};
 

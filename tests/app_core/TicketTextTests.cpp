@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -38,6 +40,11 @@ struct CharsetCase {
     bool japanese;
     QByteArray expected;
 };
+
+// Short names in test listings.
+void PrintTo(const CharsetCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class CharsetTest : public TicketTextTest, public ::testing::WithParamInterface<CharsetCase> {};
 
@@ -188,6 +195,11 @@ struct ConvertCase {
     size_t bufferSize;
     QByteArray expected; // "untouched" marks a buffer left as it was
 };
+
+// Short names in test listings.
+void PrintTo(const ConvertCase &c, std::ostream *out) {
+    *out << c.label;
+}
 
 class ConvertEncodeTest : public ::testing::TestWithParam<ConvertCase> {};
 
