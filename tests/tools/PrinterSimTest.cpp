@@ -303,6 +303,7 @@ struct FirmwareCase {
     fw::FirmwareSpec spec;
     bool restarts;
     const char *versionAfter;
+    std::vector<std::string> extraArgs = {};
 };
 
 void PrintTo(const FirmwareCase &c, std::ostream *os) {
@@ -313,7 +314,8 @@ class PrinterSimFirmware : public ::testing::TestWithParam<FirmwareCase> {};
 
 TEST_P(PrinterSimFirmware, RestartsWithTheNewVersionOnlyForItsOwnFirmware) {
     const FirmwareCase &c = GetParam();
-    PrinterFixture printer({.model = "QX-100", .version = "1.00", .restartDelayMs = 1500});
+    PrinterFixture printer(
+        {.model = "QX-100", .version = "1.00", .restartDelayMs = 1500, .extraArgs = c.extraArgs});
     ASSERT_TRUE(printer.ok()) << printer.error();
     std::string dir = makeTempDir("fwcase");
     auto data = firmwareBytes(c.spec, dir);
@@ -351,6 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      "01.10"},
         FirmwareCase{"other_model", {.models = {"QX-200"}, .version = 2}, false, "01.00"},
+        FirmwareCase{"other_model_taken_when_told",
+                     {.models = {"QX-200"}, .version = 2},
+                     true,
+                     "02.00",
+                     {"--firmware-any-model"}},
         FirmwareCase{"version_out_of_range",
                      {.models = {"QX-100"}, .version = 10, .revision = 1},
                      false,
@@ -546,4 +553,28 @@ TEST(PrinterSim, ExtraAttributesAreAddedOrReplaced) {
     EXPECT_EQ(attrStrings(attrs.get(), "printer-firmware-string-version"),
               std::vector<std::string>{"7.3"});
     EXPECT_EQ(attrStrings(attrs.get(), "velmora-test-flags"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(PrinterSim, AnswersOnBothLoopbacksOrTheOneAskedFor) {
+    int probe = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 sa{};
+    sa.sin6_family = AF_INET6;
+    sa.sin6_addr = in6addr_loopback;
+    bool haveIpv6 = probe >= 0 && bind(probe, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    if (probe >= 0)
+        close(probe);
+    if (!haveIpv6)
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+
+    PrinterFixture both;
+    ASSERT_TRUE(both.ok()) << both.error();
+    std::string v6 = "ipp://[::1]:" + std::to_string(both.port()) + "/ipp/print";
+    EXPECT_TRUE(getPrinterAttributes(both.uri()));
+    EXPECT_TRUE(getPrinterAttributes(v6));
+
+    PrinterFixture only6({.listen = "::1"});
+    ASSERT_TRUE(only6.ok()) << only6.error();
+    EXPECT_EQ(only6.uri(), "ipp://[::1]:" + std::to_string(only6.port()) + "/ipp/print");
+    EXPECT_TRUE(getPrinterAttributes(only6.uri()));
+    EXPECT_TRUE(connectionDropped(only6.port())) << "IPv4 loopback answered";
 }
