@@ -2,6 +2,7 @@
 // entries, admin connections with every mapped key, the named printer, jobs and their errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,34 @@ TEST_F(PrinterCommandTest, SearchKeysDecideWhichPrintersAreListed) {
         EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()),
                   c.count)
             << c.name;
+    }
+}
+
+TEST_F(PrinterCommandTest, ConfiguredPrintersWorkAtOnceWithoutAvahi) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    for (const bool fromFile : {false, true}) {
+        auto env = environment(printer);
+        env["BRIVO_BROWSE_SECONDS"] = "25";
+        if (fromFile) {
+            env.erase("BRIVO_PRINTER_URIS");
+            std::filesystem::create_directories(home.config() + "/Velmora/Brivo");
+            std::ofstream(home.config() + "/Velmora/Brivo/printers") << "# the plotter\n"
+                                                                     << printer.uri() << "\n";
+        }
+        TunnixProcess t("en_US.", env);
+        Ticket request = Ticket::create();
+        request.setString("iomName", "Rendezvous");
+        const auto start = std::chrono::steady_clock::now();
+        const auto reply = t.call(28, &request, 30000);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        ASSERT_EQ(reply.status, 0);
+        EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()), 1)
+            << fromFile;
+        // Far below the 25 s of browsing: the missing daemon is noticed at once.
+        EXPECT_LT(elapsed, std::chrono::seconds(10)) << fromFile;
     }
 }
 

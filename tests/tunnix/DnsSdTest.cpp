@@ -1,0 +1,117 @@
+// Tunnix finding a printer by DNS-SD: the simulator advertises itself in one network namespace,
+// Tunnix browses from the other one; both joined only by a veth pair of the test's own.
+#include <gtest/gtest.h>
+
+#include "NetnsPair.h"
+#include "PrinterFixture.h"
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using quenta::test::NetnsPair;
+using quenta::test::NetnsSide;
+using quenta::test::PrinterFixture;
+using quenta::test::ScopedNetns;
+
+struct Listed {
+    std::string objName;
+    std::string iomName;
+    std::string address;
+};
+
+std::vector<Listed> entriesOf(const Ticket &list) {
+    std::vector<Listed> out;
+    const Value entries = list.getArray("ostrel.PrinterAddressList");
+    for (std::int64_t i = 0; i < VOK_ValArrayGetCount(entries.get()); ++i) {
+        VOK_ValueRef e = VOK_ValArrayGetAt(entries.get(), i);
+        VOK_ValueRef data = VOK_ValDictGet(e, "PrinterAddress");
+        out.push_back(
+            {stringOf(VOK_ValDictGet(e, "objName")), stringOf(VOK_ValDictGet(e, "iomName")),
+             std::string(
+                 reinterpret_cast<const char *>(VOK_ValDataGetBytes(data)),
+                 static_cast<std::size_t>(std::max<std::int64_t>(VOK_ValDataGetLength(data), 0)))});
+    }
+    return out;
+}
+
+TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
+    const std::string why = NetnsPair::unavailableReason();
+    if (!why.empty()) {
+        GTEST_SKIP() << "network namespaces cannot be made here: " << why;
+    }
+    NetnsPair pair;
+    ASSERT_TRUE(pair.ok()) << pair.error();
+    PrinterFixture printer({.model = "PX-7000",
+                            .version = "3.05",
+                            .extraArgs = {"--dnssd"},
+                            .launcher = pair.enter(NetnsSide::A, {}),
+                            .listen = pair.address(NetnsSide::A)});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+
+    test::TempHome home;
+    std::optional<test::TunnixProcess> accessor;
+    {
+        // Started from this thread while it is in side B, Tunnix runs there.
+        ScopedNetns inB(pair, NetnsSide::B);
+        ASSERT_TRUE(inB.ok());
+        accessor.emplace("en_US.",
+                         std::map<std::string, std::string>{
+                             {"HOME", home.path()},
+                             {"XDG_CONFIG_HOME", home.config()},
+                             {"BRIVO_BROWSE_SECONDS", "5"},
+                             {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
+    }
+    ASSERT_TRUE(accessor->running());
+
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    Value keys(VOK_ValArrayCreate());
+    VOK_ValArrayAppend(keys.get(), Value::string("PX-7000").get());
+    search.setArray("searchList", keys);
+    const std::string expected =
+        "ipp://" + pair.address(NetnsSide::A) + ":" + std::to_string(printer.port()) + "/ipp/print";
+    std::vector<Listed> found;
+    // A first browse may end before the other side's answer arrives; a few attempts are allowed.
+    for (int attempt = 0; attempt < 4 && found.empty(); ++attempt) {
+        const auto reply = accessor->call(28, &search, 30000);
+        ASSERT_TRUE(reply.ok);
+        ASSERT_EQ(reply.status, 0);
+        found = entriesOf(reply.ticket);
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].iomName, "Rendezvous");
+    EXPECT_EQ(found[0].address, expected);
+    EXPECT_FALSE(found[0].objName.empty());
+
+    // The instance name resolves to the same address.
+    Ticket create = Ticket::create();
+    create.setString("iomName", "Rendezvous");
+    create.setString("objName", found[0].objName);
+    create.setString("typeName", "_ipp._tcp.");
+    create.setString("zoneName", "local.");
+    const auto made = accessor->call(19, &create, 30000);
+    ASSERT_EQ(made.status, 0);
+    const auto address =
+        made.ticket.getData("PrinterAddress").value_or(std::vector<std::uint8_t>{});
+    EXPECT_EQ(std::string(address.begin(), address.end()), expected);
+
+    // And the printer answers there.
+    Ticket open = Ticket::create();
+    open.setString("iomName", "Rendezvous");
+    open.setData("PrinterAddress", address);
+    const auto admin = accessor->call(20, &open);
+    ASSERT_EQ(admin.status, 0);
+    Ticket envelope = Ticket::create(kTicketListType);
+    envelope.setData("iosContext",
+                     admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
+    envelope.addSubTicket(Ticket::create());
+    const auto info = accessor->call(22, &envelope);
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-7000");
+    EXPECT_EQ(info.ticket.getNumber("ostrel.FirmVersion"), 0x03050000);
+}
+
+} // namespace
+} // namespace tunnix

@@ -1,0 +1,132 @@
+// Tunnix against CUPS's ippeveprinter, an IPP printer written independently of this project:
+// the attribute mapping and a streamed job.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "IppEvePrinterFixture.h"
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using quenta::test::IppEveOptions;
+using quenta::test::IppEvePrinterFixture;
+
+class IppEveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = IppEvePrinterFixture::unavailableReason();
+        if (!why.empty()) {
+            GTEST_SKIP() << "ippeveprinter cannot run here: " << why;
+        }
+    }
+
+    std::map<std::string, std::string> environment(const std::string &uri) const {
+        return {{"HOME", home.path()},
+                {"XDG_CONFIG_HOME", home.config()},
+                {"BRIVO_BROWSE_SECONDS", "0"},
+                {"BRIVO_PRINTER_URIS", uri},
+                {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}};
+    }
+
+    static Ticket addressTicket(const std::string &uri) {
+        Ticket t = Ticket::create();
+        t.setString("iomName", "Rendezvous");
+        t.setData("PrinterAddress", std::vector<std::uint8_t>(uri.begin(), uri.end()));
+        return t;
+    }
+
+    test::TempHome home;
+};
+
+TEST_F(IppEveTest, AttributesMapToTicketKeys) {
+    IppEveOptions options;
+    options.model = "PX-5000";
+    options.name = "Plotter-5";
+    options.location = "Lab 2";
+    options.firmwareVersion = "01.10";
+    IppEvePrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    test::TunnixProcess t("en_US.", environment(printer.uri()));
+
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    Value keys(VOK_ValArrayCreate());
+    VOK_ValArrayAppend(keys.get(), Value::string("PX-5000").get());
+    search.setArray("searchList", keys);
+    const auto list = t.call(28, &search);
+    ASSERT_EQ(list.status, 0);
+    EXPECT_EQ(VOK_ValArrayGetCount(list.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
+
+    Ticket open = addressTicket(printer.uri());
+    const auto admin = t.call(20, &open);
+    ASSERT_EQ(admin.status, 0);
+    Ticket envelope = Ticket::create(kTicketListType);
+    envelope.setData("iosContext",
+                     admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
+    envelope.addSubTicket(Ticket::create());
+    const auto info = t.call(22, &envelope);
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-5000");
+    EXPECT_EQ(info.ticket.getNumber("ostrel.FirmVersion"), 0x01100000);
+    EXPECT_EQ(info.ticket.getString("ostrel.PrinterOnline"), "true");
+    EXPECT_EQ(info.ticket.getNumber("ostrel.PrinterStateAndReason"), 0x00030000);
+    EXPECT_EQ(info.ticket.getNumber("ostrel.PrinterDetailCode"), 0);
+    EXPECT_EQ(info.ticket.getString("ostrel.DeviceLocations"), "Lab 2");
+    EXPECT_EQ(info.ticket.getNumber("ostrel.DeviceLocationsCode"), 106);
+    EXPECT_TRUE(info.ticket.getString("ostrel.DeviceName").has_value());
+    // ippeveprinter keeps no vendor attributes, so the update state stays unanswered.
+    EXPECT_FALSE(info.ticket.has("ostrel.XelpGetUpdateAvailableState"));
+}
+
+TEST_F(IppEveTest, StreamedJobArrivesWhole) {
+    IppEvePrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    test::TunnixProcess t("en_US.", environment(printer.uri()));
+    Ticket open = addressTicket(printer.uri());
+    const auto opened = t.call(13, &open);
+    ASSERT_EQ(opened.status, 0);
+    const auto context = opened.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{});
+    std::string expected = IppEvePrinterFixture::acceptedDocumentPrefix();
+    for (int i = 0; i < 200000; ++i) {
+        expected += static_cast<char>((i * 31) & 0xFF);
+    }
+    for (std::size_t at = 0; at < expected.size(); at += 32768) {
+        const std::string chunk = expected.substr(at, 32768);
+        Ticket send = Ticket::create();
+        send.setSInt32("SendDataSize", static_cast<std::int32_t>(chunk.size()));
+        send.setBoolean("eojFlag", at + 32768 >= expected.size());
+        send.setData("iosContext", context);
+        send.setData("SendData", std::vector<std::uint8_t>(chunk.begin(), chunk.end()));
+        const auto sent = t.call(14, &send);
+        ASSERT_EQ(sent.status, 0) << at;
+        EXPECT_EQ(sent.ticket.getNumber("SendDataSize"), static_cast<std::int64_t>(chunk.size()));
+    }
+    Ticket close = Ticket::create();
+    close.setBoolean("abortFlag", false);
+    close.setData("iosContext", context);
+    ASSERT_EQ(t.call(16, &close).status, 0);
+
+    // ippeveprinter writes the spool file while the job processes; wait a bounded time.
+    std::string received;
+    for (int i = 0; i < 100 && received.size() != expected.size(); ++i) {
+        for (const auto &file : printer.spoolFiles()) {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            received = text.str();
+        }
+        if (received.size() != expected.size()) {
+            usleep(50000);
+        }
+    }
+    EXPECT_TRUE(received == expected) << received.size() << " of " << expected.size() << " bytes";
+}
+
+} // namespace
+} // namespace tunnix
