@@ -15,7 +15,11 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -143,12 +147,38 @@ TEST_F(SupportUiTest, CallsFromAnotherThreadRunOnTheApplicationThread) {
     EXPECT_EQ(infoWindow(), nullptr);
 }
 
-TEST_F(SupportUiTest, AMissingModuleFallsBackToStandardError) {
-    // This process already loaded the module; the fallback itself is covered by the library's
-    // own tests. Here: an alert without texts shows nothing at all.
+TEST_F(SupportUiTest, AnAlertWithoutTextsShowsNothing) {
     setenv("BRIVO_TUNNIX_PATH", "/nonexistent/accessor", 1);
     dspErrAlert_ForINFO(-43);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(SupportUiTest, WithoutTheModuleTextsGoToStandardError) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    char *args[] = {const_cast<char *>("/proc/self/exe"), nullptr};
+    setenv("BRIVO_SUPPORTUI_CHILD", "1", 1);
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, args, environ);
+    unsetenv("BRIVO_SUPPORTUI_CHILD");
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    ASSERT_EQ(spawned, 0);
+    std::string output;
+    char buf[512];
+    ssize_t n = 0;
+    while ((n = read(err[0], buf, sizeof buf)) > 0) {
+        output.append(buf, static_cast<size_t>(n));
+    }
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("Get Info ...\n"), std::string::npos) << output;
 }
 
 } // namespace
@@ -158,6 +188,14 @@ int main(int argc, char **argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
+    // The child of WithoutTheModuleTextsGoToStandardError: a Qt host whose module is missing.
+    if (std::getenv("BRIVO_SUPPORTUI_CHILD") != nullptr) {
+        setenv("BRIVO_UI_PLUGIN", "/nonexistent/libBrivoCommonLib64Ui.so", 1);
+        showGetPrinterInfoWindow();
+        bool windowShown = infoWindow() != nullptr;
+        closeGetPrinterInfoWindow();
+        return windowShown ? 3 : 0;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
