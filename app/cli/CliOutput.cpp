@@ -35,6 +35,13 @@ void CliOutput::result(const QString &text) {
     writeLine(out_, text);
 }
 
+void CliOutput::raw(const QString &text) {
+    endBarLine();
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
+    std::fflush(out_);
+}
+
 void CliOutput::jsonLine(const QJsonObject &object) {
     endBarLine();
     writeLine(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
@@ -52,7 +59,7 @@ void CliOutput::error(const QString &text) {
 
 void CliOutput::progress(const QString &task, double percent) {
     const double clamped = percent < 0 ? -1.0 : std::min(100.0, percent);
-    if (json_) {
+    if (jsonEvents()) {
         const int whole = clamped < 0 ? -1 : int(std::floor(clamped));
         if (task == lastTask_ && whole == lastJsonPercent_)
             return;

@@ -14,10 +14,17 @@ public:
     CliOutput(bool json, FILE *out = stdout, FILE *err = stderr);
 
     bool json() const { return json_; }
+    // Whether events (progress, questions, alerts) go to standard output as JSON lines; when not,
+    // they go to standard error for a person even with --json, so that standard output holds the
+    // one result object.
+    bool jsonEvents() const { return json_ && events_; }
+    void setJsonEvents(bool events) { events_ = events; }
     bool errIsTerminal() const { return errTty_; }
 
     // A result line for a person (text mode only).
     void result(const QString &text);
+    // Text as it stands on standard output, in every mode.
+    void raw(const QString &text);
     // One JSON object as one line on standard output.
     void jsonLine(const QJsonObject &object);
     // A message for a person on standard error.
@@ -27,8 +34,8 @@ public:
 
     // Progress of one task (a label such as "search", "download", "transfer"), 0 to 100; a
     // negative percent shows activity without a value. Bars on a terminal are redrawn in place;
-    // plain lines are written only when the value moves by a step; with --json every change is
-    // one {"event":"progress"} line on standard output.
+    // plain lines are written only when the value moves by a step; with JSON events every change
+    // is one {"event":"progress"} line on standard output.
     void progress(const QString &task, double percent);
     // Ends the task's progress (the bar's line is finished).
     void progressDone(const QString &task);
@@ -37,6 +44,7 @@ private:
     void endBarLine();
 
     bool json_;
+    bool events_ = true;
     FILE *out_;
     FILE *err_;
     bool errTty_;

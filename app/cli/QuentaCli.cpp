@@ -47,14 +47,29 @@ bool isEnabledUpdate(uint32_t statusType) {
 }
 } // namespace
 
-QuentaCli::QuentaCli(const CliOptions &options, QObject *parent)
-    : QObject(parent), options_(options), out_(options.json), prompter_(out_, options.yes) {}
+QuentaCli::QuentaCli(const CliOptions &options, FILE *out, FILE *err, int input, QObject *parent)
+    : QObject(parent), options_(options), out_(options.json, out, err),
+      prompter_(out_, options.yes, input) {
+    // Only the update commands report their steps on standard output; the others print one
+    // result object there.
+    out_.setJsonEvents(options.command == CliOptions::Command::Update ||
+                       options.command == CliOptions::Command::Downgrade);
+}
 
 QuentaCli::~QuentaCli() {
     // The flows go before the manager they point to.
     updateFlow_.reset();
     searchFlow_.reset();
     manager_.reset();
+    if (interruptNotifier_) {
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        delete interruptNotifier_;
+        interruptNotifier_ = nullptr;
+        ::close(g_interruptPipe[0]);
+        ::close(g_interruptPipe[1]);
+        g_interruptPipe[0] = g_interruptPipe[1] = -1;
+    }
 }
 
 void QuentaCli::start() {
@@ -67,7 +82,7 @@ void QuentaCli::finish(int code) {
         return;
     finished_ = true;
     exitCode_ = code;
-    QCoreApplication::exit(code);
+    Q_EMIT finished(code);
 }
 
 void QuentaCli::fail(int code, const QString &message) {
@@ -145,7 +160,7 @@ bool QuentaCli::createManager() {
 
 void QuentaCli::run() {
     if (options_.help) {
-        std::fputs(CliOptions::usage().toUtf8().constData(), stdout);
+        out_.raw(CliOptions::usage());
         finish(ExitDone);
         return;
     }
@@ -418,15 +433,15 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     }
     if (message.isEmpty())
         message = QStringLiteral("the update ended with status 0x%1").arg(result.statusType, 0, 16);
+    if (code == ExitDone)
+        out_.result(QStringLiteral("Update finished: %1").arg(message));
+    else
+        out_.error(message);
     if (options_.json) {
         out_.jsonLine({{QStringLiteral("success"), result.success},
                        {QStringLiteral("statusType"), qint64(result.statusType)},
                        {QStringLiteral("message"), message},
                        {QStringLiteral("exitCode"), code}});
-    } else if (code == ExitDone) {
-        out_.result(QStringLiteral("Update finished: %1").arg(message));
-    } else {
-        out_.error(message);
     }
     finish(code);
 }

@@ -23,16 +23,23 @@ class QuentaManager;
 class QuentaCli : public QObject {
     Q_OBJECT
 public:
-    explicit QuentaCli(const CliOptions &options, QObject *parent = nullptr);
+    // Results go to out, messages to err, answers are read from the descriptor input.
+    explicit QuentaCli(const CliOptions &options, FILE *out = stdout, FILE *err = stderr,
+                       int input = 0, QObject *parent = nullptr);
     ~QuentaCli() override;
 
-    // Starts the command from the event loop; the application quits with the exit code.
+    // Starts the command from the event loop; finished() reports its exit code.
     void start();
     int exitCode() const { return exitCode_; }
+    bool isFinished() const { return finished_; }
 
     // The printer's row as JSON and as a table line.
     static QJsonObject printerJson(const PrinterInfo &printer);
     static QStringList printerColumns(const PrinterInfo &printer);
+
+Q_SIGNALS:
+    // Once, when the command has ended.
+    void finished(int exitCode);
 
 private:
     void run();

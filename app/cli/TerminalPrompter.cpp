@@ -25,28 +25,29 @@ QString styleName(FlowPrompter::AlertStyle style) {
 // Restores the terminal's echo when a password prompt ends, however it ends.
 class EchoOff {
 public:
-    EchoOff() {
-        if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+    explicit EchoOff(int fd) : fd_(fd) {
+        if (isatty(fd_) && tcgetattr(fd_, &saved_) == 0) {
             termios quiet = saved_;
             quiet.c_lflag &= tcflag_t(~ECHO);
-            active_ = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+            active_ = tcsetattr(fd_, TCSANOW, &quiet) == 0;
         }
     }
     ~EchoOff() {
         if (active_)
-            tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+            tcsetattr(fd_, TCSANOW, &saved_);
     }
     EchoOff(const EchoOff &) = delete;
     EchoOff &operator=(const EchoOff &) = delete;
 
 private:
+    int fd_;
     termios saved_{};
     bool active_ = false;
 };
 } // namespace
 
-TerminalPrompter::TerminalPrompter(CliOutput &output, bool assumeDefault)
-    : out_(output), assumeDefault_(assumeDefault) {}
+TerminalPrompter::TerminalPrompter(CliOutput &output, bool assumeDefault, int input)
+    : out_(output), assumeDefault_(assumeDefault), input_(input) {}
 
 QString TerminalPrompter::kindName(int kind) {
     switch (kind) {
@@ -63,7 +64,7 @@ std::optional<QString> TerminalPrompter::readAnswer() {
     QByteArray line;
     char c = 0;
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        const ssize_t got = ::read(input_, &c, 1);
         if (got == 0)
             return line.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(line));
         if (got < 0) {
@@ -117,7 +118,7 @@ bool TerminalPrompter::ask(const Question &question, const QString &extra) {
             how = QStringLiteral("unclear");
         }
     }
-    if (out_.json()) {
+    if (out_.jsonEvents()) {
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("question")},
                        {QStringLiteral("message"), question.message},
                        {QStringLiteral("informativeText"), question.informativeText},
@@ -151,7 +152,7 @@ bool TerminalPrompter::askUseExistingFile(const Question &question, const QStrin
 
 void TerminalPrompter::showAlert(const Alert &alert) {
     lastAlert_ = alert;
-    if (out_.json()) {
+    if (out_.jsonEvents()) {
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("alert")},
                        {QStringLiteral("style"), styleName(alert.style)},
                        {QStringLiteral("message"), alert.message},
@@ -168,7 +169,7 @@ void TerminalPrompter::showAlert(const Alert &alert) {
 
 bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, QString &user,
                                       QString &password) {
-    if (assumeDefault_ || !isatty(STDIN_FILENO)) {
+    if (assumeDefault_ || !isatty(input_)) {
         out_.message(QStringLiteral("The server %1 asks for a user name and password; none can "
                                     "be asked for here.")
                          .arg(url));
@@ -182,7 +183,7 @@ bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, 
     out_.message(QStringLiteral("Password: "));
     std::optional<QString> secret;
     {
-        EchoOff quiet;
+        EchoOff quiet(input_);
         secret = readAnswer();
     }
     if (!secret)
@@ -193,7 +194,7 @@ bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, 
 }
 
 void TerminalPrompter::searchStarted(const QString &searchMessage) {
-    if (!quiet_ && !out_.json())
+    if (!quiet_ && !out_.jsonEvents())
         out_.message(searchMessage);
     if (!quiet_)
         out_.progress(QStringLiteral("search"), 0);
@@ -221,7 +222,7 @@ void TerminalPrompter::searchAborted() {
 
 void TerminalPrompter::downloadStarted(int kind, const QString &url, const QString &destination,
                                        int64_t knownSize) {
-    if (!out_.json())
+    if (!out_.jsonEvents())
         out_.message(QStringLiteral("Downloading the %1 from %2").arg(kindName(kind), url));
     else
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("download")},
@@ -246,7 +247,7 @@ void TerminalPrompter::downloadEnded(int kind, DownloadEnd how) {
 }
 
 void TerminalPrompter::transferStarted() {
-    if (!out_.json())
+    if (!out_.jsonEvents())
         out_.message(QStringLiteral("Sending the firmware to the printer. Do not turn the "
                                     "printer off."));
     out_.progress(QStringLiteral("transfer"), 0);

@@ -14,7 +14,8 @@ namespace quenta {
 
 class TerminalPrompter : public FlowPrompter {
 public:
-    TerminalPrompter(CliOutput &output, bool assumeDefault);
+    // Answers are read from the descriptor input (standard input by default).
+    TerminalPrompter(CliOutput &output, bool assumeDefault, int input = 0);
 
     bool askUpdateConfirmation(const UpdateConfirmation &confirmation) override;
     bool askUseExistingFile(const Question &question, const QString &path) override;
@@ -53,6 +54,7 @@ private:
 
     CliOutput &out_;
     bool assumeDefault_;
+    int input_;
     bool quiet_ = false;
     bool interrupted_ = false;
     std::optional<Alert> lastAlert_;

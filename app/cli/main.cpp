@@ -17,6 +17,8 @@ int main(int argc, char **argv) {
         return quenta::ExitUsage;
     }
     quenta::QuentaCli cli(*options);
+    QObject::connect(&cli, &quenta::QuentaCli::finished, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
     cli.start();
     const int code = QCoreApplication::exec();
     return code;

@@ -1,0 +1,421 @@
+// The quenta commands run in process against the fake I/O library and a local HTTP server: the
+// option checks, the exit codes, the JSON shapes and the plain-words errors.
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "FakeIOS.h"
+#include "TestSupport.h"
+#include "cli/CliOptions.h"
+#include "cli/QuentaCli.h"
+#include "firmware/DownloadFileManager.h"
+#include "manager/QuentaManagerTestHooks.h"
+#include "printers/IOSWrapControllerTestHooks.h"
+
+using namespace std::chrono_literals;
+
+namespace quenta::test {
+namespace {
+
+struct ParseCase {
+    QStringList arguments;
+    bool ok;
+    const char *errorPart; // part of the error text, or the command's name when ok
+};
+
+TEST(CliOptionsTest, ParsesCommandsAndNamesEveryFault) {
+    const ParseCase cases[] = {
+        {{"search"}, true, "search"},
+        {{"search", "--json", "--file", "a.jdl"}, true, "search"},
+        {{"--catalog-base", "http://127.0.0.1:8/", "update", "0", "--yes"}, true, "update"},
+        {{"downgrade", "alpha", "--candidate=2"}, true, "downgrade"},
+        {{"analyze", "a", "b"}, true, "analyze"},
+        {{"--help"}, true, ""},
+        {{}, false, "no command"},
+        {{"frobnicate"}, false, "unknown command \"frobnicate\""},
+        {{"search", "--colour"}, false, "unknown option \"--colour\""},
+        {{"update"}, false, "needs a printer"},
+        {{"update", "0", "1"}, false, "unexpected argument \"1\""},
+        {{"search", "--web", "--file", "a"}, false, "cannot be used together"},
+        {{"search", "--file"}, false, "--file needs a value"},
+        {{"search", "--yes"}, false, "takes no --yes"},
+        {{"candidates", "--file", "a"}, false, "takes no --web or --file"},
+        {{"update", "0", "--candidate", "1"}, false, "takes no --candidate"},
+        {{"downgrade", "0", "--candidate", "-1"}, false, "0 or above"},
+        {{"downgrade", "0", "--candidate", "x"}, false, "0 or above"},
+        {{"analyze"}, false, "at least one file"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        const auto options = CliOptions::parse(c.arguments, error);
+        const std::string label = c.arguments.join(' ').toStdString();
+        ASSERT_EQ(options.has_value(), c.ok) << label << ": " << error.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(CliOptions::commandName(options->command), QString::fromLatin1(c.errorPart))
+                << label;
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromLatin1(c.errorPart)))
+                << label << ": " << error.toStdString();
+        }
+    }
+    QString error;
+    const auto update = CliOptions::parse({"update", "7", "--file", "x.jdl", "--yes"}, error);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->printer, "7");
+    EXPECT_FALSE(update->web);
+    EXPECT_EQ(update->firmwareFile, "x.jdl");
+    EXPECT_TRUE(update->yes);
+}
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    std::vector<QJsonObject> json() const {
+        std::vector<QJsonObject> objects;
+        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QJsonParseError parseError;
+            const auto document = QJsonDocument::fromJson(line.toUtf8(), &parseError);
+            EXPECT_EQ(parseError.error, QJsonParseError::NoError) << line.toStdString();
+            objects.push_back(document.object());
+        }
+        return objects;
+    }
+};
+
+QString readStream(FILE *stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    QByteArray bytes;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(stream);
+    return QString::fromUtf8(bytes);
+}
+
+class CliCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeIOS_Reset();
+        QuentaManagerTestHooks::reset();
+        QuentaManagerTestHooks::setSearchPause(10ms);
+        QuentaManagerTestHooks::setDownloadPollInterval(2ms);
+        testhooks::setIOSWrapControllerSleep([](std::chrono::milliseconds) {});
+        ASSERT_TRUE(site_.isValid());
+        ASSERT_TRUE(QDir().mkpath(site_.filePath("rmds/ij/ijs/lfp/quenta")));
+        ASSERT_TRUE(QDir().mkpath(site_.filePath("fw")));
+    }
+
+    void TearDown() override {
+        server_.reset();
+        DownloadFileManager::setCatalogBase(QString());
+        testhooks::setIOSWrapControllerSleep({});
+        QuentaManagerTestHooks::reset();
+        QDir(DownloadFileManager::DownloadFilePath()).removeRecursively();
+    }
+
+    int addPrinter(const char *model, int version, int revision, const char *machine) {
+        const int p = FakeIOS_AddPrinter("Rendezvous", model);
+        FakeIOS_SetString(p, "ostrel.ComponentModel", model);
+        FakeIOS_SetString(p, "ostrel.DeviceName", machine);
+        FakeIOS_SetSInt32(p, "ostrel.FirmVersion", versionWord(version, revision));
+        FakeIOS_SetBoolean(p, "ostrel.PrinterOnline", 1);
+        FakeIOS_SetSInt32(p, "ostrel.PrinterStateAndReason", 0x00030000);
+        FakeIOS_SetSInt32(p, "ostrel.PrinterDetailCode", 0);
+        return p;
+    }
+
+    void serve(qint64 sizeInCatalog = -1, const QStringList &rules = {}) {
+        firmware_ = site_.filePath("fw/qx.jdl");
+        const qint64 size = writeFirmware(firmware_, {"QX-100"}, 1, 10, 70000);
+        server_ = std::make_unique<HttpServer>(site_.path(), rules);
+        ASSERT_TRUE(server_->ok());
+        writeCatalog(site_.filePath("rmds/ij/ijs/lfp/quenta/mxml_quenta.xml"),
+                     {{"QX-100", "01.10", server_->base() + "/fw/qx.jdl",
+                       sizeInCatalog >= 0 ? sizeInCatalog : size, "qx_0110.jdl"},
+                      {"QX-200", "02.00", server_->base() + "/fw/b.jdl", 10, "b.jdl"}},
+                     server_->base() + "/notes.xml");
+        writeReleaseNotes(site_.filePath("notes.xml"), {{"QX-100", "Sharper lines."}});
+    }
+
+    CliResult run(QStringList arguments, const QByteArray &input = {}) {
+        if (server_)
+            arguments.prepend(server_->base()), arguments.prepend("--catalog-base");
+        QString error;
+        const auto options = CliOptions::parse(arguments, error);
+        // Every run stands for a fresh process.
+        QuentaManagerTestHooks::resetFirstLaunch();
+        CliResult result;
+        if (!options) {
+            ADD_FAILURE() << error.toStdString();
+            return result;
+        }
+        FILE *out = std::tmpfile();
+        FILE *err = std::tmpfile();
+        int fds[2] = {-1, -1};
+        EXPECT_EQ(::pipe(fds), 0);
+        if (!input.isEmpty()) {
+            EXPECT_EQ(::write(fds[1], input.constData(), size_t(input.size())), input.size());
+        }
+        ::close(fds[1]);
+        {
+            QuentaCli cli(*options, out, err, fds[0]);
+            QObject::connect(&cli, &QuentaCli::finished, [&](int code) { result.exitCode = code; });
+            cli.start();
+            EXPECT_TRUE(waitFor([&] { return cli.isFinished(); }, 30000));
+        }
+        ::close(fds[0]);
+        result.out = readStream(out);
+        result.err = readStream(err);
+        return result;
+    }
+
+    QTemporaryDir site_;
+    std::unique_ptr<HttpServer> server_;
+    QString firmware_;
+};
+
+TEST_F(CliCommandTest, SearchListsEveryFieldInJson) {
+    addPrinter("QX-100", 1, 0, "alpha");
+    addPrinter("QX-200", 2, 0, "beta");
+    serve();
+    const CliResult result = run({"search", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const auto objects = result.json();
+    ASSERT_EQ(objects.size(), 1u) << result.out.toStdString();
+    const QJsonArray printers = objects.front().value("printers").toArray();
+    ASSERT_EQ(printers.size(), 2);
+    const QStringList keys = {"index",         "machineName", "productName", "printerUniqId",
+                              "statusType",    "statusText",  "iconId",      "currentVersion",
+                              "updateVersion", "portType",    "location",    "admin",
+                              "hasHistory",    "isFromWeb"};
+    for (const auto &value : printers) {
+        const QJsonObject printer = value.toObject();
+        for (const QString &key : keys)
+            EXPECT_TRUE(printer.contains(key)) << key.toStdString();
+    }
+    const QJsonObject alpha = printers.at(0).toObject().value("machineName") == "alpha"
+                                  ? printers.at(0).toObject()
+                                  : printers.at(1).toObject();
+    EXPECT_EQ(alpha.value("statusType").toInt(), 1);
+    EXPECT_EQ(alpha.value("currentVersion").toString(), "1.00");
+    EXPECT_EQ(alpha.value("updateVersion").toString(), "1.10");
+    EXPECT_TRUE(alpha.value("statusText").isString());
+}
+
+TEST_F(CliCommandTest, TextSearchPrintsTheTable) {
+    addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    const CliResult result = run({"search"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << result.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("INDEX"));
+    EXPECT_TRUE(lines[1].contains("alpha") && lines[1].contains("QX-100") &&
+                lines[1].contains("1.00") && lines[1].contains("1.10"))
+        << lines[1].toStdString();
+    // Progress went to the error stream as plain lines, ending at 100.
+    EXPECT_TRUE(result.err.contains("search: 100%")) << result.err.toStdString();
+}
+
+struct ExitCase {
+    const char *name;
+    QStringList arguments;
+    QByteArray input;
+    qint64 catalogSize; // -1: the file's own
+    QStringList rules;
+    int exitCode;
+    const char *errorPart;
+    int jobs; // jobs that reached the updatable printer
+};
+
+class CliExitTest : public CliCommandTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(CliExitTest, EndsWithItsCodeAndNamesWhatHappened) {
+    const ExitCase &c = GetParam();
+    const int alpha = addPrinter("QX-100", 1, 0, "alpha");
+    addPrinter("QX-200", 2, 0, "beta");
+    serve(c.catalogSize, c.rules);
+    const CliResult result = run(c.arguments, c.input);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.errorPart)))
+        << "stderr: " << result.err.toStdString();
+    EXPECT_EQ(FakeIOS_JobCount(alpha), c.jobs);
+    if (c.arguments.contains("--json")) {
+        const auto objects = result.json();
+        ASSERT_FALSE(objects.empty());
+        const QJsonObject last = objects.back();
+        EXPECT_EQ(last.value("success").toBool(), c.exitCode == 0) << result.out.toStdString();
+        EXPECT_TRUE(last.contains("message") || last.contains("error"));
+        EXPECT_EQ(last.value("exitCode").toInt(), c.exitCode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliExitTest,
+    ::testing::Values(
+        ExitCase{"UpdateDone", {"update", "alpha", "--yes", "--json"}, {}, -1, {}, 0, "", 1},
+        ExitCase{"UpdateAnsweredYes", {"update", "alpha"}, "y\n", -1, {}, 0, "", 1},
+        ExitCase{
+            "UpToDate", {"update", "beta", "--yes", "--json"}, {}, -1, {}, 2, "needs no update", 0},
+        ExitCase{"Declined", {"update", "alpha", "--json"}, "n\n", -1, {}, 3, "cancelled", 0},
+        ExitCase{"NoAnswer", {"update", "alpha"}, {}, -1, {}, 3, "cancelled", 0},
+        ExitCase{"NoSuchPrinter",
+                 {"update", "gamma", "--yes"},
+                 {},
+                 -1,
+                 {},
+                 4,
+                 "no printer \"gamma\"",
+                 0},
+        ExitCase{
+            "WrongSize", {"update", "alpha", "--yes", "--json"}, {}, 99, {}, 1, "other size", 0},
+        ExitCase{"FirmwareNotFound",
+                 {"update", "alpha", "--yes", "--json"},
+                 {},
+                 -1,
+                 {"--status", "/fw/*=404"},
+                 1,
+                 "404",
+                 0},
+        ExitCase{"CatalogNotFound",
+                 {"search", "--json"},
+                 {},
+                 -1,
+                 {"--status", "/rmds/*=404"},
+                 1,
+                 "404",
+                 0}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(CliCommandTest, UpdateReportsProgressAsJsonLines) {
+    const int alpha = addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    const CliResult result = run({"update", "alpha", "--yes", "--json"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QStringList tasks;
+    int lastTransfer = -1;
+    bool asked = false;
+    for (const auto &object : result.json()) {
+        const QString event = object.value("event").toString();
+        if (event == "progress") {
+            tasks << object.value("task").toString();
+            if (object.value("task") == "transfer")
+                lastTransfer = object.value("percent").toInt();
+        }
+        asked = asked || (event == "question" && object.value("answeredBy") == "yes");
+    }
+    EXPECT_TRUE(tasks.contains("search"));
+    EXPECT_TRUE(tasks.contains("download"));
+    EXPECT_TRUE(tasks.contains("transfer"));
+    EXPECT_EQ(lastTransfer, 100);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(result.json().back().value("statusType").toInt(), 0x100);
+    QByteArray bytes(200000, '\0');
+    bytes.resize(FakeIOS_JobBytes(alpha, 0, bytes.data(), int(bytes.size())));
+    QFile file(firmware_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, file.readAll());
+}
+
+TEST_F(CliCommandTest, UnusableChosenFileIsNamedWithItsReason) {
+    addPrinter("QX-100", 1, 0, "alpha");
+    const QString file = site_.filePath("notes.txt");
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello");
+    text.close();
+    const CliResult result = run({"search", "--file", file});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("cannot be used: it is not a firmware file"))
+        << result.err.toStdString();
+}
+
+TEST_F(CliCommandTest, HistoryShowsTheReleaseNotes) {
+    addPrinter("QX-100", 1, 0, "alpha");
+    addPrinter("QX-200", 2, 0, "beta");
+    serve();
+    const CliResult notes = run({"history", "alpha", "--json"});
+    ASSERT_EQ(notes.exitCode, 0) << notes.err.toStdString();
+    const QJsonObject object = notes.json().back();
+    EXPECT_EQ(object.value("releaseNote").toString(), "Sharper lines.");
+    EXPECT_EQ(object.value("currentVersion").toString(), "1.00");
+    EXPECT_EQ(object.value("updateVersion").toString(), "1.10");
+    const CliResult none = run({"history", "beta"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains("no release notes")) << none.err.toStdString();
+}
+
+TEST_F(CliCommandTest, AnalyzeTellsWhatEachFileIs) {
+    const QString good = site_.filePath("good.jdl");
+    ASSERT_GT(writeFirmware(good, {"QX-100", "QX-200"}, 1, 5, 100), 0);
+    const QString missing = site_.filePath("missing.jdl");
+    const CliResult result = run({"analyze", good, missing, "--json"});
+    EXPECT_EQ(result.exitCode, 1);
+    const QJsonArray files = result.json().back().value("files").toArray();
+    ASSERT_EQ(files.size(), 2);
+    const QJsonObject first = files.at(0).toObject();
+    EXPECT_TRUE(first.value("usable").toBool());
+    EXPECT_EQ(first.value("models").toArray(), (QJsonArray{"QX-100", "QX-200"}));
+    EXPECT_EQ(first.value("firmName").toString(), "QX-100/QX-200");
+    EXPECT_EQ(first.value("version").toString(), "1.05");
+    EXPECT_EQ(first.value("size").toInteger(), QFile(good).size());
+    EXPECT_FALSE(files.at(1).toObject().value("usable").toBool());
+    EXPECT_EQ(files.at(1).toObject().value("reason").toString(), "no file exists at this path");
+}
+
+TEST_F(CliCommandTest, CandidatesAndDowngradeUseTheDowngradeFolder) {
+    const int alpha = addPrinter("QX-100", 1, 10, "alpha");
+    const CliResult empty = run({"candidates"});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.err.contains("no usable firmware file in the downgrade folder"));
+
+    const QString folder = DownloadFileManager::DownloadFilePath() + "/Data";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_GT(writeFirmware(folder + "/a.jdl", {"QX-100"}, 0, 90, 40000), 0);
+    ASSERT_GT(writeFirmware(folder + "/b.jdl", {"QX-100"}, 0, 80, 40000), 0);
+    const CliResult listed = run({"candidates", "--json"});
+    ASSERT_EQ(listed.exitCode, 0);
+    const QJsonArray candidates = listed.json().back().value("candidates").toArray();
+    ASSERT_EQ(candidates.size(), 2);
+
+    const CliResult ambiguous = run({"downgrade", "alpha"});
+    EXPECT_EQ(ambiguous.exitCode, 64);
+    EXPECT_TRUE(ambiguous.err.contains("--candidate"));
+    const CliResult outOfRange = run({"downgrade", "alpha", "--candidate", "2"});
+    EXPECT_EQ(outOfRange.exitCode, 64);
+
+    // The candidate with version 0.80, whichever order the folder lists them in.
+    const int chosen = candidates.at(0).toObject().value("version") == "0.80" ? 0 : 1;
+    const CliResult done =
+        run({"downgrade", "alpha", "--candidate", QString::number(chosen), "--yes", "--json"});
+    ASSERT_EQ(done.exitCode, 0) << done.err.toStdString();
+    ASSERT_EQ(FakeIOS_JobCount(alpha), 1);
+    QByteArray bytes(100000, '\0');
+    bytes.resize(FakeIOS_JobBytes(alpha, 0, bytes.data(), int(bytes.size())));
+    QFile file(folder + "/b.jdl");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, file.readAll());
+    // A downgrade job may go to an offline printer.
+    EXPECT_EQ(FakeIOS_JobIgnoreOffline(alpha, 0), 1);
+}
+
+TEST_F(CliCommandTest, UnusableCatalogBaseIsBadUsage) {
+    const CliResult result = run({"--catalog-base", "ftp://example.org", "search"});
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_TRUE(result.err.contains("not an http or https address")) << result.err.toStdString();
+}
+
+} // namespace
+} // namespace quenta::test
