@@ -140,12 +140,16 @@ VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill 
         connection->accessor = VokAccessor{-1, -1, -1};
         return result;
     }
-    result = fill(request.get());
-    if (result == 0) {
-        result =
-            VOK_LibAccessorRunCommand(connection->accessor, command, request.get(), reply.get());
+    try {
+        result = fill(request.get());
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(connection->accessor, command, request.get(),
+                                               reply.get());
+        }
+        result = read(result, reply.get());
+    } catch (...) {
+        result = kChannelFailure;
     }
-    result = read(result, reply.get());
     if (result != 0) {
         VOK_LibAccessorExit(connection->accessor);
         connection->accessor = VokAccessor{-1, -1, -1};

@@ -88,6 +88,12 @@ VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes
 // Copies at most maxBytes of UTF-8 text, never splitting a character.
 std::string cutUtf8(const std::string &text, std::size_t maxBytes);
 
+// Stops an accessor when it goes out of scope.
+struct AccessorStop {
+    VokAccessor accessor;
+    ~AccessorStop() { VOK_LibAccessorExit(accessor); }
+};
+
 // Runs one command on a fresh accessor that is stopped before returning. fill sets the request
 // entries (null request when fill is null); read takes the reply apart after a successful command.
 template <class Fill, class Read>
@@ -110,6 +116,8 @@ VOK_Status runOneShot(std::int32_t command, const char *requestType, Fill &&fill
     if (result != 0) {
         return result;
     }
+    // The accessor is stopped on every way out, an exception included.
+    const AccessorStop stop{accessor};
     if (requestType != nullptr) {
         result = fill(request.get());
     }
@@ -119,7 +127,6 @@ VOK_Status runOneShot(std::int32_t command, const char *requestType, Fill &&fill
     if (result == 0) {
         result = read(reply.get());
     }
-    VOK_LibAccessorExit(accessor);
     return result;
 }
 
