@@ -17,9 +17,15 @@ namespace quenta {
 
 namespace {
 
+using Table = QHash<QString, QString>;
+
+// Tables from the resources and tables added from files are kept apart, so that rescanning the
+// resources never overrides what was added later.
 struct Tables {
     QReadWriteLock lock;
-    QHash<QString, QHash<QString, QString>> byLanguage;
+    QHash<QString, Table> resource;
+    QHash<QString, Table> added;
+    QStringList resourceFiles;
     bool builtInLoaded = false;
 };
 
@@ -28,7 +34,9 @@ Tables &tables() {
     return instance;
 }
 
-bool readTable(const QString &path, QHash<QString, QString> &out) {
+const QString kResourceFolder = QStringLiteral(":/quenta/strings");
+
+bool readTable(const QString &path, Table &out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -37,11 +45,13 @@ bool readTable(const QString &path, QHash<QString, QString> &out) {
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     const QJsonObject object = document.object();
+    Table table;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!it.value().isString())
             return false;
-        out.insert(it.key(), it.value().toString());
+        table.insert(it.key(), it.value().toString());
     }
+    out = table;
     return true;
 }
 
@@ -52,25 +62,41 @@ QString languageOfFile(const QString &fileName) {
     return fileName.section('.', 0, 0);
 }
 
-void merge(Tables &t, const QString &language, const QHash<QString, QString> &table) {
-    auto &target = t.byLanguage[language];
+void merge(QHash<QString, Table> &target, const QString &language, const Table &table) {
+    Table &into = target[language];
     for (auto it = table.begin(); it != table.end(); ++it)
-        target.insert(it.key(), it.value());
+        into.insert(it.key(), it.value());
 }
 
-int loadFolderLocked(Tables &t, const QString &folder) {
+int loadFolderInto(QHash<QString, Table> &target, const QString &folder) {
     int loaded = 0;
     const QDir dir(folder);
     const QStringList files = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
     for (const QString &fileName : files) {
         const QString language = languageOfFile(fileName);
-        QHash<QString, QString> table;
+        Table table;
         if (language.isEmpty() || !readTable(dir.filePath(fileName), table))
             continue;
-        merge(t, language, table);
+        merge(target, language, table);
         ++loaded;
     }
     return loaded;
+}
+
+QStringList currentResourceFiles() {
+    return QDir(kResourceFolder).entryList({"*.json"}, QDir::Files, QDir::Name);
+}
+
+// Reads the resource tables again when other libraries registered more table files since the
+// last scan.
+void rescanResources(Tables &t, bool force) {
+    const QStringList files = currentResourceFiles();
+    if (!force && files == t.resourceFiles)
+        return;
+    QHash<QString, Table> fresh;
+    loadFolderInto(fresh, kResourceFolder);
+    t.resource = fresh;
+    t.resourceFiles = files;
 }
 
 void ensureBuiltIn() {
@@ -84,8 +110,22 @@ void ensureBuiltIn() {
     if (t.builtInLoaded)
         return;
     initPlatformStringResources();
-    loadFolderLocked(t, ":/quenta/strings");
+    rescanResources(t, true);
     t.builtInLoaded = true;
+}
+
+const QString *find(const Tables &t, const QStringList &order, const QString &key) {
+    for (const QString &language : order) {
+        for (const QHash<QString, Table> *source : {&t.added, &t.resource}) {
+            auto table = source->constFind(language);
+            if (table == source->constEnd())
+                continue;
+            auto text = table->constFind(key);
+            if (text != table->constEnd())
+                return &*text;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -110,36 +150,40 @@ QString LocalizedStrings::localizedString(const QString &key, const QString &def
     ensureBuiltIn();
     const QStringList order = lookupOrder(preferredLanguages());
     Tables &t = tables();
-    QReadLocker reader(&t.lock);
-    for (const QString &language : order) {
-        auto table = t.byLanguage.constFind(language);
-        if (table == t.byLanguage.constEnd())
-            continue;
-        auto text = table->constFind(key);
-        if (text != table->constEnd())
+    {
+        QReadLocker reader(&t.lock);
+        if (const QString *text = find(t, order, key))
             return *text;
     }
+    // A miss may mean that a library registered its tables after the first scan.
+    QWriteLocker writer(&t.lock);
+    rescanResources(t, false);
+    if (const QString *text = find(t, order, key))
+        return *text;
     return defaultValue.isEmpty() ? key : defaultValue;
 }
 
 QString LocalizedStrings::stringInLanguage(const QString &key, const QString &language) {
     ensureBuiltIn();
     Tables &t = tables();
-    QReadLocker reader(&t.lock);
-    auto table = t.byLanguage.constFind(language);
-    if (table == t.byLanguage.constEnd())
-        return {};
-    return table->value(key);
+    QWriteLocker writer(&t.lock);
+    rescanResources(t, false);
+    for (const QHash<QString, Table> *source : {&t.added, &t.resource}) {
+        auto table = source->constFind(language);
+        if (table != source->constEnd() && table->contains(key))
+            return table->value(key);
+    }
+    return {};
 }
 
 bool LocalizedStrings::loadTableFile(const QString &language, const QString &path) {
     ensureBuiltIn();
-    QHash<QString, QString> table;
+    Table table;
     if (language.isEmpty() || !readTable(path, table))
         return false;
     Tables &t = tables();
     QWriteLocker writer(&t.lock);
-    merge(t, language, table);
+    merge(t.added, language, table);
     return true;
 }
 
@@ -147,14 +191,26 @@ int LocalizedStrings::loadTablesFromDirectory(const QString &folder) {
     ensureBuiltIn();
     Tables &t = tables();
     QWriteLocker writer(&t.lock);
-    return loadFolderLocked(t, folder);
+    return loadFolderInto(t.added, folder);
+}
+
+void LocalizedStrings::reloadResourceTables() {
+    ensureBuiltIn();
+    Tables &t = tables();
+    QWriteLocker writer(&t.lock);
+    rescanResources(t, true);
 }
 
 QStringList LocalizedStrings::tableLanguages() {
     ensureBuiltIn();
     Tables &t = tables();
-    QReadLocker reader(&t.lock);
-    QStringList languages = t.byLanguage.keys();
+    QWriteLocker writer(&t.lock);
+    rescanResources(t, false);
+    QStringList languages = t.resource.keys();
+    for (const QString &language : t.added.keys()) {
+        if (!languages.contains(language))
+            languages += language;
+    }
     languages.sort();
     return languages;
 }

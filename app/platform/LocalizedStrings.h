@@ -9,10 +9,13 @@ namespace quenta {
 
 // Tables are JSON objects mapping keys to texts. The built-in tables are every file
 // ":/quenta/strings/<language>.json" or ":/quenta/strings/<language>.<part>.json" in the
-// application's resources (several files of one language are merged), loaded on first use.
-// More tables can be added from files or folders at any time; a later table overrides the same
-// keys of an earlier one. A lookup tries each preferred language (preferredLanguages()), then
-// its base language ("fr-CA" -> "fr"), then English. All functions are thread-safe.
+// application's resources (several files of one language are merged). They are read on first
+// use and read again when a lookup misses and more such files have been registered since (a
+// library that registers its own tables later may also call reloadResourceTables()). Tables
+// added from files or folders take precedence over the resource tables; a later added table
+// overrides the same keys of an earlier one. A lookup tries each preferred language
+// (preferredLanguages()), then its base language ("fr-CA" -> "fr"), then English. All
+// functions are thread-safe.
 class LocalizedStrings {
 public:
     // The text of key; when no table has the key: defaultValue, or the key itself when
@@ -29,6 +32,9 @@ public:
     // Adds every "<language>.json" and "<language>.<part>.json" of folder; returns how many
     // files were loaded.
     static int loadTablesFromDirectory(const QString &folder);
+
+    // Reads the resource tables again (after Q_INIT_RESOURCE of another table file).
+    static void reloadResourceTables();
 
     // Languages with a table.
     static QStringList tableLanguages();

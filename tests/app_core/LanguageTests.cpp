@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QResource>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,26 @@ TEST(LocalizedStringsTest, LoadedTablesExtendAndOverrideAndBadFilesAreRefused) {
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID137"), "Unknown printer");
     EXPECT_TRUE(quenta::LocalizedStrings::tableLanguages().contains("fr"));
     EXPECT_FALSE(quenta::LocalizedStrings::tableLanguages().contains("de"));
+}
+
+TEST(LocalizedStringsTest, TablesRegisteredLaterAreFoundWithoutOverridingAddedOnes) {
+    LocaleEnvironment env("fr", nullptr, nullptr, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile added(dir.filePath("fr.json"));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    added.write(R"({"WID133": "Ajoutée"})");
+    added.close();
+    ASSERT_TRUE(quenta::LocalizedStrings::loadTableFile("fr", added.fileName()));
+
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "WID950");
+    ASSERT_TRUE(QResource::registerResource(LATE_STRINGS_RCC));
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "Texte tardif");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), QString::fromUtf8("Ajoutée"));
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID126"), "Update available");
+    ASSERT_TRUE(QResource::unregisterResource(LATE_STRINGS_RCC));
+    quenta::LocalizedStrings::reloadResourceTables();
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "WID950");
 }
 
 TEST(LocalizedStringsTest, LookupOrderAddsBaseLanguagesThenEnglish) {
