@@ -1,7 +1,9 @@
 // Base64 (RFC 4648, standard alphabet, padded) for the data elements of property lists.
 #include "platform/Base64.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace brivo::platform {
 
@@ -22,85 +24,105 @@ constexpr std::array<uint8_t, 256> makeDecodeTable() {
 }
 constexpr auto kDecode = makeDecodeTable();
 
+// The value of a character already moved to its place in a group of four, with bit 24 set
+// for anything outside the alphabet, so that four look-ups and three ORs decode a group.
+constexpr std::array<uint32_t, 256> makeShiftedTable(int shift) {
+    std::array<uint32_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t v = kDecode[static_cast<size_t>(c)];
+        t[static_cast<size_t>(c)] = v < 64 ? uint32_t(v) << shift : 0x01000000u;
+    }
+    return t;
+}
+constexpr auto kDecode0 = makeShiftedTable(18);
+constexpr auto kDecode1 = makeShiftedTable(12);
+constexpr auto kDecode2 = makeShiftedTable(6);
+constexpr auto kDecode3 = makeShiftedTable(0);
+
 } // namespace
 
-void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength,
-                  std::string_view indent) {
-    size_t encoded = (length + 2) / 3 * 4;
-    size_t lines = lineLength ? (encoded + lineLength - 1) / lineLength : (encoded ? 1 : 0);
-    size_t start = out.size();
-    out.resize(start + encoded + lines * (indent.size() + 1));
-    char *p = out.data() + start;
-    size_t column = 0;
-    auto put = [&](char c) {
-        if (column == 0) {
-            for (char i : indent)
-                *p++ = i;
-        }
-        *p++ = c;
-        if (++column == lineLength) {
-            *p++ = '\n';
-            column = 0;
-        }
-    };
+namespace {
+
+// Encodes whole groups of three bytes and the padded tail; returns the end of the output.
+char *encodeRun(char *p, const uint8_t *bytes, size_t length) {
     size_t i = 0;
-    // Whole groups of three bytes without line breaks go straight through.
-    if (lineLength == 0 && encoded) {
-        for (char c : indent)
-            *p++ = c;
-        for (; i + 3 <= length; i += 3) {
-            uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-            p[0] = kAlphabet[(v >> 18) & 63];
-            p[1] = kAlphabet[(v >> 12) & 63];
-            p[2] = kAlphabet[(v >> 6) & 63];
-            p[3] = kAlphabet[v & 63];
-            p += 4;
-        }
-        column = 1;
-    } else {
-        for (; i + 3 <= length; i += 3) {
-            uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-            put(kAlphabet[(v >> 18) & 63]);
-            put(kAlphabet[(v >> 12) & 63]);
-            put(kAlphabet[(v >> 6) & 63]);
-            put(kAlphabet[v & 63]);
-        }
+    for (; i + 3 <= length; i += 3) {
+        uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+        p[0] = kAlphabet[(v >> 18) & 63];
+        p[1] = kAlphabet[(v >> 12) & 63];
+        p[2] = kAlphabet[(v >> 6) & 63];
+        p[3] = kAlphabet[v & 63];
+        p += 4;
     }
     size_t rest = length - i;
     if (rest) {
         uint32_t v = uint32_t(bytes[i]) << 16;
         if (rest == 2)
             v |= uint32_t(bytes[i + 1]) << 8;
-        char quad[4] = {kAlphabet[(v >> 18) & 63], kAlphabet[(v >> 12) & 63],
-                        rest == 2 ? kAlphabet[(v >> 6) & 63] : '=', '='};
-        if (lineLength == 0) {
-            for (char c : quad)
-                *p++ = c;
-        } else {
-            for (char c : quad)
-                put(c);
-        }
+        p[0] = kAlphabet[(v >> 18) & 63];
+        p[1] = kAlphabet[(v >> 12) & 63];
+        p[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        p[3] = '=';
+        p += 4;
     }
-    if (column != 0)
+    return p;
+}
+
+} // namespace
+
+void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength,
+                  std::string_view indent) {
+    if (length == 0)
+        return;
+    // Each line holds whole groups, so every line but the last is lineLength characters.
+    size_t groupsPerLine = lineLength ? std::max<size_t>(1, lineLength / 4) : (length + 2) / 3;
+    size_t bytesPerLine = groupsPerLine * 3;
+    size_t lines = (length + bytesPerLine - 1) / bytesPerLine;
+    size_t start = out.size();
+    out.resize(start + (length + 2) / 3 * 4 + lines * (indent.size() + 1));
+    char *p = out.data() + start;
+    for (size_t done = 0; done < length; done += bytesPerLine) {
+        std::memcpy(p, indent.data(), indent.size());
+        p += indent.size();
+        p = encodeRun(p, bytes + done, std::min(bytesPerLine, length - done));
         *p++ = '\n';
+    }
     out.resize(static_cast<size_t>(p - out.data()));
 }
 
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+    uint8_t *o = out.data();
+    const auto *s = reinterpret_cast<const uint8_t *>(text.data());
+    const size_t n = text.size();
     uint32_t group = 0;
     int count = 0;   // characters in the current group, padding included
-    int padding = 0; // '=' seen so far
-    for (char ch : text) {
-        uint8_t v = kDecode[static_cast<uint8_t>(ch)];
+    int padding = 0; // '=' seen so far; 3 once a padded group ended the data
+    for (size_t i = 0; i < n;) {
+        // Runs of four alphabet characters at a group boundary: the common case.
+        if (count == 0 && padding == 0) {
+            while (i + 4 <= n) {
+                uint32_t v =
+                    kDecode0[s[i]] | kDecode1[s[i + 1]] | kDecode2[s[i + 2]] | kDecode3[s[i + 3]];
+                if (v >> 24)
+                    break;
+                o[0] = static_cast<uint8_t>(v >> 16);
+                o[1] = static_cast<uint8_t>(v >> 8);
+                o[2] = static_cast<uint8_t>(v);
+                o += 3;
+                i += 4;
+            }
+            if (i == n)
+                break;
+        }
+        uint8_t v = kDecode[s[i++]];
         if (v == 64)
             continue;
         if (v == 255)
             return std::nullopt;
         if (v == 65) {
             // Padding only in the last two places of a group.
-            if (count < 2)
+            if (count < 2 || padding == 3)
                 return std::nullopt;
             ++padding;
             ++count;
@@ -112,19 +134,20 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
             ++count;
         }
         if (count == 4) {
-            out.push_back(static_cast<uint8_t>(group >> 16));
+            *o++ = static_cast<uint8_t>(group >> 16);
             if (padding < 2)
-                out.push_back(static_cast<uint8_t>(group >> 8));
+                *o++ = static_cast<uint8_t>(group >> 8);
             if (padding < 1)
-                out.push_back(static_cast<uint8_t>(group));
+                *o++ = static_cast<uint8_t>(group);
             group = 0;
             count = 0;
             if (padding)
-                padding = 3; // marks the end: nothing may follow
+                padding = 3; // the end: nothing but whitespace may follow
         }
     }
     if (count != 0)
         return std::nullopt;
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

@@ -11,7 +11,8 @@
 namespace brivo::platform {
 
 // Appends the base64 form of the bytes to out, broken into lines of lineLength characters
-// (0: one line), each line preceded by indent and followed by a newline.
+// (rounded down to whole groups of four; 0: one line), each line preceded by indent and
+// followed by a newline. Nothing is appended for no bytes.
 void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength = 0,
                   std::string_view indent = {});
 

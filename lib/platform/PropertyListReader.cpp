@@ -194,9 +194,19 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
         return makeBoolean(isName(node, "true"));
     }
 
-    std::string text;
-    if (!textOf(node, text))
-        return nullptr;
+    // Leaves usually hold one text node, read in place; anything else is gathered first.
+    std::string gathered;
+    std::string_view text;
+    xmlNode *only = node->children;
+    if (!only) {
+        text = {};
+    } else if (!only->next && only->type == XML_TEXT_NODE && only->content) {
+        text = reinterpret_cast<const char *>(only->content);
+    } else {
+        if (!textOf(node, gathered))
+            return nullptr;
+        text = gathered;
+    }
     if (isName(node, "string")) {
         if (!isValidUtf8(text))
             return fail(node, "a string is not valid UTF-8");
