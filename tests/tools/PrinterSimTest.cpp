@@ -401,18 +401,34 @@ TEST(PrinterSim, ControlCommandsChangeWhatItReports) {
         const char *command;
         const char *answer;
     };
-    const Step steps[] = {{"state stopped", "ok"},     {"reason media-jam-error", "ok"},
-                          {"accepting no", "ok"},      {"version 2.07", "ok"},
-                          {"state sideways", "error"}, {"bogus", "error"}};
+    const Step steps[] = {{"state stopped", "ok"},
+                          {"reason media-jam-error", "ok"},
+                          {"accepting no", "ok"},
+                          {"version 2.07", "ok"},
+                          {"offline yes", "ok"},
+                          {"update-available 0", "ok"},
+                          {"state sideways", "error"},
+                          {"version 1.234", "error"},
+                          {"fail-after lots", "error"},
+                          {"offline maybe", "error"},
+                          {"bogus", "error"}};
     for (const auto &s : steps)
         EXPECT_EQ(printer.control(s.command).rfind(s.answer, 0), 0u) << s.command;
     IppPtr attrs = getPrinterAttributes(printer.uri());
     ASSERT_TRUE(attrs);
     EXPECT_EQ(attrInt(attrs.get(), "printer-state"), IPP_PSTATE_STOPPED);
     EXPECT_EQ(attrStrings(attrs.get(), "printer-state-reasons"),
-              std::vector<std::string>{"media-jam-error"});
+              (std::vector<std::string>{"offline-report", "media-jam-error"}));
     EXPECT_EQ(attrInt(attrs.get(), "printer-is-accepting-jobs"), 0);
     EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), "02.07");
+    EXPECT_EQ(attrInt(attrs.get(), "velmora-update-available-state"), 0);
+
+    // Failure after some bytes, switched on and off while running.
+    EXPECT_EQ(printer.control("accepting yes"), "ok");
+    EXPECT_EQ(printer.control("fail-after 10 "), "ok");
+    EXPECT_EQ(printJob(printer.uri(), randomBytes(1000, 2), true).answered, false);
+    EXPECT_EQ(printer.control("fail-after off"), "ok");
+    EXPECT_EQ(printJob(printer.uri(), randomBytes(1000, 2), true).status, IPP_STATUS_OK);
 }
 
 TEST(PrinterSim, AnswersJobQueriesAndCancel) {
@@ -578,3 +594,97 @@ TEST(PrinterSim, AnswersOnBothLoopbacksOrTheOneAskedFor) {
     EXPECT_TRUE(getPrinterAttributes(only6.uri()));
     EXPECT_TRUE(connectionDropped(only6.port())) << "IPv4 loopback answered";
 }
+
+namespace {
+
+// Starts a Print-Job and sends the first bytes, chunked or (with declared > 0) announcing a
+// document of declared bytes; the caller goes on or drops it.
+http_t *startStreamedJob(const PrinterFixture &printer, const std::vector<std::uint8_t> &first,
+                         std::size_t declared = 0) {
+    http_t *http = httpConnect2("127.0.0.1", printer.port(), nullptr, AF_INET,
+                                HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (!http)
+        return nullptr;
+    ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.uri().c_str());
+    http_status_t st = cupsSendRequest(http, request, "/ipp/print", CUPS_LENGTH_VARIABLE);
+    ippDelete(request);
+    if (st == HTTP_STATUS_CONTINUE)
+        st = cupsWriteRequestData(http, reinterpret_cast<const char *>(first.data()), first.size());
+    httpFlushWrite(http);
+    if (st != HTTP_STATUS_CONTINUE) {
+        httpClose(http);
+        return nullptr;
+    }
+    return http;
+}
+
+// The id of the job now streaming in, from Get-Jobs; 0 when none shows within the bound.
+int processingJobId(const PrinterFixture &printer) {
+    for (int i = 0; i < 100; ++i) {
+        IppPtr jobs = simpleRequest(printer.uri(), IPP_OP_GET_JOBS, 0, "not-completed");
+        if (jobs && attrInt(jobs.get(), "job-id", 0) > 0)
+            return attrInt(jobs.get(), "job-id", 0);
+        usleep(20000);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(PrinterSim, CancelDuringStreamingEndsTheJobCancelled) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto data = randomBytes(65536, 11);
+    http_t *http = startStreamedJob(printer, data);
+    ASSERT_TRUE(http);
+    int id = processingJobId(printer);
+    ASSERT_GT(id, 0);
+    IppPtr state = simpleRequest(printer.uri(), IPP_OP_GET_JOB_ATTRIBUTES, id);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(attrInt(state.get(), "job-state"), IPP_JSTATE_PROCESSING);
+    IppPtr cancel = simpleRequest(printer.uri(), IPP_OP_CANCEL_JOB, id);
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(ippGetStatusCode(cancel.get()), IPP_STATUS_OK);
+
+    cupsWriteRequestData(http, reinterpret_cast<const char *>(data.data()), data.size());
+    IppPtr response(cupsGetResponse(http, "/ipp/print"));
+    httpClose(http);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(attrInt(response.get(), "job-state"), IPP_JSTATE_CANCELED);
+    EXPECT_EQ(readFileBytes(printer.jobsDir() + "/job-" + std::to_string(id) + ".aborted").size(),
+              2 * data.size());
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
+class PrinterSimDrop : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(PrinterSimDrop, ClientThatDropsMidJobLeavesAnAbortedJob) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    auto data = randomBytes(50000, 12);
+    http_t *http = startStreamedJob(printer, data, GetParam());
+    ASSERT_TRUE(http);
+    int id = processingJobId(printer);
+    ASSERT_GT(id, 0);
+    httpClose(http);
+    std::string aborted = printer.jobsDir() + "/job-" + std::to_string(id) + ".aborted";
+    std::vector<std::uint8_t> kept;
+    for (int i = 0; i < 100 && kept.empty(); ++i) {
+        usleep(20000);
+        kept = readFileBytes(aborted);
+    }
+    EXPECT_TRUE(kept == data);
+    IppPtr job = simpleRequest(printer.uri(), IPP_OP_GET_JOB_ATTRIBUTES, id);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(attrInt(job.get(), "job-state"), IPP_JSTATE_ABORTED);
+    // The printer goes on serving.
+    JobResult next = printJob(printer.uri(), data, true);
+    EXPECT_EQ(next.status, IPP_STATUS_OK);
+}
+
+// Chunked, and with a length that promises more than is sent.
+INSTANTIATE_TEST_SUITE_P(Bodies, PrinterSimDrop, ::testing::Values(0u, 200000u), [](const auto &p) {
+    return std::string(p.param ? "with_length" : "chunked");
+});

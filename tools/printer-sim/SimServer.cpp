@@ -257,7 +257,11 @@ bool SimServer::serveOne(http_t *http) {
             return long(n);
         if (n < 0)
             return -1;
-        return httpGetState(http) == HTTP_STATE_POST_RECV ? -1 : 0;
+        // libcups ends the body on a dropped connection as on a finished one, but notes the
+        // error.
+        if (httpError(http) != 0 || httpGetState(http) == HTTP_STATE_POST_RECV)
+            return -1;
+        return 0;
     };
     After after = After::Respond;
     ipp_t *response = printer_.handle(request, host, body, after);
