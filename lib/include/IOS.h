@@ -68,8 +68,9 @@ BRIVO_EXPORT uint16_t IOS_GetVersion(void);
 BRIVO_EXPORT VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList);
 /* Number of names under "ostrel.IOMNameList"; 0 for null or when missing. */
 BRIVO_EXPORT int32_t IOS_IOMListGetCount(IOSIOMListRef list);
-/* The name at index into buffer (at least 255 bytes, at most 254 characters). 10553 for a null
- * list or buffer or an index not below the count (the buffer is then empty). */
+/* The name at index into buffer (at least 255 bytes) as Mac Roman text of at most 254
+ * characters. 10553 for a null list or buffer or an index not below the count, 10554 for a name
+ * without such a form (the buffer is then empty). */
 BRIVO_EXPORT VOK_Status IOS_IOMListGetName(IOSIOMListRef list, uint32_t index, char *buffer);
 BRIVO_EXPORT void IOS_IOMListDispose(IOSIOMListRef list);
 

@@ -3,6 +3,7 @@
 #include "IOS.h"
 #include "VOK_IOS.h"
 #include "VOK_Mem.h"
+#include "VOK_Utl_String.h"
 #include "ios/IosSupport.h"
 
 #include <cstring>
@@ -144,13 +145,12 @@ VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index, unsigned cha
     if (static_cast<int64_t>(index) >= VOK_ValArrayGetCount(names.get())) {
         return kBadArgument;
     }
-    const char *utf8 = VOK_ValStringGetUTF8(VOK_ValArrayGetAt(names.get(), index));
-    if (utf8 == nullptr) {
+    // Module names are handed out in Mac Roman, at most 254 characters.
+    if (VOK_Utl_CFStringGetPascalString(VOK_ValArrayGetAt(names.get(), index), pascalName, 255,
+                                        VOK_kStringEncodingMacRoman) != 1) {
+        pascalName[0] = 0;
         return kCannotMake;
     }
-    const std::string name = cutUtf8(utf8, kObjNameMax);
-    pascalName[0] = static_cast<unsigned char>(name.size());
-    std::memcpy(pascalName + 1, name.data(), name.size());
     return 0;
 }
 

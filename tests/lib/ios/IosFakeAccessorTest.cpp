@@ -126,6 +126,24 @@ TEST_F(IosFake, ModuleListAndConnectionCount) {
     EXPECT_EQ(IOS_GetConnectionCount("USB"), 0);
 }
 
+TEST_F(IosFake, ModuleNamesAreHandedOutInMacRoman) {
+    Ticket modules;
+    modules.setStringArray("ostrel.IOMNameList",
+                           {"R\xc3\xa9seau", std::string(300, 'm'), "\xe2\x82\xac"});
+    script({"reply 0 " + file("modules.xml", modules.xml())});
+    IOSIOMListRef list = nullptr;
+    ASSERT_EQ(IOS_IOMListCreate(&list), 0);
+    char name[255];
+    EXPECT_EQ(IOS_IOMListGetName(list, 0, name), 0);
+    EXPECT_STREQ(name, "R\x8eseau");
+    // Too long for 254 characters, or without a Mac Roman form (the euro sign is 0xDB there).
+    EXPECT_EQ(IOS_IOMListGetName(list, 1, name), 10554);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(IOS_IOMListGetName(list, 2, name), 0);
+    EXPECT_STREQ(name, "\xdb");
+    IOS_IOMListDispose(list);
+}
+
 TEST_F(IosFake, PrinterListRequestAndAddressFromIt) {
     Ticket found;
     found.setStringArray("ostrel.PrinterAddressList", {"one", "two"});
