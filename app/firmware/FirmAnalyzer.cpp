@@ -229,6 +229,9 @@ void FirmAnalyzer::changeNewFirmDictArray(const FirmDict &firmDict) {
 }
 
 bool FirmAnalyzer::isDovraPacketHeader(const QString &path) {
+    // Only regular files: opening a pipe would wait for a writer, a device may never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -2,6 +2,7 @@
 #include "FirmwareXMLDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>
@@ -103,6 +104,11 @@ private:
 
 FirmwareXMLDocument FirmwareXMLDocument::fromFile(const QString &path) {
     FirmwareXMLDocument document;
+    // Only regular files: opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile()) {
+        document.problem_ = QStringLiteral("%1 is not a readable file").arg(path);
+        return document;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         document.problem_ = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());

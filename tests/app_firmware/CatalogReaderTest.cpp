@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -366,6 +368,11 @@ TEST(CatalogReaderFiles, MissingDirectoryAndOversizedFilesAreUnusable) {
     EXPECT_EQ(code, 1);
     code = -1;
     EXPECT_TRUE(reader.AllPrinterInfoArray(dir.path(), code).isEmpty());
+    EXPECT_EQ(code, 1);
+    const QString fifo = dir.filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    code = -1;
+    EXPECT_TRUE(reader.AllPrinterInfoArray(fifo, code).isEmpty());
     EXPECT_EQ(code, 1);
 
     // A well-formed catalog just over the cap is refused; one just under it is read.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace quenta;
 
 namespace {
@@ -92,6 +94,9 @@ TEST(FirmFiles, WhatIsNotAFirmwareFile) {
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
     const QByteArray goodBytes = goodFile.readAll();
 
+    // A pipe without writer and an endless device must be refused, not waited on.
+    const QString fifo = dir.filePath("pipe.jdl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QByteArray wrongMagic = goodBytes;
     wrongMagic[0] = char(0xCA);
     const QString cases[] = {
@@ -102,6 +107,8 @@ TEST(FirmFiles, WhatIsNotAFirmwareFile) {
         writeBytes(dir.filePath("wrong-magic.jdl"), wrongMagic),
         writeBytes(dir.filePath("text.txt"), QByteArray("hello, not firmware\n")),
         dir.path(),
+        fifo,
+        QStringLiteral("/dev/zero"),
     };
     for (const QString &path : cases) {
         FirmAnalyzer analyzer;
@@ -156,6 +163,7 @@ TEST(FirmFiles, DowngradeFolderScanSkipsSubfoldersAndOtherFiles) {
     writeFirmware(folder.filePath("sub/d.jdl"), {"D"}, 4, 0, fw::Layout::Fixed);
     writeBytes(folder.filePath("readme.txt"), "not firmware");
     writeFirmware(folder.filePath("bad.jdl"), {"E"}, 50, 0, fw::Layout::Fixed);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
 
     analyzer.findFirmDir();
     QSet<QString> models;
