@@ -82,8 +82,8 @@ void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t 
     out.resize(start + (length + 2) / 3 * 4 + lines * (indent.size() + 1));
     char *p = out.data() + start;
     for (size_t done = 0; done < length; done += bytesPerLine) {
-        std::memcpy(p, indent.data(), indent.size());
-        p += indent.size();
+        for (char c : indent)
+            *p++ = c;
         p = encodeRun(p, bytes + done, std::min(bytesPerLine, length - done));
         *p++ = '\n';
     }
