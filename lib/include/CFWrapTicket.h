@@ -7,7 +7,14 @@
    and client ids are string values. Results: 0, or -30870 (bad argument, object not made,
    number does not convert, XML not parsed or produced), -9589 (key not found), -9583 (no
    sub-ticket of the type), -9584 (sub-ticket cannot be added), -9781 (file not read or
-   written). */
+   written).
+
+   A typed getter applied to an entry of another kind answers -30870 and leaves its out
+   argument alone; the Boolean getter also reads a number (true when not zero). The C-string
+   getter answers 0 also when the text has no form in the encoding or does not fit the buffer,
+   and then leaves an empty string in the buffer. A ticket is never added into itself, directly
+   or through its sub-tickets (-9584). The file form is written to a new file that replaces the
+   old one only when complete. */
 #ifndef CFWRAPTICKET_H
 #define CFWRAPTICKET_H
 
