@@ -214,8 +214,11 @@ void FetraManager::onFinished() {
         }
         using Kind = FetraError::Kind;
         Kind kind = Kind::Network;
-        QString message =
-            QStringLiteral("cannot download %1: %2").arg(shownAddress(url_), reply_->errorString());
+        QString detail = reply_->errorString();
+        // Qt's text may quote the address whole; credentials in it are never shown.
+        if (!url_.password().isEmpty())
+            detail.replace(url_.password(), QStringLiteral("***"));
+        QString message = QStringLiteral("cannot download %1: %2").arg(shownAddress(url_), detail);
         switch (error) {
         case QNetworkReply::InsecureRedirectError:
         case QNetworkReply::TooManyRedirectsError:

@@ -300,9 +300,13 @@ TEST_F(Downloads, RefusedConnectionFails) {
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
-    download(QStringLiteral("http://127.0.0.1:%1/fw.bin").arg(port), dest_);
+    download(QStringLiteral("http://someone:topsecret@127.0.0.1:%1/fw.bin").arg(port), dest_);
     ASSERT_EQ(recorder_.end, End::Error);
     EXPECT_EQ(recorder_.error->kind, FetraError::Kind::Network);
+    EXPECT_TRUE(recorder_.error->message.contains(QString::number(port)))
+        << recorder_.error->message.toStdString();
+    EXPECT_FALSE(recorder_.error->message.contains(QStringLiteral("topsecret")))
+        << recorder_.error->message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dest_));
 }
 
