@@ -1,0 +1,263 @@
+// quenta end to end: the real program, library and accessor against simulated printers on
+// loopback and a local HTTP server serving a generated catalog, release notes and firmware.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FirmwareFormat.h"
+#include "PrinterFixture.h"
+
+namespace {
+
+const QString kCatalogPath = QStringLiteral("rmds/ij/ijs/lfp/quenta/mxml_quenta.xml");
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QString &text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
+qint64 writeFirmware(const QString &path, const std::string &model, int version, int revision) {
+    quenta::fwformat::FirmwareSpec spec;
+    spec.models = {model};
+    spec.version = version;
+    spec.revision = revision;
+    spec.payloadSize = 90000; // three chunks of the job
+    std::string error;
+    if (!quenta::fwformat::writeFirmwareFile(path.toStdString(), spec, &error)) {
+        ADD_FAILURE() << error;
+        return -1;
+    }
+    return QFile(path).size();
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    // The JSON objects of standard output, one per line.
+    std::vector<QJsonObject> json() const {
+        std::vector<QJsonObject> objects;
+        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            objects.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+        return objects;
+    }
+};
+
+class CliEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        for (const char *folder :
+             {"home", "data", "config", "site/rmds/ij/ijs/lfp/quenta", "site/fw"})
+            ASSERT_TRUE(QDir().mkpath(root_.filePath(QString::fromLatin1(folder))));
+        server_ = std::make_unique<QProcess>();
+        server_->start(QStringLiteral("python3"),
+                       {QStringLiteral(QUENTA_HTTP_SERVER), root_.filePath("site"), "--port", "0",
+                        "--bind", "127.0.0.1"});
+        ASSERT_TRUE(server_->waitForStarted(5000));
+        for (int i = 0; i < 100 && !server_->canReadLine(); ++i)
+            server_->waitForReadyRead(100);
+        port_ = QString::fromUtf8(server_->readLine()).trimmed().toInt();
+        ASSERT_GT(port_, 0) << "the HTTP server did not start";
+    }
+
+    void TearDown() override {
+        printers_.clear();
+        if (server_ && server_->state() != QProcess::NotRunning) {
+            server_->terminate();
+            if (!server_->waitForFinished(3000)) {
+                server_->kill();
+                server_->waitForFinished(3000);
+            }
+        }
+    }
+
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString downloads() const { return root_.filePath("data/Velmora/HolmQuenta"); }
+
+    quenta::test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
+                                             const std::string &info) {
+        quenta::test::PrinterSimOptions options;
+        options.model = model;
+        options.version = version;
+        options.extraArgs = {"--info", info};
+        printers_.push_back(std::make_unique<quenta::test::PrinterFixture>(options));
+        EXPECT_TRUE(printers_.back()->ok()) << printers_.back()->error();
+        return *printers_.back();
+    }
+
+    // The catalog: QX-100 at 01.10 (the firmware file served, with the size given or its own)
+    // and QX-200 at 02.00.
+    void serveCatalog(qint64 sizeInCatalog = -1) {
+        firmware_ = root_.filePath("site/fw/qx100.jdl");
+        firmwareSize_ = writeFirmware(firmware_, "QX-100", 1, 10);
+        ASSERT_GT(firmwareSize_, 0);
+        const qint64 size = sizeInCatalog >= 0 ? sizeInCatalog : firmwareSize_;
+        writeText(root_.filePath("site/" + kCatalogPath),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\" release_note=\"%1/notes.xml\">\n"
+                                 "<update_data_item><model>QX-100</model><version>01.10</version>"
+                                 "<url>%1/fw/qx100.jdl</url><size>%2</size>"
+                                 "<filename>qx100_0110.jdl</filename></update_data_item>\n"
+                                 "<update_data_item><model>QX-200</model><version>02.00</version>"
+                                 "<url>%1/fw/qx200.jdl</url><size>1000</size>"
+                                 "<filename>qx200_0200.jdl</filename></update_data_item>\n"
+                                 "</update_info>\n")
+                      .arg(base())
+                      .arg(size));
+        writeText(root_.filePath("site/notes.xml"),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\"><update_data_item>"
+                                 "<model>QX-100</model><release_note_en>Better colour."
+                                 "</release_note_en></update_data_item></update_info>\n"));
+    }
+
+    ProgramRun quenta(const QStringList &arguments) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root_.filePath("home"));
+        env.insert("XDG_DATA_HOME", root_.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+        env.insert("LANGUAGE", "en");
+        env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_COMMONLIB_FILE));
+        env.insert("BRIVO_TUNNIX_PATH", QStringLiteral(QUENTA_TUNNIX_FILE));
+        env.insert("BRIVO_BROWSE_SECONDS", "0");
+        env.insert("QUENTA_CATALOG_BASE", base());
+        QStringList uris;
+        for (const auto &printer : printers_)
+            uris << QString::fromStdString(printer->uri());
+        env.insert("BRIVO_PRINTER_URIS", uris.join(' '));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
+        ProgramRun run;
+        if (!process.waitForStarted(5000))
+            return run;
+        if (!process.waitForFinished(90000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            ADD_FAILURE() << "quenta did not end in time";
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir root_;
+    std::unique_ptr<QProcess> server_;
+    int port_ = 0;
+    std::vector<std::unique_ptr<quenta::test::PrinterFixture>> printers_;
+    QString firmware_;
+    qint64 firmwareSize_ = 0;
+};
+
+TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {
+    addPrinter("QX-100", "1.00", "alpha");
+    addPrinter("QX-200", "2.00", "beta");
+    serveCatalog();
+    const ProgramRun run = quenta({"search", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const auto objects = run.json();
+    ASSERT_EQ(objects.size(), 1u) << run.out.toStdString();
+    const QJsonArray printers = objects.front().value("printers").toArray();
+    ASSERT_EQ(printers.size(), 2) << run.out.toStdString();
+    QJsonObject alpha, beta;
+    for (const auto &value : printers) {
+        const QJsonObject printer = value.toObject();
+        (printer.value("productName").toString() == "QX-100" ? alpha : beta) = printer;
+    }
+    EXPECT_EQ(alpha.value("machineName").toString(), "alpha");
+    EXPECT_EQ(alpha.value("statusType").toInt(), 0x1);
+    EXPECT_EQ(alpha.value("iconId").toInt(), 130);
+    EXPECT_EQ(alpha.value("currentVersion").toString(), "1.00");
+    EXPECT_EQ(alpha.value("updateVersion").toString(), "1.10");
+    EXPECT_TRUE(alpha.value("hasHistory").toBool());
+    EXPECT_TRUE(alpha.value("isFromWeb").toBool());
+    EXPECT_EQ(alpha.value("portType").toInt(), 2);
+    EXPECT_EQ(beta.value("productName").toString(), "QX-200");
+    EXPECT_EQ(beta.value("statusType").toInt(), 0x2);
+    EXPECT_EQ(beta.value("iconId").toInt(), 131);
+    EXPECT_EQ(beta.value("updateVersion").toString(), "2.00");
+    // The downloaded catalog and release notes are kept in the download folder.
+    EXPECT_TRUE(QFile::exists(downloads() + "/mxml_quenta.xml"));
+    EXPECT_TRUE(QFile::exists(downloads() + "/firm_releaseinfo.xml"));
+}
+
+TEST_F(CliEndToEnd, UpdateSendsTheFirmwareBytesUnchanged) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog();
+    const ProgramRun run = quenta({"update", "alpha", "--yes", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    const auto objects = run.json();
+    ASSERT_FALSE(objects.empty());
+    EXPECT_TRUE(objects.back().value("success").toBool());
+    EXPECT_EQ(objects.back().value("statusType").toInt(), 0x100);
+    EXPECT_FALSE(objects.back().value("message").toString().isEmpty());
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(firmware_));
+    EXPECT_EQ(readAll(downloads() + "/qx100_0110.jdl"), readAll(firmware_));
+}
+
+TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog(12345);
+    const ProgramRun run = quenta({"update", "alpha", "--yes", "--json"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const auto objects = run.json();
+    ASSERT_FALSE(objects.empty());
+    EXPECT_FALSE(objects.back().value("success").toBool());
+    EXPECT_EQ(objects.back().value("statusType").toInt(), 0x1);
+    EXPECT_FALSE(QFile::exists(downloads() + "/qx100_0110.jdl"));
+    EXPECT_TRUE(printer.completedJobs().empty());
+    EXPECT_TRUE(run.err.contains("other model or other size")) << run.err.toStdString();
+}
+
+TEST_F(CliEndToEnd, LocalFileForAnotherModelIsRefused) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    const QString file = root_.filePath("qx300.jdl");
+    ASSERT_GT(writeFirmware(file, "QX-300", 1, 10), 0);
+    const ProgramRun run = quenta({"update", "alpha", "--file", file, "--yes"});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("no printer")) << run.err.toStdString();
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
+TEST_F(CliEndToEnd, DowngradePutsTheOlderFirmwareOnThePrinter) {
+    auto &printer = addPrinter("QX-100", "1.10", "alpha");
+    const QString folder = downloads() + "/Data";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString older = folder + "/qx100_0090.jdl";
+    ASSERT_GT(writeFirmware(older, "QX-100", 0, 90), 0);
+
+    const ProgramRun listed = quenta({"candidates", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QJsonArray candidates = listed.json().front().value("candidates").toArray();
+    ASSERT_EQ(candidates.size(), 1);
+    EXPECT_EQ(candidates.first().toObject().value("version").toString(), "0.90");
+
+    const ProgramRun run = quenta({"downgrade", "alpha", "--candidate", "0", "--yes", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_EQ(run.json().back().value("statusType").toInt(), 0x100);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(older));
+}
+
+} // namespace
