@@ -243,7 +243,8 @@ void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses
             ++number;
         }
     }
-    std::stable_sort(result.begin(), result.end(), printerInfoLessByMachineNameThenIcon);
+    sortPrinterInfoArray(
+        result, {{QStringLiteral("machineName_"), true}, {QStringLiteral("iconId_"), true}});
 }
 
 bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,

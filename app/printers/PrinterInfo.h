@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <memory>
@@ -139,6 +140,22 @@ private:
 
 using PrinterInfoPtr = std::shared_ptr<PrinterInfo>;
 using PrinterInfoArray = QList<PrinterInfoPtr>;
+
+// A field's value by its name, with or without the trailing underscore ("machineName_" and
+// "machineName" both name machineName); an invalid QVariant for an unknown name or for
+// printerAddress.
+QVariant printerInfoValueForKey(const PrinterInfo &record, const QString &key);
+
+// One sort key of a list of records: a field name as above and the direction.
+struct PrinterInfoSortDescriptor {
+    QString key;
+    bool ascending = true;
+};
+
+// Sorts records stably by the descriptors in turn: texts by QString::compare (a null text as
+// empty), numbers numerically, Booleans NO before YES, dates in time order.
+void sortPrinterInfoArray(QList<PrinterInfoPtr> &records,
+                          const QList<PrinterInfoSortDescriptor> &descriptors);
 
 // The order of the printer lists: machineName, then iconId, both ascending.
 bool printerInfoLessByMachineNameThenIcon(const PrinterInfoPtr &a, const PrinterInfoPtr &b);

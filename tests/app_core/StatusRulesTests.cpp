@@ -265,4 +265,43 @@ TEST(PrinterInfoTest, ListsSortByMachineNameThenIcon) {
     EXPECT_EQ(order, QStringList({"B131", "a130", "a131", "b0", "b130"}));
 }
 
+TEST(PrinterInfoTest, FieldsByKeyAndSortDescriptors) {
+    auto make = [](const char *name, uint32_t icon, int64_t size, bool web) {
+        auto r = std::make_shared<PrinterInfo>();
+        r->setMachineName(name);
+        r->setIconId(icon);
+        r->setFirmFileSize(size);
+        r->setIsFromWeb(web);
+        return r;
+    };
+    const auto a = make("b", 131, 5000000000LL, true);
+    EXPECT_EQ(quenta::printerInfoValueForKey(*a, "machineName_").toString(), "b");
+    EXPECT_EQ(quenta::printerInfoValueForKey(*a, "machineName").toString(), "b");
+    EXPECT_EQ(quenta::printerInfoValueForKey(*a, "iconId_").toUInt(), 131u);
+    EXPECT_EQ(quenta::printerInfoValueForKey(*a, "firmFileSize").toLongLong(), 5000000000LL);
+    EXPECT_FALSE(quenta::printerInfoValueForKey(*a, "printerAddress").isValid());
+    EXPECT_FALSE(quenta::printerInfoValueForKey(*a, "noSuchField").isValid());
+
+    QList<quenta::PrinterInfoPtr> list{a, make("a", 130, 10, false), make("b", 0, 20, false),
+                                       make("a", 131, 10, true)};
+    const struct {
+        QList<quenta::PrinterInfoSortDescriptor> descriptors;
+        QStringList order;
+    } cases[] = {
+        {{{"machineName_", true}, {"iconId_", true}}, {"a130", "a131", "b0", "b131"}},
+        {{{"iconId_", false}}, {"b131", "a131", "a130", "b0"}},
+        {{{"firmFileSize", false}, {"machineName", true}}, {"b131", "b0", "a130", "a131"}},
+        {{{"isFromWeb", true}}, {"a130", "b0", "b131", "a131"}},
+        {{{"unknown", true}}, {"b131", "a130", "b0", "a131"}},
+    };
+    for (const auto &c : cases) {
+        QList<quenta::PrinterInfoPtr> sorted = list;
+        quenta::sortPrinterInfoArray(sorted, c.descriptors);
+        QStringList order;
+        for (const auto &r : sorted)
+            order << r->machineName() + QString::number(r->iconId());
+        EXPECT_EQ(order, c.order) << c.descriptors.first().key.toStdString();
+    }
+}
+
 } // namespace
