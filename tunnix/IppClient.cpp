@@ -166,7 +166,6 @@ void IppJobStream::closeConnection() {
 
 Status IppJobStream::start() {
     closeConnection();
-    broken_ = false;
     jobId_ = 0;
     if (Status s = IppClient::connect(target_, http_); s != kOk) {
         return s;
@@ -209,14 +208,29 @@ Status IppJobStream::start() {
     return kOk;
 }
 
+void IppJobStream::failJob(ipp_status_t refused) {
+    // The close reports the failure as the printer's error (10501) so that the caller ends the
+    // job with an abort: the printer's own refusal when it gave one, else libcups's status for
+    // the lost connection.
+    if (refused <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        refused = cups().cupsLastError();
+    }
+    if (refused <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        refused = IPP_STATUS_ERROR_INTERNAL;
+    }
+    finished_ = true;
+    finishResult_ = kPrinterErrorState;
+    finishCode_ = static_cast<std::int32_t>(refused);
+}
+
 Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) {
     accepted = 0;
-    if (broken_ || finished_) {
+    if (finished_) {
         return kCommunicationFailed;
     }
     if (!started_) {
         if (start() != kOk) {
-            broken_ = true;
+            failJob(static_cast<ipp_status_t>(lastIppStatus_));
             return kCommunicationFailed;
         }
     }
@@ -225,8 +239,14 @@ Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::siz
     }
     if (cups().cupsWriteRequestData(http_, reinterpret_cast<const char *>(bytes), size) !=
         HTTP_STATUS_CONTINUE) {
-        broken_ = true;
+        // The printer may have answered before taking the whole document; keep its refusal for
+        // the close to report.
+        ipp_t *response = cups().cupsGetResponse(http_, target_.resource.c_str());
+        const ipp_status_t refused =
+            response != nullptr ? cups().ippGetStatusCode(response) : IPP_STATUS_OK;
+        cups().ippDelete(response);
         closeConnection();
+        failJob(refused);
         return kCommunicationFailed;
     }
     accepted = size;
@@ -238,9 +258,6 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
     if (finished_) {
         statusCode = finishCode_;
         return finishResult_;
-    }
-    if (broken_) {
-        return kCommunicationFailed;
     }
     if (!started_) {
         // A job without any data still reaches the printer as an empty document.
@@ -259,15 +276,12 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
     const bool answered = response != nullptr;
     cups().ippDelete(response);
     closeConnection();
-    finished_ = true;
-    finishCode_ = 0;
-    if (!answered && ippStatus < IPP_STATUS_ERROR_BAD_REQUEST) {
-        finishResult_ = kCommunicationFailed;
-    } else if (ippStatus > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        finishCode_ = static_cast<std::int32_t>(ippStatus);
-        finishResult_ = kPrinterErrorState;
+    if (!answered || ippStatus > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        failJob(answered ? ippStatus : IPP_STATUS_OK);
     } else {
+        finished_ = true;
         finishResult_ = kOk;
+        finishCode_ = 0;
     }
     statusCode = finishCode_;
     return finishResult_;
@@ -338,7 +352,6 @@ Status IppJobStream::cancel() {
     }
     // Dropping the connection in the middle of the body also makes the printer abandon the job.
     closeConnection();
-    broken_ = false;
     finished_ = false;
     jobId_ = 0;
     lastName_.clear();

@@ -10,6 +10,8 @@
 #include "IppAttributes.h"
 #include "Status.h"
 
+#include <cups/ipp.h>
+
 typedef struct _http_s http_t;
 
 namespace tunnix {
@@ -53,6 +55,7 @@ public:
 
 private:
     void closeConnection();
+    void failJob(ipp_status_t refused);
     Status cancelOnPrinter();
 
     IppTarget target_;
@@ -61,7 +64,6 @@ private:
     std::string lastName_;
     http_t *http_ = nullptr;
     bool started_ = false;
-    bool broken_ = false;
     bool finished_ = false;
     Status finishResult_ = kOk;
     std::int32_t finishCode_ = 0;

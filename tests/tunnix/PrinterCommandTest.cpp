@@ -504,6 +504,47 @@ TEST_F(JobTest, RefusedJobIsReportedAndAbortEndsIt) {
     EXPECT_TRUE(printer.completedJobs().empty());
 }
 
+TEST_F(JobTest, PrinterFailingInTheMiddleOfAJob) {
+    const struct {
+        const char *mode;
+        std::int32_t closeStatus;
+        std::int64_t closeCode;
+    } cases[] = {
+        // The connection is dropped without an answer: libcups's status for it.
+        {"drop", kPrinterErrorState, -1},
+        // The rest is read and refused at the end: the printer's IPP status.
+        {"status", kPrinterErrorState, 0x0500},
+    };
+    for (const auto &c : cases) {
+        PrinterSimOptions options;
+        options.extraArgs = {"--fail-after", "40000", "--fail-mode", c.mode};
+        PrinterFixture printer(options);
+        ASSERT_TRUE(printer.ok()) << printer.error();
+        TunnixProcess t("en_US.", environment(printer));
+        std::int32_t status = 0;
+        std::int64_t code = 0;
+        const auto context = openJob(t, printer.uri(), std::nullopt, status, code);
+        ASSERT_EQ(status, 0) << c.mode;
+        // Chunks keep going until the failure shows; none may claim success after it.
+        std::int32_t sendStatus = 0;
+        std::int64_t accepted = 0;
+        for (int i = 0; i < 200 && sendStatus == 0; ++i) {
+            sendStatus = send(t, context, std::string(32768, 'z'), i == 199, accepted);
+        }
+        EXPECT_EQ(sendStatus, kCommunicationFailed) << c.mode;
+        EXPECT_EQ(closeJob(t, context, false, code), c.closeStatus) << c.mode;
+        if (c.closeCode >= 0) {
+            EXPECT_EQ(code, c.closeCode) << c.mode;
+        } else {
+            EXPECT_GE(code, 0x0400) << c.mode;
+        }
+        // An aborting close always ends the job.
+        EXPECT_EQ(closeJob(t, context, true, code), 0) << c.mode;
+        EXPECT_EQ(closeJob(t, context, true, code), kBadArgument) << c.mode;
+        EXPECT_TRUE(printer.completedJobs().empty()) << c.mode;
+    }
+}
+
 TEST_F(JobTest, AbortDropsTheJob) {
     PrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();
