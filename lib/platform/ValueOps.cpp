@@ -63,30 +63,63 @@ Ref<DictValue> makeDict() {
     return Ref<DictValue>::adopt(new DictValue());
 }
 
-ValuePtr deepCopy(const VOK_Value *v) {
-    if (!v)
+namespace {
+
+// Deeper than any property list can be read; reached only by a value that holds itself.
+constexpr int kMaxCopyDepth = 512;
+
+ValuePtr deepCopyAt(const VOK_Value *v, int depth, bool &tooDeep) {
+    if (depth > kMaxCopyDepth) {
+        tooDeep = true;
         return nullptr;
+    }
     if (const ArrayValue *a = asArray(v)) {
         auto copy = makeArray();
         copy->items().reserve(a->size());
-        for (const ValuePtr &item : a->items())
-            copy->append(deepCopy(item.get()));
+        for (const ValuePtr &item : a->items()) {
+            ValuePtr c = deepCopyAt(item.get(), depth + 1, tooDeep);
+            if (tooDeep)
+                return nullptr;
+            copy->append(std::move(c));
+        }
         return copy;
     }
     if (const DictValue *d = asDict(v)) {
         auto copy = makeDict();
         copy->reserve(d->size());
-        for (const auto &[key, item] : d->entries())
-            copy->set(key, deepCopy(item.get()));
+        for (const auto &[key, item] : d->entries()) {
+            ValuePtr c = deepCopyAt(item.get(), depth + 1, tooDeep);
+            if (tooDeep)
+                return nullptr;
+            copy->set(key, std::move(c));
+        }
         return copy;
     }
     return ValuePtr::retain(const_cast<VOK_Value *>(v));
 }
 
+bool equalAt(const VOK_Value *a, const VOK_Value *b, int depth);
+
+} // namespace
+
+ValuePtr deepCopy(const VOK_Value *v) {
+    if (!v)
+        return nullptr;
+    bool tooDeep = false;
+    ValuePtr copy = deepCopyAt(v, 0, tooDeep);
+    return tooDeep ? nullptr : copy;
+}
+
 bool equal(const VOK_Value *a, const VOK_Value *b) {
+    return equalAt(a, b, 0);
+}
+
+namespace {
+
+bool equalAt(const VOK_Value *a, const VOK_Value *b, int depth) {
     if (a == b)
         return true;
-    if (!a || !b || a->kind() != b->kind())
+    if (!a || !b || a->kind() != b->kind() || depth > kMaxCopyDepth)
         return false;
     switch (a->kind()) {
     case VOK_kValueKindString:
@@ -108,7 +141,7 @@ bool equal(const VOK_Value *a, const VOK_Value *b) {
         if (x.size() != y.size())
             return false;
         for (size_t i = 0; i < x.size(); ++i)
-            if (!equal(x[i].get(), y[i].get()))
+            if (!equalAt(x[i].get(), y[i].get(), depth + 1))
                 return false;
         return true;
     }
@@ -117,7 +150,8 @@ bool equal(const VOK_Value *a, const VOK_Value *b) {
         if (x.size() != y.size())
             return false;
         for (size_t i = 0; i < x.size(); ++i)
-            if (x[i].first != y[i].first || !equal(x[i].second.get(), y[i].second.get()))
+            if (x[i].first != y[i].first ||
+                !equalAt(x[i].second.get(), y[i].second.get(), depth + 1))
                 return false;
         return true;
     }
@@ -125,6 +159,8 @@ bool equal(const VOK_Value *a, const VOK_Value *b) {
         return false;
     }
 }
+
+} // namespace
 
 int64_t saturatingToInt64(double v) {
     if (v != v)

@@ -181,3 +181,30 @@ TEST(ValueApi, ReferenceCountsAreThreadSafe) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ValueApi, DeepCopyAndEqualStopAtAValueThatHoldsItself) {
+    // Two separate loops of the same shape: a -> d -> a.
+    VOK_ValueRef a[2], d[2];
+    for (int i = 0; i < 2; ++i) {
+        a[i] = VOK_ValArrayCreate();
+        d[i] = VOK_ValDictCreate();
+        ASSERT_EQ(VOK_ValArrayAppend(a[i], d[i]), 0);
+        ASSERT_EQ(VOK_ValDictSet(d[i], "loop", a[i]), 0);
+    }
+    EXPECT_EQ(VOK_ValCopyDeep(a[0]), nullptr);
+    EXPECT_EQ(VOK_ValEqual(a[0], a[1]), 0) << "answers instead of recursing for ever";
+    for (int i = 0; i < 2; ++i)
+        VOK_ValDictRemove(d[i], "loop"); // break the loops so that everything is freed
+    EXPECT_EQ(VOK_ValEqual(a[0], a[1]), 1);
+    VOK_ValueRef copy = VOK_ValCopyDeep(a[0]);
+    EXPECT_EQ(VOK_ValEqual(copy, a[0]), 1);
+    VOK_ValRelease(copy);
+    for (int i = 0; i < 2; ++i) {
+        VOK_ValRelease(d[i]);
+        VOK_ValRelease(a[i]);
+    }
+}
+
+} // namespace
