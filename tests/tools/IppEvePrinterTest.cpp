@@ -4,7 +4,9 @@
 #include "IppTestClient.h"
 #include "ProcessUtil.h"
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <unistd.h>
@@ -148,3 +150,56 @@ INSTANTIATE_TEST_SUITE_P(
         EveJobCase{"unknown_without_format", nullptr, false, false},
         EveJobCase{"unknown_as_octet_stream", "application/octet-stream", false, false}),
     [](const auto &p) { return std::string(p.param.label); });
+
+namespace {
+
+// True once pid has ended (a zombie waiting for a parent that does not reap counts as ended).
+bool ended(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    if (!status)
+        return true;
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("State:", 0) == 0)
+            return line.find('Z') != std::string::npos;
+    return true;
+}
+
+} // namespace
+
+TEST(AvahiNamespace, StopsWhenTheProcessThatStartedItDies) {
+    std::string why = AvahiNamespace::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::string dir = makeTempDir("avahi-orphan");
+    ASSERT_FALSE(dir.empty());
+    std::string script = AvahiNamespace::scriptsDir() + "/avahi-ns.sh";
+    std::string error;
+    // A parent that starts the holder and then is killed without stopping it.
+    SpawnedProcess parent = spawnProcess(
+        {"/bin/bash", "-c", "\"$0\" \"$1\" qf-orphan-test & exec sleep 60", script, dir}, false,
+        false, dir + "/parent.log", error);
+    ASSERT_GT(parent.pid, 0) << error;
+    bool ready = false;
+    for (int i = 0; i < 500 && !ready; ++i) {
+        ready = std::filesystem::exists(dir + "/ready");
+        if (!ready)
+            usleep(20000);
+    }
+    pid_t holder = 0;
+    std::ifstream(dir + "/holder.pid") >> holder;
+    kill(parent.pid, SIGKILL);
+    waitProcess(parent.pid, std::chrono::seconds(5));
+    ASSERT_TRUE(ready);
+    ASSERT_GT(holder, 0);
+    bool gone = false;
+    for (int i = 0; i < 250 && !gone; ++i) {
+        gone = ended(holder);
+        if (!gone)
+            usleep(20000);
+    }
+    if (!gone)
+        kill(holder, SIGTERM);
+    EXPECT_TRUE(gone) << "the holder outlived its parent";
+    removeTree(dir);
+}

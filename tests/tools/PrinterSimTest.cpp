@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <random>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -688,3 +689,23 @@ TEST_P(PrinterSimDrop, ClientThatDropsMidJobLeavesAnAbortedJob) {
 INSTANTIATE_TEST_SUITE_P(Bodies, PrinterSimDrop, ::testing::Values(0u, 200000u), [](const auto &p) {
     return std::string(p.param ? "with_length" : "chunked");
 });
+
+TEST(PrinterSim, StopsWhenItsControllingInputEnds) {
+    std::string error;
+    std::string dir = makeTempDir("sim-eof");
+    SpawnedProcess p =
+        spawnProcess({PrinterFixture::programPath(), "--control", "--jobs-dir", dir + "/jobs"},
+                     true, true, "", error);
+    ASSERT_GT(p.pid, 0) << error;
+    std::string buffer, line;
+    ASSERT_TRUE(readLineFrom(p.stdoutFd, buffer, line, std::chrono::seconds(10)));
+    EXPECT_EQ(line.rfind("listening on ", 0), 0u);
+    close(p.stdinFd);
+    int status = waitProcess(p.pid, std::chrono::seconds(10));
+    if (status == -1)
+        stopProcess(p.pid);
+    close(p.stdoutFd);
+    removeTree(dir);
+    ASSERT_NE(status, -1) << "still running after its input ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}

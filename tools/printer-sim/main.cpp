@@ -37,7 +37,8 @@ void say(const std::string &line) {
     std::fflush(stdout);
 }
 
-// Reads control commands from standard input until it ends or the simulator stops.
+// Reads control commands from standard input until the simulator stops. The end of standard
+// input stops the simulator too, so that one started by a test that has died does not linger.
 void controlLoop(printersim::SimPrinter &printer, int stopFd) {
     std::string pending;
     char buffer[512];
@@ -51,8 +52,12 @@ void controlLoop(printersim::SimPrinter &printer, int stopFd) {
         if (fds[1].revents)
             return;
         ssize_t n = read(0, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            onStopSignal(0);
             return;
+        }
         pending.append(buffer, std::size_t(n));
         std::size_t nl;
         while ((nl = pending.find('\n')) != std::string::npos) {
