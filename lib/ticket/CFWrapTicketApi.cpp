@@ -137,7 +137,10 @@ VOK_Status CFWrapTicketCopy(VOK_AllocatorRef allocator, CFWrapTicketRef source,
     if (!ticketOf(source) || !copy)
         return kTicketFailed;
     return guarded([&] {
-        *copy = deepCopy(source).leak();
+        ValuePtr made = deepCopy(source);
+        if (!made)
+            return kTicketFailed; // a ticket that holds itself cannot be copied
+        *copy = made.leak();
         return kNoErr;
     });
 }

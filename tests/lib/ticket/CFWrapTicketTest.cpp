@@ -402,6 +402,16 @@ TEST(CFWrapTicket, CopyIsDeepAndMutable) {
     EXPECT_EQ(getString(copy, "shared"), "changed");
     VOK_ValueRef out = nullptr;
     EXPECT_EQ(CFWrapTicketCopy(nullptr, nullptr, &out), kFailed);
+    // A ticket made to hold itself through the value functions cannot be copied.
+    Owned looped = ticket("com.apple.print.JobTicket");
+    VOK_ValArrayAppend(VOK_ValDictGet(looped, "cfwrappmticket.subtickets"), looped);
+    out = reinterpret_cast<VOK_ValueRef>(6);
+    EXPECT_EQ(CFWrapTicketCopy(nullptr, looped, &out), kFailed);
+    EXPECT_EQ(out, reinterpret_cast<VOK_ValueRef>(6));
+    int32_t code = 0;
+    getString(looped, "nowhere", &code);
+    EXPECT_EQ(code, -9589) << "look-ups end at the depth limit";
+    VOK_ValArrayRemoveAt(VOK_ValDictGet(looped, "cfwrappmticket.subtickets"), 0);
     EXPECT_EQ(CFWrapTicketCopy(nullptr, tree.job, nullptr), kFailed);
 }
 
