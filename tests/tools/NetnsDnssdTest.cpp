@@ -1,5 +1,6 @@
 // DNS-SD between two network namespaces: the simulator advertises itself only when asked, and a
 // browser on the other side finds it at its veth address.
+#include "AvahiNamespace.h"
 #include "IppTestClient.h"
 #include "NetnsPair.h"
 #include "PrinterFixture.h"
@@ -66,4 +67,42 @@ TEST(NetnsDnssd, BrowserInOtherNamespaceFindsOnlyTheAdvertisedPrinter) {
     IppPtr attrs = getPrinterAttributes(advertised.uri());
     ASSERT_TRUE(attrs);
     EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), "02.01");
+}
+
+TEST(NetnsDnssd, ShellUpExecAndDownLeaveNothingBehind) {
+    std::string why = NetnsPair::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::string dir = makeTempDir("netns-shell");
+    ASSERT_FALSE(dir.empty());
+    std::string script = AvahiNamespace::scriptsDir() + "/netns-pair.sh";
+    std::string env;
+    ASSERT_EQ(runProgram({"/bin/bash", script, "up", dir}, std::chrono::seconds(40), &env), 0);
+    auto valueOf = [&](const std::string &key) {
+        std::size_t at = env.find(key + "=");
+        return at == std::string::npos
+                   ? std::string()
+                   : env.substr(at + key.size() + 1, env.find('\n', at) - at - key.size() - 1);
+    };
+    std::string nsA = valueOf("NS_A"), nsB = valueOf("NS_B");
+    ASSERT_FALSE(nsA.empty());
+    ASSERT_FALSE(nsB.empty());
+
+    std::string addresses;
+    EXPECT_EQ(runProgram({"/bin/bash", script, "exec", dir, "b", "ip", "-o", "-4", "addr"},
+                         std::chrono::seconds(10), &addresses),
+              0);
+    EXPECT_NE(addresses.find("10.213.0.2/24"), std::string::npos) << addresses;
+    std::string hostLinks;
+    runProgram({"/usr/bin/ip", "-o", "link"}, std::chrono::seconds(10), &hostLinks);
+    EXPECT_EQ(hostLinks.find("veth"), std::string::npos) << "a veth end is in the host namespace";
+
+    EXPECT_EQ(runProgram({"/bin/bash", script, "down", dir}, std::chrono::seconds(30)), 0);
+    std::string names;
+    runProgram({"/usr/bin/ip", "netns", "list"}, std::chrono::seconds(10), &names);
+    EXPECT_EQ(names.find(nsA), std::string::npos) << names;
+    EXPECT_EQ(names.find(nsB), std::string::npos) << names;
+    EXPECT_NE(runProgram({"/bin/bash", script, "exec", dir, "a", "true"}, std::chrono::seconds(10)),
+              0);
+    removeTree(dir);
 }
