@@ -1,6 +1,5 @@
 // DNS-SD discovery of IPP printers through the Avahi daemon, bounded in time.
 #include "DnsSdBrowser.h"
-#include "SystemLibraries.h"
 
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
@@ -13,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+
+#include "SystemLibraries.h"
 
 namespace tunnix {
 

@@ -1,6 +1,5 @@
 // The printer attributes Tunnix asks an IPP printer for, and how they become PrinterFacts.
 #include "IppAttributes.h"
-#include "SystemLibraries.h"
 
 #include <cups/ipp.h>
 
@@ -9,6 +8,7 @@
 
 #include "DeviceId.h"
 #include "StateMapping.h"
+#include "SystemLibraries.h"
 
 namespace tunnix {
 

@@ -1,7 +1,6 @@
 // IPP requests to one printer URI through libcups: Get-Printer-Attributes,
 // Set-Printer-Attributes, and Print-Job with a body streamed chunk by chunk.
 #include "IppClient.h"
-#include "SystemLibraries.h"
 
 #include <cups/cups.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+
+#include "SystemLibraries.h"
 
 namespace tunnix {
 

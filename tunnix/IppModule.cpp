@@ -1,7 +1,6 @@
 // The network I/O modules: "Rendezvous" (DNS-SD browsing plus configured URIs) and "VOK_LPR"
 // (the printer at the address of the search options), both spoken to over IPP.
 #include "IppModule.h"
-#include "SystemLibraries.h"
 
 #include <cups/http.h>
 
@@ -12,6 +11,7 @@
 #include "IppClient.h"
 #include "PrinterConfig.h"
 #include "StateMapping.h"
+#include "SystemLibraries.h"
 
 namespace tunnix {
 

@@ -1,10 +1,11 @@
 // The USB transport on libusb: printer-class interfaces, their class requests, bulk OUT.
 #include "LibusbTransport.h"
-#include "SystemLibraries.h"
 
 #include <libusb.h>
 
 #include <cstring>
+
+#include "SystemLibraries.h"
 
 namespace tunnix {
 

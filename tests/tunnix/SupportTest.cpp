@@ -10,6 +10,7 @@
 
 #include "Autostart.h"
 #include "ContextTable.h"
+#include "CupsDefault.h"
 #include "MessageTable.h"
 #include "PrinterConfig.h"
 #include "TempHome.h"
@@ -158,6 +159,32 @@ TEST(PrinterConfigTest, ConfigHomeDefaultsToDotConfig) {
     EXPECT_EQ(PrinterConfig::configHome(), "/home/someone/.config");
     test::ScopedEnv relative("XDG_CONFIG_HOME", "relative");
     EXPECT_EQ(PrinterConfig::configHome(), "/home/someone/.config");
+}
+
+TEST(CupsDefaultTest, DnssdDeviceUrisNameTheirService) {
+    const struct {
+        const char *uri;
+        std::optional<std::string> name, type, domain;
+    } cases[] = {
+        {"dnssd://Office%20Printer._ipp._tcp.local/?uuid=1234", "Office Printer", "_ipp._tcp",
+         "local"},
+        {"dnssd://Velmora%20PX.9000._ipps._tcp.local./", "Velmora PX.9000", "_ipps._tcp", "local"},
+        {"dnssd://Lab._ipp._tcp.example.com", "Lab", "_ipp._tcp", "example.com"},
+        {"dnssd://Lab._ipp._tcp./", "Lab", "_ipp._tcp", "local"},
+        {"dnssd://._ipp._tcp.local/", std::nullopt, std::nullopt, std::nullopt},
+        {"dnssd://NoType.local/", std::nullopt, std::nullopt, std::nullopt},
+        {"ipp://host/ipp/print", std::nullopt, std::nullopt, std::nullopt},
+        {"dnssd://Bad%zzName._ipp._tcp.local/", "Bad%zzName", "_ipp._tcp", "local"},
+    };
+    for (const auto &c : cases) {
+        const auto service = CupsDefault::dnssdServiceOf(c.uri);
+        ASSERT_EQ(service.has_value(), c.name.has_value()) << c.uri;
+        if (service) {
+            EXPECT_EQ(service->name, *c.name) << c.uri;
+            EXPECT_EQ(service->type, *c.type) << c.uri;
+            EXPECT_EQ(service->domain, *c.domain) << c.uri;
+        }
+    }
 }
 
 } // namespace
