@@ -203,8 +203,8 @@ TEST_F(SharedLibrary, KeepsInternalNamesHidden) {
         "_ZN5brivo8platform18querySystemVersionEPi",
         "_ZN5brivo8platform12decodeBase64ESt17basic_string_viewIcSt11char_traitsIcEE",
         "_ZN5brivo6ticket13ticketBackendEv",
-        "_ZN5brivo6ticket6lookUpEPKNS_8platform9DictValueESt17basic_string_viewIcSt11char_"
-        "traitsIcEEb",
+        ("_ZN5brivo6ticket6lookUpEPKNS_8platform9DictValueESt17basic_string_viewIcSt11char_"
+         "traitsIcEEb"),
     };
     for (const char *name : hidden)
         EXPECT_EQ(dlsym(handle_, name), nullptr) << name;
