@@ -66,6 +66,7 @@ QuentaCli::~QuentaCli() {
         signal(SIGTERM, SIG_DFL);
         delete interruptNotifier_;
         interruptNotifier_ = nullptr;
+        prompter_.setInterruptDescriptor(-1);
         ::close(g_interruptPipe[0]);
         ::close(g_interruptPipe[1]);
         g_interruptPipe[0] = g_interruptPipe[1] = -1;
@@ -108,6 +109,7 @@ void QuentaCli::installInterruptHandler() {
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    prompter_.setInterruptDescriptor(g_interruptPipe[0]);
     interruptNotifier_ = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
     connect(interruptNotifier_, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
@@ -137,7 +139,8 @@ void QuentaCli::onInterrupt() {
             searchFlow_->cancelSearching();
         return;
     }
-    if (manager_ && manager_->isFirmUpdating())
+    // A running update ends through its own steps (a question refused, a download cancelled).
+    if (updateRunning_ || (manager_ && manager_->isFirmUpdating()))
         return;
     fail(ExitCancelled, QStringLiteral("interrupted"));
 }
@@ -397,11 +400,13 @@ void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
         return;
     }
     prompter_.clearLastAlert();
-    if (!updateFlow_->startFirmUpdating(printer))
+    updateRunning_ = updateFlow_->startFirmUpdating(printer);
+    if (!updateRunning_)
         fail(ExitFailed, QStringLiteral("an update is already running"));
 }
 
 void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
+    updateRunning_ = false;
     int code = ExitFailed;
     QString message;
     const auto outcome = FlowTexts::updateOutcomeAlert(result.dictionary());

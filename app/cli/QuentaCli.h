@@ -74,6 +74,7 @@ private:
     int exitCode_ = 0;
     bool finished_ = false;
     bool interrupted_ = false;
+    bool updateRunning_ = false;
 };
 
 } // namespace quenta

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include <cerrno>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,11 +65,22 @@ std::optional<QString> TerminalPrompter::readAnswer() {
     QByteArray line;
     char c = 0;
     for (;;) {
+        // An interrupt (Ctrl-C, on whichever thread the signal lands) ends the question as a
+        // refusal; its byte stays in the pipe for the command's own handling.
+        pollfd fds[2] = {{input_, POLLIN, 0}, {interruptFd_, POLLIN, 0}};
+        const int ready = ::poll(fds, interruptFd_ >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (interruptFd_ >= 0 && (fds[1].revents & POLLIN))) {
+            interrupted_ = true;
+            return std::nullopt;
+        }
         const ssize_t got = ::read(input_, &c, 1);
         if (got == 0)
             return line.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(line));
         if (got < 0) {
-            // An interrupt (Ctrl-C) ends the question as a refusal.
+            if (errno == EINTR)
+                continue;
             return std::nullopt;
         }
         if (c == '\n')
@@ -96,9 +108,8 @@ bool TerminalPrompter::ask(const Question &question, const QString &extra) {
                              .arg(question.defaultButtonTitle, question.otherButtonTitle));
             const auto reply = readAnswer();
             if (!reply) {
-                interrupted_ = true;
-                how = QStringLiteral("no input");
-                out_.message(QStringLiteral("-> %1 (no answer)").arg(question.otherButtonTitle));
+                how = interrupted_ ? QStringLiteral("interrupt") : QStringLiteral("no input");
+                out_.message(QStringLiteral("-> %1 (%2)").arg(question.otherButtonTitle, how));
                 break;
             }
             const QString r = reply->toLower();

@@ -38,12 +38,15 @@ public:
     void transferProgress(int percent) override;
     void transferEnded(bool succeeded) override;
 
+    // A descriptor that becomes readable on an interrupt; a question waiting for an answer then
+    // ends as refused.
+    void setInterruptDescriptor(int fd) { interruptFd_ = fd; }
     // Quiet mode: no progress and no search messages (used while only the result matters).
     void setQuietProgress(bool quiet) { quiet_ = quiet; }
     // The last alert shown, for the final report of a command.
     std::optional<Alert> lastAlert() const { return lastAlert_; }
     void clearLastAlert() { lastAlert_.reset(); }
-    // True when a question was answered by an interrupt or the end of the input.
+    // True when a question was ended by an interrupt.
     bool interrupted() const { return interrupted_; }
 
 private:
@@ -55,6 +58,7 @@ private:
     CliOutput &out_;
     bool assumeDefault_;
     int input_;
+    int interruptFd_ = -1;
     bool quiet_ = false;
     bool interrupted_ = false;
     std::optional<Alert> lastAlert_;

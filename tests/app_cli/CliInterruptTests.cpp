@@ -1,0 +1,96 @@
+// Ctrl-C in the quenta program, with the fake I/O library scripted across processes: a search
+// and a question waiting for its answer both end at once as cancelled, and nothing is sent.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "TestSupport.h"
+
+namespace quenta::test {
+namespace {
+
+class CliInterruptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        firmware_ = root_.filePath("fw.jdl");
+        ASSERT_GT(writeFirmware(firmware_, {"QX-100"}, 1, 10), 0);
+        QFile script(root_.filePath("printers.txt"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("printer Rendezvous QX-100\n"
+                     "string ostrel.ComponentModel QX-100\n"
+                     "string ostrel.DeviceName alpha\n"
+                     "int ostrel.FirmVersion 0x01000000\n"
+                     "bool ostrel.PrinterOnline 1\n");
+        script.close();
+        ASSERT_TRUE(QDir().mkpath(root_.filePath("jobs")));
+    }
+
+    // Starts quenta and sends it SIGINT once standard error shows marker.
+    int interruptWhen(const QStringList &arguments, const QString &marker, QString &err) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root_.filePath("home"));
+        env.insert("XDG_DATA_HOME", root_.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+        env.insert("LANGUAGE", "en");
+        env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_FAKE_IOS_PATH));
+        env.insert("QUENTA_FAKE_IOS_SCRIPT", root_.filePath("printers.txt"));
+        env.insert("QUENTA_FAKE_IOS_JOB_DIR", root_.filePath("jobs"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
+        if (!process.waitForStarted(5000))
+            return -1;
+        bool sent = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (process.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+            process.waitForReadyRead(50);
+            err += QString::fromUtf8(process.readAllStandardError());
+            if (!sent && err.contains(marker)) {
+                ::kill(pid_t(process.processId()), SIGINT);
+                sent = true;
+                timer.restart();
+            }
+            // Once interrupted, the program must end promptly.
+            if (sent && timer.elapsed() > 5000)
+                break;
+        }
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+            ADD_FAILURE() << "quenta did not end after the interrupt";
+            return -1;
+        }
+        err += QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(sent) << err.toStdString();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir root_;
+    QString firmware_;
+};
+
+TEST_F(CliInterruptTest, InterruptedSearchEndsCancelled) {
+    QString err;
+    // The first step of the search is shown right before the 10-second pause.
+    const int code = interruptWhen({"search", "--file", firmware_}, "search: 25%", err);
+    EXPECT_EQ(code, 3) << err.toStdString();
+    EXPECT_TRUE(err.contains("the search was cancelled")) << err.toStdString();
+}
+
+TEST_F(CliInterruptTest, InterruptedQuestionSendsNothing) {
+    QString err;
+    const int code = interruptWhen({"update", "alpha", "--file", firmware_}, "(default)", err);
+    EXPECT_EQ(code, 3) << err.toStdString();
+    EXPECT_TRUE(err.contains("the update was cancelled")) << err.toStdString();
+    EXPECT_TRUE(QDir(root_.filePath("jobs")).entryList({"job-*.bin"}, QDir::Files).isEmpty());
+}
+
+} // namespace
+} // namespace quenta::test
