@@ -17,11 +17,6 @@ namespace tunnix {
 
 namespace {
 
-struct Candidate {
-    std::string uri;
-    std::string instanceName; // empty for configured printers
-};
-
 std::string lprUri(const std::string &host, int port) {
     if (cupsApi() == nullptr) {
         return {};
@@ -32,8 +27,8 @@ std::string lprUri(const std::string &host, int port) {
     return uri;
 }
 
-// Browsed printers first (_ipp._tcp before _ipps._tcp of the same name), then the configured
-// ones; each URI and each instance name once.
+} // namespace
+
 std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
                                        const std::vector<std::string> &configured) {
     std::stable_sort(browsed.begin(), browsed.end(),
@@ -60,8 +55,6 @@ std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
     }
     return out;
 }
-
-} // namespace
 
 IppModule::IppModule(Kind kind) : kind_(kind) {}
 

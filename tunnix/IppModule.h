@@ -2,9 +2,21 @@
 // (the printer at the address of the search options), both spoken to over IPP.
 #pragma once
 
+#include "DnsSdBrowser.h"
 #include "IoModule.h"
 
 namespace tunnix {
+
+// A printer to ask for its attributes during a search.
+struct Candidate {
+    std::string uri;
+    std::string instanceName; // empty for configured printers
+};
+
+// Browsed printers first (_ipp._tcp before _ipps._tcp of the same name), then the configured
+// ones; each URI and each instance name once.
+std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
+                                       const std::vector<std::string> &configured);
 
 class IppModule : public IoModule {
 public:

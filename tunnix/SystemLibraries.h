@@ -16,21 +16,21 @@ namespace tunnix {
     X(cupsFreeDests)                                                                               \
     X(cupsGetDests2)                                                                               \
     X(cupsGetOption)                                                                               \
-    X(cupsGetResponse) X(cupsLastError) X(cupsSendRequest) X(cupsSetDests2) X(cupsUser)            \
-        X(cupsWriteRequestData) X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpSeparateURI) \
-            X(httpSetTimeout) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete)       \
-                X(ippFindAttribute) X(ippFirstAttribute) X(ippGetBoolean) X(ippGetCollection)      \
-                    X(ippGetCount) X(ippGetInteger) X(ippGetName) X(ippGetOctetString)             \
-                        X(ippGetStatusCode) X(ippGetString) X(ippGetValueTag) X(ippNewRequest)     \
-                            X(ippNextAttribute)
+    X(cupsGetResponse)                                                                             \
+    X(cupsLastError) X(cupsSendRequest) X(cupsSetDests2) X(cupsUser) X(cupsWriteRequestData)       \
+        X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpSeparateURI) X(httpSetTimeout)       \
+            X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)     \
+                X(ippFirstAttribute) X(ippGetBoolean) X(ippGetCollection) X(ippGetCount)           \
+                    X(ippGetInteger) X(ippGetName) X(ippGetOctetString) X(ippGetStatusCode)        \
+                        X(ippGetString) X(ippGetValueTag) X(ippNewRequest) X(ippNextAttribute)
 
 #define TUNNIX_AVAHI_COMMON_FUNCTIONS(X)                                                           \
     X(avahi_address_snprint)                                                                       \
     X(avahi_free)                                                                                  \
     X(avahi_simple_poll_free)                                                                      \
     X(avahi_simple_poll_get)                                                                       \
-    X(avahi_simple_poll_iterate) X(avahi_simple_poll_new) X(avahi_string_list_find)                \
-        X(avahi_string_list_get_pair)
+    X(avahi_simple_poll_iterate)                                                                   \
+    X(avahi_simple_poll_new) X(avahi_string_list_find) X(avahi_string_list_get_pair)
 
 #define TUNNIX_AVAHI_CLIENT_FUNCTIONS(X)                                                           \
     X(avahi_client_free)                                                                           \
@@ -43,7 +43,8 @@ namespace tunnix {
     X(libusb_claim_interface)                                                                      \
     X(libusb_close)                                                                                \
     X(libusb_control_transfer)                                                                     \
-    X(libusb_exit) X(libusb_free_config_descriptor) X(libusb_free_device_list)                     \
+    X(libusb_exit)                                                                                 \
+    X(libusb_free_config_descriptor) X(libusb_free_device_list)                                    \
         X(libusb_get_active_config_descriptor) X(libusb_get_bus_number)                            \
             X(libusb_get_device_address) X(libusb_get_device_descriptor) X(libusb_get_device_list) \
                 X(libusb_get_string_descriptor_ascii) X(libusb_init) X(libusb_open)                \

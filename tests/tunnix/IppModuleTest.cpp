@@ -1,0 +1,92 @@
+// Tests of the network modules' candidate list and addresses (no printer needed).
+#include <gtest/gtest.h>
+
+#include "IppClient.h"
+#include "IppModule.h"
+#include "TempHome.h"
+
+namespace tunnix {
+namespace {
+
+TEST(IppCandidates, BrowsedFirstIppBeforeIppsEachOnce) {
+    const std::vector<BrowsedPrinter> browsed = {
+        {"Office", "_ipps._tcp", "local", "ipps://10.0.0.5:443/ipp/print"},
+        {"Office", "_ipp._tcp", "local", "ipp://10.0.0.5:631/ipp/print"},
+        {"Lab", "_ipps._tcp", "local", "ipps://10.0.0.6:443/ipp/print"},
+        {"Office", "_ipp._tcp", "local", "ipp://[fe80::1%25eth0]:631/ipp/print"},
+        {"Hall", "_ipp._tcp", "local", "ipp://10.0.0.7:631/ipp/print"},
+    };
+    const std::vector<std::string> configured = {"ipp://10.0.0.7:631/ipp/print",
+                                                 "ipp://127.0.0.1:8631/ipp/print"};
+    const auto merged = mergeCandidates(browsed, configured);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"ipp://10.0.0.5:631/ipp/print", "Office"},
+        {"ipp://10.0.0.7:631/ipp/print", "Hall"},
+        {"ipps://10.0.0.6:443/ipp/print", "Lab"},
+        {"ipp://127.0.0.1:8631/ipp/print", ""},
+    };
+    ASSERT_EQ(merged.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(merged[i].uri, expected[i].first) << i;
+        EXPECT_EQ(merged[i].instanceName, expected[i].second) << i;
+    }
+    EXPECT_TRUE(mergeCandidates({}, {}).empty());
+}
+
+TEST(IppUri, OnlyIppAndIppsWithAHost) {
+    const struct {
+        const char *uri;
+        bool ok;
+        const char *host;
+        int port;
+        const char *resource;
+    } cases[] = {
+        {"ipp://127.0.0.1:8631/ipp/print", true, "127.0.0.1", 8631, "/ipp/print"},
+        {"ipps://printer.example/ipp/print", true, "printer.example", 631, "/ipp/print"},
+        {"ipp://printer.example", true, "printer.example", 631, "/"},
+        {"ipp://[::1]:631/ipp/print", true, "::1", 631, "/ipp/print"},
+        {"http://printer.example/", false, "", 0, ""},
+        {"usb://Velmora/PX?serial=1", false, "", 0, ""},
+        {"ipp:///ipp/print", false, "", 0, ""},
+        {"not a uri", false, "", 0, ""},
+        {"", false, "", 0, ""},
+    };
+    for (const auto &c : cases) {
+        const auto target = parseIppUri(c.uri);
+        ASSERT_EQ(target.has_value(), c.ok) << c.uri;
+        if (target) {
+            EXPECT_EQ(target->host, c.host) << c.uri;
+            EXPECT_EQ(target->port, c.port) << c.uri;
+            EXPECT_EQ(target->resource, c.resource) << c.uri;
+        }
+    }
+}
+
+TEST(LprModule, SearchNeedsTheSearchAddress) {
+    test::TempHome home;
+    test::ScopedEnv uris("BRIVO_PRINTER_URIS", std::nullopt);
+    IppModule lpr(IppModule::Kind::Lpr);
+    SearchOptions none;
+    EXPECT_TRUE(lpr.search(none).empty());
+    SearchOptions notUsed;
+    notUsed.given = true;
+    notUsed.searchAddress = std::array<std::uint8_t, 4>{127, 0, 0, 1};
+    EXPECT_TRUE(lpr.search(notUsed).empty());
+    EXPECT_STREQ(lpr.name(), "VOK_LPR");
+    EXPECT_STREQ(IppModule(IppModule::Kind::Rendezvous).name(), "Rendezvous");
+}
+
+TEST(LprModule, PortFromTheEnvironment) {
+    const struct {
+        std::optional<std::string> value;
+        int port;
+    } cases[] = {{std::nullopt, 631}, {"8631", 8631}, {"0", 631},
+                 {"70000", 631},      {"12x", 631},   {"", 631}};
+    for (const auto &c : cases) {
+        test::ScopedEnv port("BRIVO_LPR_PORT", c.value);
+        EXPECT_EQ(IppModule::lprPort(), c.port) << c.value.value_or("(unset)");
+    }
+}
+
+} // namespace
+} // namespace tunnix
