@@ -74,6 +74,30 @@ TEST(PrinterSim, PassesIpptoolGetPrinterAttributesTest) {
     EXPECT_TRUE(ippValidateAttributes(attrs.get())) << cupsLastErrorString();
 }
 
+TEST(PrinterSim, PassesIpptoolIpp11ConformanceTests) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string dir = makeTempDir("ipp11");
+    ASSERT_FALSE(dir.empty());
+    std::string file = dir + "/document.bin";
+    {
+        auto data = randomBytes(5000, 21);
+        std::FILE *f = std::fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
+        std::fclose(f);
+    }
+    std::string output;
+    int rc =
+        runProgram({"/usr/bin/ipptool", "-t", "-f", file, "-d", "filetype=application/octet-stream",
+                    printer.uri(), "/usr/share/cups/ipptool/ipp-1.1.test"},
+                   std::chrono::seconds(60), &output);
+    removeTree(dir);
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
+    EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
+}
+
 TEST(PrinterSim, KeepsAnIpptoolPrintJobByteForByte) {
     PrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();
@@ -128,8 +152,20 @@ TEST(PrinterSim, CreateJobThenSendDocumentKeepsTheBytes) {
     EXPECT_EQ(attrInt(response.get(), "job-state"), IPP_JSTATE_COMPLETED);
     EXPECT_TRUE(readFileBytes(printer.jobPath(id)) == data);
 
-    // A second document for the same job is refused.
-    IppPtr again = simpleRequest(printer.uri(), IPP_OP_SEND_DOCUMENT, id);
+    // Without last-document the request is malformed; a second document is refused.
+    IppPtr noLast = simpleRequest(printer.uri(), IPP_OP_SEND_DOCUMENT, id);
+    ASSERT_TRUE(noLast);
+    EXPECT_EQ(ippGetStatusCode(noLast.get()), IPP_STATUS_ERROR_BAD_REQUEST);
+    http = httpConnect2("127.0.0.1", printer.port(), nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
+                        5000, nullptr);
+    ASSERT_TRUE(http);
+    request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printer.uri().c_str());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    IppPtr again(cupsDoRequest(http, request, "/ipp/print"));
+    httpClose(http);
     ASSERT_TRUE(again);
     EXPECT_EQ(ippGetStatusCode(again.get()), IPP_STATUS_ERROR_NOT_POSSIBLE);
 }

@@ -265,6 +265,29 @@ void SimPrinter::addPrinterAttributesLocked(ipp_t *a, const std::string &host) {
     strings("job-creation-attributes-supported", IPP_TAG_KEYWORD, {"copies"});
     ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "copies-default", 1);
     ippAddRange(a, IPP_TAG_PRINTER, "copies-supported", 1, 1);
+    // Job template defaults a large-format printer would offer, as IPP/2.0 clients expect them.
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "finishings-default", IPP_FINISHINGS_NONE);
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "finishings-supported", IPP_FINISHINGS_NONE);
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "orientation-requested-default",
+                  IPP_ORIENT_PORTRAIT);
+    {
+        const int orientations[] = {IPP_ORIENT_PORTRAIT, IPP_ORIENT_LANDSCAPE};
+        ippAddIntegers(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "orientation-requested-supported", 2,
+                       orientations);
+        const int qualities[] = {IPP_QUALITY_DRAFT, IPP_QUALITY_NORMAL, IPP_QUALITY_HIGH};
+        ippAddIntegers(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "print-quality-supported", 3, qualities);
+    }
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_ENUM, "print-quality-default", IPP_QUALITY_NORMAL);
+    text("output-bin-default", IPP_TAG_KEYWORD, "face-up");
+    text("output-bin-supported", IPP_TAG_KEYWORD, "face-up");
+    ippAddResolution(a, IPP_TAG_PRINTER, "printer-resolution-default", IPP_RES_PER_INCH, 600, 600);
+    ippAddResolution(a, IPP_TAG_PRINTER, "printer-resolution-supported", IPP_RES_PER_INCH, 600,
+                     600);
+    text("sides-default", IPP_TAG_KEYWORD, "one-sided");
+    text("sides-supported", IPP_TAG_KEYWORD, "one-sided");
+    ippAddBoolean(a, IPP_TAG_PRINTER, "color-supported", 1);
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "pages-per-minute", 1);
+    ippAddInteger(a, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "pages-per-minute-color", 1);
     text("media-default", IPP_TAG_KEYWORD, "iso_a0_841x1189mm");
     strings("media-supported", IPP_TAG_KEYWORD, {"iso_a0_841x1189mm", "iso_a1_594x841mm"});
     {
@@ -304,6 +327,11 @@ void SimPrinter::addJobAttributesLocked(ipp_t *a, const Job &job, const std::str
                  job.format.empty() ? "application/octet-stream" : job.format.c_str());
     ippAddInteger(a, IPP_TAG_JOB, IPP_TAG_INTEGER, "time-at-creation",
                   int(job.created - startTime_) + 1);
+    if (job.processing)
+        ippAddInteger(a, IPP_TAG_JOB, IPP_TAG_INTEGER, "time-at-processing",
+                      int(job.processing - startTime_) + 1);
+    else
+        ippAddOutOfBand(a, IPP_TAG_JOB, IPP_TAG_NOVALUE, "time-at-processing");
     if (job.completed)
         ippAddInteger(a, IPP_TAG_JOB, IPP_TAG_INTEGER, "time-at-completed",
                       int(job.completed - startTime_) + 1);
@@ -337,6 +365,11 @@ ipp_t *SimPrinter::handle(ipp_t *request, const std::string &host, const BodyRea
     int major = ippGetVersion(request, &minor);
     if (major < 1 || major > 2) {
         setStatus(response, IPP_STATUS_ERROR_VERSION_NOT_SUPPORTED, "Unsupported IPP version.");
+        after = After::RespondClose;
+        return response;
+    }
+    if (ippGetRequestId(request) <= 0) {
+        setStatus(response, IPP_STATUS_ERROR_BAD_REQUEST, "Bad request-id.");
         after = After::RespondClose;
         return response;
     }
@@ -440,6 +473,11 @@ void SimPrinter::createJob(ipp_t *request, ipp_t *response, const std::string &h
 
 void SimPrinter::sendDocument(ipp_t *request, ipp_t *response, const std::string &host,
                               const BodyReader &body, After &after) {
+    // One document per job: whatever last-document says, this document ends the job.
+    if (!ippFindAttribute(request, "last-document", IPP_TAG_BOOLEAN)) {
+        setStatus(response, IPP_STATUS_ERROR_BAD_REQUEST, "Missing last-document.");
+        return;
+    }
     Job *job = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -501,6 +539,7 @@ ipp_t *SimPrinter::receiveJob(ipp_t *request, ipp_t *response, const std::string
             job->format = ippGetString(f, 0, nullptr);
         job->state = IPP_JSTATE_PROCESSING;
         job->reasons = "job-printing";
+        job->processing = time(nullptr);
         failAfter = options_.failAfter;
         failDrop = options_.failMode == "drop";
         ++activeJobs_;

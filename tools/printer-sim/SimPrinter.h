@@ -50,6 +50,7 @@ private:
         std::string format;
         std::uint64_t bytes = 0;
         time_t created = 0;
+        time_t processing = 0;
         time_t completed = 0;
         bool cancelRequested = false;
     };
