@@ -30,10 +30,21 @@ struct Shared {
     std::string file;
 };
 
+// The benchmark's folder (with its 64 MiB file), removed when the program ends.
+std::string benchDir;
+
+void removeBenchDir() {
+    if (!benchDir.empty()) {
+        quenta::test::removeTree(benchDir);
+    }
+}
+
 Shared &shared() {
     static Shared s = [] {
         Shared made;
         made.dir = quenta::test::makeTempDir("brivo-bench");
+        benchDir = made.dir;
+        std::atexit(removeBenchDir);
         setenv("XDG_CONFIG_HOME", made.dir.c_str(), 1);
         setenv("BRIVO_TUNNIX_PATH", TUNNIX_PATH, 1);
         setenv("BRIVO_BROWSE_SECONDS", "0", 1);
