@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 
 #include "DnsSdBrowser.h"
 #include "IppClient.h"
@@ -100,12 +101,29 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
         candidates.push_back({uri.empty() ? lprUri(host, lprPort()) : uri, {}});
     }
 
-    std::vector<FoundPrinter> found;
-    for (const auto &c : candidates) {
+    // Every candidate is asked at the same time, so that printers that do not answer cost one
+    // timeout in all rather than one each.
+    struct Answer {
+        Status status = kPrinterNotReachable;
         IppAttributes attributes;
-        if (IppClient::getPrinterAttributes(c.uri, attributes) != kOk) {
+    };
+    std::vector<std::future<Answer>> answers;
+    answers.reserve(candidates.size());
+    for (const auto &c : candidates) {
+        answers.push_back(std::async(std::launch::async, [uri = c.uri] {
+            Answer a;
+            a.status = IppClient::getPrinterAttributes(uri, a.attributes);
+            return a;
+        }));
+    }
+    std::vector<FoundPrinter> found;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate &c = candidates[i];
+        const Answer answer = answers[i].get();
+        if (answer.status != kOk) {
             continue;
         }
+        const IppAttributes &attributes = answer.attributes;
         FoundPrinter printer;
         printer.address = c.uri;
         printer.facts = mapIppAttributes(attributes);

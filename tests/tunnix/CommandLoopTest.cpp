@@ -92,6 +92,13 @@ TEST_F(CommandLoopTest, EndOfInputEndsCleanly) {
     EXPECT_EQ(tunnix.closeAndWait(), 0);
 }
 
+TEST_F(CommandLoopTest, ACallerThatHasGoneEndsTheProcessWithoutASignal) {
+    tunnix.closeReplies();
+    ASSERT_TRUE(tunnix.sendFrame(27, {}));
+    // The reply cannot be written: exit status 3, not death by SIGPIPE.
+    EXPECT_EQ(tunnix.closeAndWait(), 3);
+}
+
 TEST_F(CommandLoopTest, BrokenFramesEndTheProcessWithoutAReply) {
     const struct {
         const char *name;

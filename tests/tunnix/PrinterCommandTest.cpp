@@ -2,6 +2,11 @@
 // entries, admin connections with every mapped key, the named printer, jobs and their errors.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +144,42 @@ TEST_F(PrinterCommandTest, ConfiguredPrintersWorkAtOnceWithoutAvahi) {
         // Far below the 25 s of browsing: the missing daemon is noticed at once.
         EXPECT_LT(elapsed, std::chrono::seconds(10)) << fromFile;
     }
+}
+
+TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    // Listening sockets that never answer: connections succeed, requests wait for the timeout.
+    std::vector<int> silent;
+    std::string uris = printer.uri();
+    for (int i = 0; i < 3; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(fd, 8), 0);
+        ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
+        uris += " ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print";
+        silent.push_back(fd);
+    }
+    auto env = environment(printer);
+    env["BRIVO_PRINTER_URIS"] = uris;
+    env["BRIVO_IPP_TIMEOUT_SECONDS"] = "2";
+    TunnixProcess t("en_US.", env);
+    Ticket request = Ticket::create();
+    request.setString("iomName", "Rendezvous");
+    const auto start = std::chrono::steady_clock::now();
+    const auto reply = t.call(28, &request, 30000);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    for (int fd : silent) {
+        close(fd);
+    }
+    ASSERT_EQ(reply.status, 0);
+    EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
+    // Three silent printers asked one after the other would take at least 6 s.
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
 TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {

@@ -163,6 +163,13 @@ TicketReply TunnixProcess::call(std::uint32_t command, const Ticket *request, in
     return out;
 }
 
+void TunnixProcess::closeReplies() {
+    if (fromChild_ >= 0) {
+        close(fromChild_);
+        fromChild_ = -1;
+    }
+}
+
 int TunnixProcess::closeAndWait(int timeoutMs) {
     if (toChild_ >= 0) {
         close(toChild_);

@@ -48,6 +48,8 @@ public:
     // One request ticket (or none) in, one reply out.
     TicketReply call(std::uint32_t command, const Ticket *request, int timeoutMs = 20000);
 
+    // Closes the reply pipe's reading end, as a caller that has gone away.
+    void closeReplies();
     // Closes the request pipe and waits (bounded) for the exit status; -1 when it did not end.
     int closeAndWait(int timeoutMs = 10000);
 
