@@ -14,6 +14,17 @@
 namespace quenta {
 
 namespace {
+// Runs call on the main thread unless the flow that asked has been destroyed meanwhile.
+void onMainThread(const std::shared_ptr<std::atomic<bool>> &alive, std::function<void()> call,
+                  bool waitUntilDone) {
+    performOnMainThread(
+        [alive, call = std::move(call)] {
+            if (alive->load())
+                call();
+        },
+        waitUntilDone);
+}
+
 void post(const QString &name) {
     NotificationCenter::defaultCenter().post(name);
 }
@@ -24,12 +35,16 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
       catalogURL_(DownloadFileManager::DownloadXMLURL()) {
     auto &center = NotificationCenter::defaultCenter();
     QPointer<SearchFlow> self(this);
+    // Forwarded calls check that the flow still lives: one may be under way while it is
+    // destroyed, and the destructor keeps delivering them while it waits for its worker.
+    const auto alive = alive_;
     // Start and progress go to the main thread without waiting; the end and the errors wait, so
     // that the worker finishes its search only after the user interface has reacted.
     center.addObserver(
         StartSearchingNotification,
-        [self](const Notification &) {
-            performOnMainThread(
+        [self, alive](const Notification &) {
+            onMainThread(
+                alive,
                 [self] {
                     if (self)
                         self->receiveStartSearching();
@@ -39,9 +54,10 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         this);
     center.addObserver(
         SearchPrintersNotification,
-        [self](const Notification &note) {
+        [self, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            performOnMainThread(
+            onMainThread(
+                alive,
                 [self, info] {
                     if (self)
                         self->progressSearching(info);
@@ -51,29 +67,41 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         this);
     center.addObserver(
         SearchEndNotification,
-        [this](const Notification &) { performOnMainThread([this] { endSearching(); }, true); },
+        [this, alive](const Notification &) {
+            onMainThread(
+                alive, [this] { endSearching(); }, true);
+        },
         this);
     center.addObserver(
         ShowFirmErrorNotification,
-        [this](const Notification &) { performOnMainThread([this] { receiveFirmError(); }, true); },
+        [this, alive](const Notification &) {
+            onMainThread(
+                alive, [this] { receiveFirmError(); }, true);
+        },
         this);
     center.addObserver(
         ShowXMLErrorNotification,
-        [this](const Notification &note) {
+        [this, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            performOnMainThread([this, info] { receiveXMLError(info); }, true);
+            onMainThread(
+                alive, [this, info] { receiveXMLError(info); }, true);
         },
         this);
 }
 
 SearchFlow::~SearchFlow() {
+    alive_->store(false);
     NotificationCenter::defaultCenter().removeObserversOf(this);
     if (download_)
         download_->cancel();
-    // The queue's destructor waits for a running search; cancel it so that the wait is short.
-    if (searchOpQueue_ && quentaMgr_.isSearching())
-        quentaMgr_.setCancelSearching(true);
-    searchOpQueue_.reset();
+    if (searchOpQueue_) {
+        // A running search is cancelled so that the wait is short; events keep being delivered
+        // meanwhile, so a worker waiting for the main thread is let go.
+        if (quentaMgr_.isSearching())
+            quentaMgr_.setCancelSearching(true);
+        searchOpQueue_->waitUntilAllOperationsAreFinished();
+        searchOpQueue_.reset();
+    }
 }
 
 bool SearchFlow::isDownloading() const {
@@ -105,9 +133,11 @@ void SearchFlow::queueSearch() {
     searchOpQueue_ = std::make_unique<OperationQueue>(QStringLiteral("search"));
     QPointer<SearchFlow> self(this);
     QuentaManager *manager = &quentaMgr_;
-    searchOpQueue_->addOperation([self, manager] {
+    const auto alive = alive_;
+    searchOpQueue_->addOperation([self, manager, alive] {
         manager->searchPrinters();
-        performOnMainThread(
+        onMainThread(
+            alive,
             [self] {
                 if (self)
                     self->finish(self->outcome_);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "manager/FlowPrompter.h"
@@ -79,7 +80,9 @@ private:
 
     QuentaManager &quentaMgr_;
     FlowPrompter &prompter_;
-    std::unique_ptr<quenta::OperationQueue> searchOpQueue_;
+    // False once the flow is being destroyed; shared with the calls it forwards.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    std::unique_ptr<OperationQueue> searchOpQueue_;
     std::unique_ptr<FlowDownload> download_;
     QString catalogURL_;
     double progressIndforSearching_ = 0.0;

@@ -16,6 +16,19 @@
 
 namespace quenta {
 
+namespace {
+// Runs call on the main thread unless the flow that asked has been destroyed meanwhile.
+void onMainThread(const std::shared_ptr<std::atomic<bool>> &alive, std::function<void()> call,
+                  bool waitUntilDone) {
+    performOnMainThread(
+        [alive, call = std::move(call)] {
+            if (alive->load())
+                call();
+        },
+        waitUntilDone);
+}
+} // namespace
+
 QVariantMap UpdateFlow::Result::dictionary() const {
     return {
         {StatusTypeDictKey, statusType}, {IconDictKey, iconId}, {UpdateMessageDictKey, success}};
@@ -26,18 +39,23 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
     qRegisterMetaType<UpdateFlow::Result>();
     auto &center = NotificationCenter::defaultCenter();
     QPointer<UpdateFlow> self(this);
+    // Forwarded calls check that the flow still lives: one may be under way while it is
+    // destroyed, and the destructor keeps delivering them while it waits for its worker.
+    const auto alive = alive_;
     // The confirmation, the progress and the failure alert hold the worker until the main thread
     // is done; the transfer start does not, because its panel stays up until the end.
     center.addObserver(
         CheckUpdatingNotification,
-        [this](const Notification &) {
-            performOnMainThread([this] { checkFirmUpdatingMainthread(); }, true);
+        [this, alive](const Notification &) {
+            onMainThread(
+                alive, [this] { checkFirmUpdatingMainthread(); }, true);
         },
         this);
     center.addObserver(
         StartUpdatingNotification,
-        [self](const Notification &) {
-            performOnMainThread(
+        [self, alive](const Notification &) {
+            onMainThread(
+                alive,
                 [self] {
                     if (self)
                         self->receiveStartUpdatingMainthread();
@@ -47,27 +65,36 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         this);
     center.addObserver(
         JobSendNotification,
-        [this](const Notification &note) {
+        [this, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            performOnMainThread([this, info] { changeProgressMainthread(info); }, true);
+            onMainThread(
+                alive, [this, info] { changeProgressMainthread(info); }, true);
         },
         this);
     center.addObserver(
         DownloadFailErrorNotification,
-        [this](const Notification &) {
-            performOnMainThread([this] { receiveDownloadFailMainthread(); }, true);
+        [this, alive](const Notification &) {
+            onMainThread(
+                alive, [this] { receiveDownloadFailMainthread(); }, true);
         },
         this);
 }
 
 UpdateFlow::~UpdateFlow() {
+    alive_->store(false);
     NotificationCenter::defaultCenter().removeObserversOf(this);
     if (download_ && download_->isRunning()) {
         download_->cancel();
         quentaMgr_.setIsExistDownloadErr(true);
         quentaMgr_.setIsDownloadFirm(false);
     }
-    updatingOpQueue_.reset();
+    if (updatingOpQueue_) {
+        // An update that has not reached its transfer is cancelled; events keep being delivered
+        // while the worker ends, so that it is never left waiting for the main thread.
+        quentaMgr_.setFirmUpdating(false);
+        updatingOpQueue_->waitUntilAllOperationsAreFinished();
+        updatingOpQueue_.reset();
+    }
 }
 
 bool UpdateFlow::isDownloading() const {
@@ -101,7 +128,8 @@ void UpdateFlow::startTranslating(const PrinterInfoPtr &printer) {
     result.statusType = statusId;
     result.iconId = success ? 0 : (printer ? printer->iconId() : 0);
     QPointer<UpdateFlow> self(this);
-    performOnMainThread(
+    onMainThread(
+        alive_,
         [self, result] {
             if (self)
                 self->closePanel(result);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "manager/FlowPrompter.h"
@@ -75,7 +76,9 @@ private:
 
     QuentaManager &quentaMgr_;
     FlowPrompter &prompter_;
-    std::unique_ptr<quenta::OperationQueue> updatingOpQueue_;
+    // False once the flow is being destroyed; shared with the calls it forwards.
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    std::unique_ptr<OperationQueue> updatingOpQueue_;
     std::unique_ptr<FlowDownload> download_;
     PrinterInfoPtr printerInfo_;
     std::atomic<bool> transferring_{false};

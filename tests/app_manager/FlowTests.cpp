@@ -2,6 +2,7 @@
 // release-note downloads from a local HTTP server, its progress and failures; one update's
 // confirmation, free-space check, reuse of a kept file, download, transfer and outcome.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -245,6 +246,28 @@ TEST_F(FlowTest, CancelledSearchEndsWithoutFillingTheBar) {
     EXPECT_TRUE(prompter.events.contains("searchEnded(cancelled)"));
     EXPECT_TRUE(manager_->PrinterInfoArray().isEmpty());
     EXPECT_FALSE(QuentaManager::isFirstLaunch());
+}
+
+TEST_F(FlowTest, FlowDestroyedDuringItsSearchEndsIt) {
+    addPrinter(kModel, 1, 0, "older");
+    const QString chosen = site_.filePath(QStringLiteral("chosen.jdl"));
+    ASSERT_GT(writeFirmware(chosen, {kModel}, 1, 10), 0);
+    manager_->setFirmPath(chosen);
+    manager_->setFirmLocationType(0);
+    QuentaManagerTestHooks::setSearchPause(5s);
+    auto flow = std::make_unique<SearchFlow>(*manager_, prompter_);
+    flow->startSearching(true);
+    // Destroyed while its worker sits in the pause, with progress calls still queued.
+    ASSERT_TRUE(waitFor([&] { return manager_->isSearching(); }));
+    QElapsedTimer timer;
+    timer.start();
+    flow.reset();
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(manager_->isSearching());
+    // Nothing queued for the destroyed flow runs later.
+    const auto seen = prompter_.events.size();
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(prompter_.events.size(), seen);
 }
 
 TEST_F(FlowTest, WebUpdateDownloadsAndSendsTheFileUnchanged) {
