@@ -174,6 +174,7 @@ TEST(PrinterFixture, ReportsWhyTheSimulatorDidNotStart) {
     PrinterFixture printer({.version = "not-a-version"});
     EXPECT_FALSE(printer.ok());
     EXPECT_NE(printer.error().find("exit status 64"), std::string::npos) << printer.error();
+    EXPECT_NE(printer.error().find("--version needs"), std::string::npos) << printer.error();
     EXPECT_EQ(printer.control("state idle").rfind("error:", 0), 0u);
 }
 
@@ -274,6 +275,9 @@ TEST_P(PrinterSimJob, KeepsTheJobBytesExactly) {
     EXPECT_EQ(r.status, IPP_STATUS_OK);
     EXPECT_EQ(r.jobState, IPP_JSTATE_COMPLETED);
     ASSERT_GT(r.jobId, 0);
+    EXPECT_NE(printer.log().find("job " + std::to_string(r.jobId) + " completed"),
+              std::string::npos)
+        << printer.log();
     EXPECT_TRUE(readFileBytes(printer.jobPath(r.jobId)) == data)
         << "job file differs from what was sent";
 }
