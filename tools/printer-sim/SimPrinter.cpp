@@ -574,6 +574,12 @@ ipp_t *SimPrinter::receiveJob(ipp_t *request, ipp_t *response, const std::string
     if (out && std::fclose(out) != 0)
         writeError = true;
 
+    // The header is read before taking the lock, so that a large firmware file does not hold
+    // up the other connections.
+    std::optional<quenta::fwformat::DeviceName> firmware;
+    if (!readError && !failed && !writeError)
+        firmware = quenta::fwformat::parseFirmwareFile(part);
+
     std::lock_guard lock(mutex_);
     --activeJobs_;
     job = &jobs_[id];
@@ -605,30 +611,28 @@ ipp_t *SimPrinter::receiveJob(ipp_t *request, ipp_t *response, const std::string
     if (options_.verbose)
         std::fprintf(stderr, "printer-sim: job %d completed, %llu bytes\n", id,
                      static_cast<unsigned long long>(received));
-    checkFirmwareLocked(done);
+    if (firmware)
+        startRestartLocked(*firmware);
     setStatus(response, IPP_STATUS_OK, "");
     addJobAttributesLocked(response, *job, host);
     return response;
 }
 
-void SimPrinter::checkFirmwareLocked(const std::string &path) {
-    auto name = quenta::fwformat::parseFirmwareFile(path);
-    if (!name)
-        return;
-    if (!options_.firmwareAny && !quenta::fwformat::namesModel(*name, options_.model)) {
+void SimPrinter::startRestartLocked(const quenta::fwformat::DeviceName &firmware) {
+    if (!options_.firmwareAny && !quenta::fwformat::namesModel(firmware, options_.model)) {
         if (options_.verbose)
             std::fprintf(stderr, "printer-sim: firmware \"%s\" is not for model %s; ignored\n",
-                         name->text.c_str(), options_.model.c_str());
+                         firmware.text.c_str(), options_.model.c_str());
         return;
     }
-    pendingVersion_ = name->version;
-    pendingRevision_ = name->revision;
+    pendingVersion_ = firmware.version;
+    pendingRevision_ = firmware.revision;
     restarting_ = true;
     restartEnd_ =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.restartDelayMs);
     if (options_.verbose)
         std::fprintf(stderr, "printer-sim: firmware %02d.%02d received; restarting\n",
-                     name->version, name->revision);
+                     firmware.version, firmware.revision);
 }
 
 void SimPrinter::setPrinterAttributes(ipp_t *request, ipp_t *response) {

@@ -1,6 +1,7 @@
 // The simulated printer's state, its jobs and its answers to IPP requests.
 #pragma once
 
+#include "FirmwareFormat.h"
 #include "SimOptions.h"
 
 #include <chrono>
@@ -76,8 +77,8 @@ private:
 
     std::string printerUri(const std::string &host) const;
     std::string jobPath(int id, const char *suffix) const;
-    // Checks a finished job's file; starts the restart when it is firmware for this printer.
-    void checkFirmwareLocked(const std::string &path);
+    // Starts the restart when a finished job's firmware is for this printer.
+    void startRestartLocked(const quenta::fwformat::DeviceName &firmware);
 
     std::mutex mutex_;
     SimOptions options_;
