@@ -50,7 +50,9 @@ int32_t readPropertyList(const VOK_Value *data, Ref<DictValue> &dict) {
 }
 
 bool readWholeFile(const char *path, std::string &bytes) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a FIFO or device at the path cannot stall the open; only regular
+    // files are read.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat st {};

@@ -277,6 +277,10 @@ TEST_F(TicketFile, FailuresGiveTheirCodesAndLeaveNoPartialFile) {
     EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("missing").c_str(), &out), kFileError);
     EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, dir_.c_str(), &out), kFileError)
         << "a folder is not a ticket file";
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("fifo").c_str(), &out), kFileError)
+        << "a FIFO is refused at once instead of waiting for a writer";
+    fs::remove(path("fifo"));
     writeText(path("junk"), "<plist><dict><key>a</key></dict>");
     EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("junk").c_str(), &out), kFailed);
     writeText(path("array"), "<plist><array/></plist>");
