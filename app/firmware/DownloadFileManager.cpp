@@ -41,7 +41,10 @@ QString DownloadFileManager::DownloadDataDir() {
 
 void DownloadFileManager::deleteXML(const QStringList &paths) {
     const QDir dir(downloadDir());
-    for (const QString &path : paths) {
+    for (QString path : paths) {
+        // The last component of "/a/b.xml/" is "b.xml", as for "/a/b.xml".
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
         const QString name = QFileInfo(path).fileName();
         if (name.isEmpty() || name == u"." || name == u"..")
             continue;

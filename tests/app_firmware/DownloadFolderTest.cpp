@@ -59,7 +59,8 @@ TEST_F(DownloadFolder, DeleteXMLRemovesOnlyTheSameNameInTheDownloadFolder) {
     DownloadFileManager::deleteXML({"/nowhere/absent.xml", "", "/tmp/.."});
     EXPECT_TRUE(QFileInfo::exists(folder_ + "/mxml_quenta.xml"));
 
-    DownloadFileManager::deleteXML({outside, "firm_releaseinfo.xml", "/some/where/Data"});
+    DownloadFileManager::deleteXML(
+        {outside, "/else/where/firm_releaseinfo.xml//", "/some/where/Data"});
     EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(folder_ + "/mxml_quenta.xml"));
     EXPECT_FALSE(QFileInfo::exists(folder_ + "/firm_releaseinfo.xml"));
