@@ -26,6 +26,7 @@ void CliOutput::endBarLine() {
     std::fputc('\n', err_);
     std::fflush(err_);
     barTask_.clear();
+    barPercent_ = -2;
 }
 
 void CliOutput::result(const QString &text) {
@@ -73,9 +74,13 @@ void CliOutput::progress(const QString &task, double percent) {
         return;
     }
     if (errTty_) {
+        const int whole = clamped < 0 ? -1 : int(std::floor(clamped));
+        if (barTask_ == task && whole == barPercent_)
+            return;
         if (barTask_ != task)
             endBarLine();
         barTask_ = task;
+        barPercent_ = whole;
         constexpr int width = 30;
         QString bar;
         if (clamped < 0) {

@@ -49,6 +49,7 @@ private:
     FILE *err_;
     bool errTty_;
     QString barTask_;
+    int barPercent_ = -2;
     QString lastTask_;
     int lastStep_ = -1;
     int lastJsonPercent_ = -1;

@@ -438,6 +438,7 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     }
     if (message.isEmpty())
         message = QStringLiteral("the update ended with status 0x%1").arg(result.statusType, 0, 16);
+    message = message.simplified();
     if (code == ExitDone)
         out_.result(QStringLiteral("Update finished: %1").arg(message));
     else
