@@ -2,6 +2,9 @@
 // sub-tickets by type.
 #include "ticket/DictTicket.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ticket/TicketKeys.h"
 
 namespace brivo::ticket {
@@ -31,7 +34,20 @@ const std::string *typeOf(const DictValue *ticket) {
 
 namespace {
 
-VOK_Value *lookUpAt(const DictValue *ticket, std::string_view key, bool skipPaperInfo, int depth) {
+// Sub-tickets already searched. A ticket shared by several containers is searched once: a
+// second search would find nothing the first did not, and a ticket shared at many levels
+// would otherwise be searched an exponential number of times.
+using Seen = std::vector<const VOK_Value *>;
+
+bool firstVisit(Seen &seen, const VOK_Value *v) {
+    if (std::find(seen.begin(), seen.end(), v) != seen.end())
+        return false;
+    seen.push_back(v);
+    return true;
+}
+
+VOK_Value *lookUpAt(const DictValue *ticket, std::string_view key, bool skipPaperInfo, int depth,
+                    Seen &seen) {
     if (VOK_Value *v = ticket->get(key))
         return v;
     const ArrayValue *subs = asArray(ticket->get(kSubTicketsKey));
@@ -46,25 +62,31 @@ VOK_Value *lookUpAt(const DictValue *ticket, std::string_view key, bool skipPape
             if (!type || equalsIgnoringCase(*type, kPaperInfoTicketType))
                 continue;
         }
-        if (VOK_Value *v = lookUpAt(sub, key, skipPaperInfo, depth + 1))
+        if (!firstVisit(seen, sub))
+            continue;
+        if (VOK_Value *v = lookUpAt(sub, key, skipPaperInfo, depth + 1, seen))
             return v;
     }
     return nullptr;
 }
 
 // True when target can be reached from v through arrays and dictionaries.
-bool reaches(const VOK_Value *v, const VOK_Value *target, int depth) {
+bool reaches(const VOK_Value *v, const VOK_Value *target, int depth, Seen &seen) {
     if (v == target)
         return true;
     if (depth > 2 * kMaxTicketDepth + 8)
         return true; // too deep to tell: refuse rather than risk a cycle
-    if (const ArrayValue *a = asArray(v)) {
+    const ArrayValue *a = asArray(v);
+    const DictValue *d = asDict(v);
+    if ((!a && !d) || !firstVisit(seen, v))
+        return false;
+    if (a) {
         for (const ValuePtr &item : a->items())
-            if (reaches(item.get(), target, depth + 1))
+            if (reaches(item.get(), target, depth + 1, seen))
                 return true;
-    } else if (const DictValue *d = asDict(v)) {
+    } else {
         for (const auto &entry : d->entries())
-            if (reaches(entry.second.get(), target, depth + 1))
+            if (reaches(entry.second.get(), target, depth + 1, seen))
                 return true;
     }
     return false;
@@ -78,7 +100,10 @@ ArrayValue *subTicketArray(DictValue *container) {
 } // namespace
 
 VOK_Value *lookUp(const DictValue *ticket, std::string_view key, bool skipPaperInfo) {
-    return lookUpAt(ticket, key, skipPaperInfo, 0);
+    if (VOK_Value *v = ticket->get(key))
+        return v;
+    Seen seen;
+    return lookUpAt(ticket, key, skipPaperInfo, 0, seen);
 }
 
 DictValue *directSubTicket(const DictValue *ticket, std::string_view type) {
@@ -102,7 +127,8 @@ int32_t addSubTicket(DictValue *container, DictValue *sub) {
     if (!subs || !type)
         return kCannotAddSubTicket;
     // A ticket that held itself would send every look-up round in circles.
-    if (reaches(sub, subs, 0))
+    Seen seen;
+    if (reaches(sub, subs, 0, seen))
         return kCannotAddSubTicket;
     for (ValuePtr &item : subs->items()) {
         const DictValue *present = asDict(item.get());

@@ -90,6 +90,30 @@ TEST(CFWrapTicket, LookUpRuleSearchesSubTicketsDepthFirst) {
     EXPECT_EQ(code, kNotFound);
 }
 
+TEST(CFWrapTicket, SharedSubTicketsAreSearchedOnce) {
+    // Sixty levels, each holding the next ticket twice: searched naively, a missing key would
+    // take 2^60 steps.
+    std::vector<Owned> levels;
+    for (int i = 0; i < 60; ++i)
+        levels.push_back(ticket("vendor.Level" + std::to_string(i)));
+    for (int i = 0; i + 1 < 60; ++i) {
+        VOK_ValueRef subs =
+            VOK_ValDictGet(levels[static_cast<size_t>(i)], "cfwrappmticket.subtickets");
+        VOK_ValArrayAppend(subs, levels[static_cast<size_t>(i) + 1]);
+        VOK_ValArrayAppend(subs, levels[static_cast<size_t>(i) + 1]);
+    }
+    setString(levels.back(), "bottom", "found");
+    int32_t code = 1;
+    EXPECT_EQ(getString(levels.front(), "bottom", &code), "found");
+    EXPECT_EQ(code, 0);
+    getString(levels.front(), "missing", &code);
+    EXPECT_EQ(code, kNotFound);
+    Owned extra = ticket("vendor.Extra");
+    EXPECT_EQ(CFWrapTicketSetTicket(levels.back(), levels.front(), 0), kCannotAdd)
+        << "the first level is reachable from itself through the last";
+    EXPECT_EQ(CFWrapTicketSetTicket(levels.front(), extra, 0), 0);
+}
+
 TEST(CFWrapTicket, ObjectGettersHandOutTheStoredObjectWhateverItsKind) {
     Owned t = ticket("com.apple.print.JobTicket");
     Owned k = str("k");
