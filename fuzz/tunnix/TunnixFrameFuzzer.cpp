@@ -11,6 +11,8 @@
 
 #include "CommandHandler.h"
 #include "CommandLoop.h"
+#include "FakeUsbTransport.h"
+#include "UsbModule.h"
 
 namespace {
 
@@ -63,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         written += static_cast<std::size_t>(n);
     }
     lseek(in, 0, SEEK_SET);
-    // No I/O modules: nothing the input says can reach a printer or the network.
-    tunnix::CommandHandler handler("en_US.", {});
+    // Only a USB module on a fake bus: nothing the input says can reach a printer or the
+    // network, while addresses, contexts and jobs are still exercised.
+    auto transport = std::make_shared<tunnix::test::FakeUsbTransport>();
+    transport->add("MFG:Velmora;MDL:PX-9000;FWVER:1.07;", "SN1", 2);
+    std::vector<std::unique_ptr<tunnix::IoModule>> modules;
+    modules.push_back(std::make_unique<tunnix::UsbModule>(transport));
+    tunnix::CommandHandler handler("en_US.", std::move(modules));
     tunnix::CommandLoop loop(in, out, handler);
     const int status = loop.run();
     if (status != 0 && status != 2 && status != 3) {
