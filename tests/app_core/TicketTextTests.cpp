@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &param) { return std::string(param.param.label); });
 
 TEST_F(TicketTextTest, LongTextsAreCutTo255BytesEvenInsideACharacter) {
-    // 100 three-byte characters: 300 bytes of UTF-8, cut inside the 86th.
-    QByteArray raw;
+    // "A" and 100 three-byte characters: 301 bytes of UTF-8; 255 bytes end two bytes into the
+    // 85th character.
+    QByteArray raw("\x00\x41", 2);
     for (int i = 0; i < 100; ++i)
         raw.append("\x30\x42", 2);
     ASSERT_EQ(FakeIOS_TicketSetData(ticket_, "ostrel.DeviceLocationsByData", raw.constData(),
@@ -106,8 +107,9 @@ TEST_F(TicketTextTest, LongTextsAreCutTo255BytesEvenInsideACharacter) {
               0);
     const QByteArray text(buffer);
     ASSERT_EQ(text.size(), 255);
-    EXPECT_EQ(text.left(3), QByteArray("\xE3\x81\x82"));
-    EXPECT_EQ(text.right(0).size(), 0);
+    EXPECT_EQ(text.left(4), QByteArray("A\xE3\x81\x82"));
+    // The cut keeps the first two bytes of the character it splits.
+    EXPECT_EQ(text.right(5), QByteArray("\xE3\x81\x82\xE3\x81"));
     EXPECT_EQ(buffer[255], '\0');
 
     // A smaller buffer is cut the same way.
@@ -115,7 +117,7 @@ TEST_F(TicketTextTest, LongTextsAreCutTo255BytesEvenInsideACharacter) {
     ASSERT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceLocations", small,
                                                    sizeof small, false),
               0);
-    EXPECT_EQ(QByteArray(small), QByteArray("\xE3\x81\x82"));
+    EXPECT_EQ(QByteArray(small), QByteArray("A\xE3\x81"));
 }
 
 TEST_F(TicketTextTest, WithoutRawBytesThePlainTextIsRead) {
