@@ -146,12 +146,24 @@ void QuentaCli::onInterrupt() {
 }
 
 bool QuentaCli::createManager() {
-    manager_ = QuentaManager::create();
+    int32_t started = 0;
+    manager_ = QuentaManager::create(nullptr, &started);
     if (!manager_) {
-        fail(ExitFailed,
-             QStringLiteral("cannot start the printer I/O library %1 (set QUENTA_COMMONLIB_PATH "
-                            "to the path of libBrivoCommonLib64.so)")
-                 .arg(QString::fromUtf8(ACS_IOSFrameworkPath())));
+        const QString path = QString::fromUtf8(ACS_IOSFrameworkPath());
+        QString why;
+        if (started == kACS_ErrNoFramework)
+            why = QStringLiteral("the printer I/O library %1 cannot be loaded (set "
+                                 "QUENTA_COMMONLIB_PATH to the path of libBrivoCommonLib64.so)")
+                      .arg(path);
+        else if (started == kACS_ErrMissingFunction)
+            why = QStringLiteral("the printer I/O library %1 lacks one of the I/O service "
+                                 "functions")
+                      .arg(path);
+        else
+            why = QStringLiteral("the I/O service of the library %1 did not start (result %2)")
+                      .arg(path)
+                      .arg(started);
+        fail(ExitFailed, why);
         return false;
     }
     searchFlow_ = std::make_unique<SearchFlow>(*manager_, prompter_);

@@ -31,8 +31,8 @@ bool QuentaManager::isFirstLaunch() {
     return g_isFirstLaunch.load();
 }
 
-std::unique_ptr<QuentaManager> QuentaManager::create(QObject *parent) {
-    auto controller = IOSWrapController::create();
+std::unique_ptr<QuentaManager> QuentaManager::create(QObject *parent, int32_t *outStartResult) {
+    auto controller = IOSWrapController::create(outStartResult);
     if (!controller)
         return nullptr;
     return std::unique_ptr<QuentaManager>(new QuentaManager(std::move(controller), parent));

@@ -30,8 +30,10 @@ public:
     static constexpr int TRYCOUNT = 2;
     static constexpr int SLEEPSEC = 10;
 
-    // Creation fails (nullptr) when the printer access controller cannot start the I/O binding.
-    static std::unique_ptr<QuentaManager> create(QObject *parent = nullptr);
+    // Creation fails (nullptr) when the printer access controller cannot start the I/O binding;
+    // outStartResult then receives the binding's result.
+    static std::unique_ptr<QuentaManager> create(QObject *parent = nullptr,
+                                                 int32_t *outStartResult = nullptr);
     ~QuentaManager() override;
 
     // Search pipeline.

@@ -1,5 +1,6 @@
-// Ctrl-C in the quenta program, with the fake I/O library scripted across processes: a search
-// and a question waiting for its answer both end at once as cancelled, and nothing is sent.
+// The quenta program as a process, with the fake I/O library scripted across processes: Ctrl-C
+// during a search and during a question ends it at once as cancelled with nothing sent, and an
+// I/O library that cannot be started is named with the reason.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,6 +91,29 @@ TEST_F(CliInterruptTest, InterruptedQuestionSendsNothing) {
     EXPECT_EQ(code, 3) << err.toStdString();
     EXPECT_TRUE(err.contains("the update was cancelled")) << err.toStdString();
     EXPECT_TRUE(QDir(root_.filePath("jobs")).entryList({"job-*.bin"}, QDir::Files).isEmpty());
+}
+
+TEST(CliLibraryTest, LibraryThatCannotStartIsNamed) {
+    const struct {
+        QString library;
+        const char *reason;
+    } cases[] = {
+        {QStringLiteral("/nonexistent/libBrivoCommonLib64.so"), "cannot be loaded"},
+        {QStringLiteral(QUENTA_FAKE_IOS_NO_FUNCTION_PATH),
+         "lacks one of the I/O service functions"},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUENTA_COMMONLIB_PATH", c.library);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUENTA_PROGRAM), {"candidates"});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.library) && err.contains(QString::fromLatin1(c.reason)))
+            << err.toStdString();
+    }
 }
 
 } // namespace
