@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "JobStream.h"
 #include "PrinterFacts.h"
 #include "Status.h"
 
@@ -33,19 +34,6 @@ struct JobSettings {
     std::string jobName;
     int copies = 1;
     bool ignoreOffline = false;
-};
-
-// An open job: chunks go to the printer as they come.
-class JobStream {
-public:
-    virtual ~JobStream() = default;
-    // Writes all bytes; on success accepted = size.
-    virtual Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) = 0;
-    // Ends the job's data and reads the printer's answer. On kPrinterErrorState, statusCode
-    // holds the printer's code.
-    virtual Status finish(std::int32_t &statusCode) = 0;
-    // Drops what was sent so far; the stream may be written again afterwards (a new job).
-    virtual Status cancel() = 0;
 };
 
 class IoModule {

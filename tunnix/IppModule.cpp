@@ -10,6 +10,7 @@
 
 #include "DnsSdBrowser.h"
 #include "IppClient.h"
+#include "IppJobStream.h"
 #include "PrinterConfig.h"
 #include "StateMapping.h"
 #include "SystemLibraries.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Status.h"
+#include "UsbChannel.h"
 
 namespace tunnix {
 
@@ -24,17 +25,6 @@ struct UsbPrinterDevice {
     std::string deviceId; // the IEEE 1284 device ID (GET_DEVICE_ID), empty when unreadable
     std::string product;  // the USB product string
     std::string serial;   // the USB serial number string
-};
-
-// An open printer interface for one job.
-class UsbChannel {
-public:
-    virtual ~UsbChannel() = default;
-    // A bulk OUT transfer; transferred receives the bytes the device took.
-    virtual Status bulkOut(const std::uint8_t *bytes, std::size_t size,
-                           std::size_t &transferred) = 0;
-    // The printer class's SOFT_RESET request: drops what the device buffered.
-    virtual Status softReset() = 0;
 };
 
 class UsbTransport {
