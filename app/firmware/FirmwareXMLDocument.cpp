@@ -187,10 +187,15 @@ void FirmwareXMLDocument::parse(const QByteArray &bytes) {
     if (doc->extSubset)
         return refuse(QStringLiteral("the document refers to an external DTD"));
     if (xmlDtdPtr dtd = doc->intSubset) {
-        if (dtd->ExternalID || dtd->SystemID)
-            return refuse(QStringLiteral("the document refers to an external DTD"));
         if (hasEntries(dtd->entities) || hasEntries(dtd->pentities))
             return refuse(QStringLiteral("the document declares entities"));
+        // A DTD named outside the document is never fetched; without it the document cannot be
+        // validated, so it is held to well-formedness and the readers' own rules, like one
+        // without any DTD.
+        if (dtd->ExternalID || dtd->SystemID) {
+            doc_ = doc;
+            return;
+        }
         xmlValidCtxtPtr validator = xmlNewValidCtxt();
         if (!validator)
             return refuse(QStringLiteral("out of memory"));

@@ -9,10 +9,11 @@
 namespace quenta {
 
 // Parses without network access, without entity substitution and without loading anything from
-// outside the document: every external entity and external DTD is refused, a document that
-// declares entities of its own is refused, the input size is capped, the parser's own nesting
-// limit stays on. A document type declaration inside the document is validated. Any parser or
-// validation error makes the document unusable.
+// outside the document: a document that declares entities (external or its own) is refused, a
+// DTD named outside the document is never loaded (such a document is read unvalidated), the
+// input size is capped, the parser's own nesting limit stays on. A document type declaration
+// held wholly inside the document is validated. Any parser or validation error makes the
+// document unusable.
 class FirmwareXMLDocument {
 public:
     static constexpr qint64 MaxInputSize = 8 * 1024 * 1024;

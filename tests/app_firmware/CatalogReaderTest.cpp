@@ -293,8 +293,30 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {},
                     nullptr},
-        CatalogCase{"external DTD refused",
+        // A DTD named outside the document is not loaded (this one would not even parse): the
+        // catalog is held to its rules alone.
+        CatalogCase{"external DTD not loaded",
                     "<!DOCTYPE update_info SYSTEM \"file:///etc/passwd\">" + root(Attrs, PlainItem),
+                    0,
+                    {A},
+                    Note},
+        CatalogCase{"public external DTD not fetched",
+                    "<!DOCTYPE update_info PUBLIC \"-//Velmora//DTD Catalog//EN\" "
+                    "\"http://127.0.0.1:9/update_info.dtd\">" +
+                        root(Attrs, PlainItem),
+                    0,
+                    {A},
+                    Note},
+        CatalogCase{
+            "external DTD with a partial internal subset",
+            "<!DOCTYPE update_info SYSTEM \"update_info.dtd\" [<!ELEMENT model (#PCDATA)>]>" +
+                root(Attrs, PlainItem),
+            0,
+            {A},
+            Note},
+        CatalogCase{"external DTD and a declared entity",
+                    "<!DOCTYPE update_info SYSTEM \"update_info.dtd\" [<!ENTITY x \"A\">]>" +
+                        root(Attrs, item("<model>&x;</model><version>1</version>")),
                     1,
                     {},
                     nullptr},

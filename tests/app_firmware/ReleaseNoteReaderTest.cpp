@@ -137,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A"}},
         NoteCase{"wrong root", "<notes version=\"1.0\"><update_data_item/></notes>", {"en"}, 1, {}},
         NoteCase{"not well-formed", "<update_info version=\"1.0\">", {"en"}, 1, {}},
+        NoteCase{"external DTD not loaded",
+                 "<!DOCTYPE update_info SYSTEM \"file:///etc/passwd\">" +
+                     file("version=\"1.0\"", item("<model>A</model>")),
+                 {"en"},
+                 0,
+                 {"A"}},
         NoteCase{"entities refused",
                  "<!DOCTYPE update_info [<!ENTITY e \"E\">]>" +
                      file("version=\"1.0\"", item("<model>A</model><release_note_en>&e;"
