@@ -21,9 +21,18 @@ const char *userName() {
 
 IppJobStream::IppJobStream(IppTarget target, JobSettings settings)
     : target_(std::move(target)), settings_(std::move(settings)) {
+    // IPP names hold at most 255 bytes: the caller's name is cut (on a character boundary) to
+    // leave room for the tag that makes it unique.
+    std::string base = settings_.jobName.empty() ? std::string("Tunnix job") : settings_.jobName;
+    if (base.size() > 200) {
+        std::size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        base.resize(cut);
+    }
     std::random_device random;
-    uniqueName_ = (settings_.jobName.empty() ? std::string("Tunnix job") : settings_.jobName) +
-                  " [" + std::to_string(getpid()) + "-" + std::to_string(random()) + "]";
+    uniqueName_ = base + " [" + std::to_string(getpid()) + "-" + std::to_string(random()) + "]";
 }
 
 IppJobStream::~IppJobStream() {

@@ -655,6 +655,18 @@ TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
 
     request.setSInt32("copies", 0);
     EXPECT_EQ(t.call(24, &request).status, kBadArgument);
+
+    // A name longer than IPP allows is cut, not refused.
+    request.setSInt32("copies", 1);
+    request.setString("jobName", std::string(300, 'n') + "é");
+    const auto longName = t.call(24, &request);
+    ASSERT_EQ(longName.status, 0);
+    Ticket abort = Ticket::create();
+    abort.setBoolean("abortFlag", true);
+    abort.setData(
+        "iosAgencyContext",
+        longName.ticket.getData("iosAgencyContext").value_or(std::vector<std::uint8_t>{}));
+    EXPECT_EQ(t.call(26, &abort).status, 0);
 }
 
 } // namespace
