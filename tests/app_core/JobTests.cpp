@@ -146,14 +146,31 @@ TEST_F(JobTest, PartlyAcceptedChunksAreContinuedFromWhereThePrinterStopped) {
 }
 
 TEST_F(JobTest, WarningAndErrorStatesOfASendCountAsAccepted) {
-    FakeIOS_SetFailure(printer_, "JobSend", 10502, 3, 0, 1);
-    const QByteArray data = pattern(40000);
+    for (const int32_t code : {10502, 10501}) {
+        FakeIOS_Reset();
+        progress_.clear();
+        printer_ = addPrinter("Rendezvous", "iPF-A", 1, 0, "x");
+        record_ = search(true, {firmEntry("iPF-A", 2, 0)})[0];
+        FakeIOS_SetFailure(printer_, "JobSend", code, 3, 0, 1);
+        const QByteArray data = pattern(40000);
+        ASSERT_EQ(controller_->startUpdate(record_, false), 0) << code;
+        EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0) << code;
+        EXPECT_EQ(controller_->endUpdate(false), 0) << code;
+        ASSERT_EQ(progress_.size(), 3u) << code;
+        EXPECT_EQ(progress_[0], (Progress{40000, 0})) << code;
+        EXPECT_EQ(progress_[1], (Progress{7232, 0})) << code;
+        EXPECT_EQ(jobBytes(), data) << code;
+    }
+}
+
+TEST_F(JobTest, APrinterThatReportsMoreThanOfferedNeverMovesPastTheChunk) {
+    FakeIOS_SetOverReport(printer_, 5000);
+    const QByteArray data = pattern(70000);
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
     EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0);
     EXPECT_EQ(controller_->endUpdate(false), 0);
-    ASSERT_EQ(progress_.size(), 3u);
-    EXPECT_EQ(progress_[0], (Progress{40000, 0}));
-    EXPECT_EQ(progress_[1], (Progress{7232, 0}));
+    EXPECT_EQ(progress_,
+              (std::vector<Progress>{{70000, 0}, {70000 - 32768, 0}, {70000 - 65536, 0}, {0, 64}}));
     EXPECT_EQ(jobBytes(), data);
 }
 
@@ -237,6 +254,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenFailureTest,
                                            OpenFailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
                                            OpenFailureCase{"ChannelFailure", -1, 0, -1}),
                          [](const auto &param) { return std::string(param.param.label); });
+
+TEST_F(JobTest, AnOpenThatAnswersSuccessWithoutAJobIsAFailure) {
+    FakeIOS_SetFailure(printer_, "JobOpen", 0, 0, 0, 1);
+    EXPECT_EQ(controller_->startUpdate(record_, false), -999);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 1);
+    EXPECT_FALSE(controller_->isStartUpdate());
+    EXPECT_FALSE(controller_->hasJob());
+    EXPECT_EQ(controller_->transferUpdate(writeFile("abc")), -999);
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 0);
+}
 
 TEST_F(JobTest, OpeningNeedsARecordWithAnAddress) {
     EXPECT_EQ(controller_->startUpdate(nullptr, false), -999);

@@ -79,6 +79,7 @@ struct Printer {
     std::map<std::string, Failure> failures;
     uint32_t sendLimit = 0;
     int zeroAccepts = 0;
+    uint32_t overReport = 0;
     std::vector<Job> jobs;
 };
 
@@ -325,6 +326,12 @@ void FakeIOS_SetZeroAccepts(int printer, int count) {
     Lock lock(state().mutex);
     if (Printer *p = printerAt(printer))
         p->zeroAccepts = count;
+}
+
+void FakeIOS_SetOverReport(int printer, uint32_t extraBytes) {
+    Lock lock(state().mutex);
+    if (Printer *p = printerAt(printer))
+        p->overReport = extraBytes;
 }
 
 int FakeIOS_CallCount(const char *functionName) {
@@ -811,7 +818,7 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
     }
     const auto *b = static_cast<const uint8_t *>(data);
     j->bytes.insert(j->bytes.end(), b, b + accepted);
-    *ioLength = accepted;
+    *ioLength = accepted + p->overReport;
     writeJobFile(job->printer, job->job, *j);
     return 0;
 }

@@ -69,6 +69,8 @@ void FakeIOS_SetFailure(int printer, const char *operation, int32_t code, int32_
                         int skip, int count);
 void FakeIOS_SetSendLimit(int printer, uint32_t maxBytesPerSend);
 void FakeIOS_SetZeroAccepts(int printer, int count);
+/* A faulty printer: every accepted send reports extraBytes more than it took. */
+void FakeIOS_SetOverReport(int printer, uint32_t extraBytes);
 
 /* How often an IOS_ function (by its full name) was called since the last reset. */
 int FakeIOS_CallCount(const char *functionName);
