@@ -102,8 +102,13 @@ TEST(CliLibraryTest, LibraryThatCannotStartIsNamed) {
         {QStringLiteral(QUENTA_FAKE_IOS_NO_FUNCTION_PATH),
          "lacks one of the I/O service functions"},
     };
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
     for (const auto &c : cases) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("QUENTA_COMMONLIB_PATH", c.library);
         QProcess process;
         process.setProcessEnvironment(env);
