@@ -86,6 +86,13 @@ QString utf8OrNull(const char *bytes) {
     return text.isNull() ? QString("") : text;
 }
 
+// An entry is for a printer when both name the same model. A missing name on either side
+// matches nothing (Qt would take a null and an empty string as equal).
+bool isEntryForModel(const QVariantMap &entry, const QString &productName) {
+    const QString model = entry.value(kProductNameKey).toString();
+    return !model.isNull() && !productName.isNull() && model == productName;
+}
+
 void post(const QString &name, const QVariantMap &userInfo = {}) {
     NotificationCenter::defaultCenter().post(name, userInfo);
 }
@@ -231,8 +238,7 @@ void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses
         if (!isSupportVersion(record->printerVerNo()))
             continue;
         for (const QVariantMap &entry : firmList) {
-            if (entry.value(kProductNameKey).toString() != record->productName() ||
-                record->productName().isNull())
+            if (!isEntryForModel(entry, record->productName()))
                 continue;
             arrangePrinterInfo(entry, record);
             record->setPrinterIdx(number);
@@ -255,8 +261,7 @@ bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,
     const bool result = gatherAttributeFromPrinterAddress(address, record);
     if (record) {
         for (const QVariantMap &entry : firmList) {
-            if (!record->productName().isNull() &&
-                entry.value(kProductNameKey).toString() == record->productName()) {
+            if (isEntryForModel(entry, record->productName())) {
                 arrangePrinterInfo(entry, record);
                 break;
             }
@@ -463,7 +468,7 @@ void IOSWrapController::arrangePrinterInfo(const QVariantMap &entry, const Print
     if (printerVersion < newVersion ||
         (printerVersion == newVersion && printerRevision < newRevision)) {
         status |= 0x1;
-    } else if (record->productName() == entry.value(kProductNameKey).toString() && downgrade) {
+    } else if (isEntryForModel(entry, record->productName()) && downgrade) {
         status |= 0x1;
         record->setHasHistory(false);
         record->setIsFromWeb(false);

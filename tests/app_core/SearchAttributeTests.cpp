@@ -232,6 +232,32 @@ TEST_F(AttributePassTest, TwoEntriesOfOneModelListTheRecordTwice) {
     EXPECT_EQ(result[0]->printerIdx(), 1u);
 }
 
+TEST_F(AttributePassTest, APrinterWithoutAModelMatchesNoEntry) {
+    // Printers without a usable model name against entries without one.
+    const int empty = addPrinter("Rendezvous", "iPF-A", 1, 0, "empty");
+    FakeIOS_SetString(empty, "ostrel.ComponentModel", "");
+    const int bad = addPrinter("Rendezvous", "iPF-A", 1, 0, "bad");
+    FakeIOS_SetString(bad, "ostrel.ComponentModel", "\xFF\xFE");
+    const int unopenable = addPrinter("Rendezvous", "iPF-A", 1, 0, "closed");
+    FakeIOS_SetFailure(unopenable, "AdminOpen", 10553, 0, 0, -1);
+    addPrinter("Rendezvous", "iPF-A", 1, 0, "good");
+    QVariantMap nameless = firmEntry("iPF-A", 2, 0);
+    nameless.remove("kProductName");
+    const QList<QVariantMap> firm{nameless, firmEntry("iPF-A", 2, 0)};
+    const auto addresses = search(true, firm);
+    ASSERT_EQ(addresses.size(), 4);
+    controller_->obtainNetworkPrinterInfo(addresses, firm, false);
+    const auto result = controller_->NetworkPrinterInfoArray();
+    ASSERT_EQ(result.size(), 1);
+    EXPECT_EQ(result[0]->machineName(), "good");
+    EXPECT_EQ(result[0]->printerIdx(), 0u);
+
+    auto record = addresses[0];
+    ASSERT_TRUE(controller_->onePrinterAttribute(record->printerAddress(), {nameless}, record));
+    EXPECT_TRUE(record->productName().isEmpty());
+    EXPECT_TRUE(record->infoDate().isNull());
+}
+
 TEST_F(AttributePassTest, CancelDuringTheFirstLoopLeavesTheResultEmpty) {
     for (int i = 0; i < 4; ++i)
         addPrinter("Rendezvous", "iPF-A", 1, 0, "p");

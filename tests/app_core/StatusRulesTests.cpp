@@ -220,6 +220,34 @@ TEST(ArrangeEdgeTest, EntryWithoutOptionalKeysKeepsUrlAndSize) {
     IOSWrapController::arrangePrinterInfo({}, nullptr);
 }
 
+TEST(ArrangeEdgeTest, ADowngradeEntryNeedsTheRecordsOwnModel) {
+    // A printer at the entry's version is up to date unless the downgrade entry is for its model;
+    // a missing model name on either side is no match.
+    const struct {
+        QString recordModel;
+        QVariant entryModel; // invalid: the entry has no "kProductName"
+        uint32_t expected;
+    } cases[] = {
+        {"M", QString("M"), 0x1},        {"M", QString("N"), 0x2},
+        {"M", QVariant(), 0x2},          {QString(), QVariant(), 0x2},
+        {QString(""), QVariant(), 0x2},  {QString(), QString(""), 0x2},
+        {QString(""), QString(""), 0x1},
+    };
+    for (const auto &c : cases) {
+        auto record = std::make_shared<PrinterInfo>();
+        record->setProductName(c.recordModel);
+        record->setIsOnline(true);
+        record->setPrinterVerNo(2);
+        QVariantMap entry{{"kFirmVersion", 2}, {"kFirmRevision", 0}, {"kDowngrade", true}};
+        if (c.entryModel.isValid())
+            entry.insert("kProductName", c.entryModel);
+        IOSWrapController::arrangePrinterInfo(entry, record);
+        EXPECT_EQ(record->statusType(), c.expected)
+            << c.recordModel.isNull() << c.recordModel.toStdString() << "/"
+            << c.entryModel.toString().toStdString();
+    }
+}
+
 TEST(PrinterInfoTest, StartsEmptyAndKeepsWhatIsSet) {
     PrinterInfo record;
     EXPECT_EQ(record.printerIdx(), 0u);
