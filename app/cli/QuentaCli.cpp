@@ -91,9 +91,14 @@ void QuentaCli::fail(int code, const QString &message) {
     if (options_.json) {
         QJsonObject object{{QStringLiteral("success"), false},
                            {QStringLiteral("error"), message},
+                           {QStringLiteral("message"), message},
                            {QStringLiteral("exitCode"), code}};
         if (options_.command == CliOptions::Command::Search)
             object.insert(QStringLiteral("printers"), QJsonArray());
+        // The update commands' last line always has the fields of an update's outcome.
+        if (options_.command == CliOptions::Command::Update ||
+            options_.command == CliOptions::Command::Downgrade)
+            object.insert(QStringLiteral("statusType"), 0);
         out_.jsonLine(object);
     }
     finish(code);

@@ -257,8 +257,11 @@ TEST_P(CliExitTest, EndsWithItsCodeAndNamesWhatHappened) {
         ASSERT_FALSE(objects.empty());
         const QJsonObject last = objects.back();
         EXPECT_EQ(last.value("success").toBool(), c.exitCode == 0) << result.out.toStdString();
-        EXPECT_TRUE(last.contains("message") || last.contains("error"));
+        EXPECT_TRUE(last.value("message").isString());
         EXPECT_EQ(last.value("exitCode").toInt(), c.exitCode);
+        if (c.arguments.first() == "update") {
+            EXPECT_TRUE(last.value("statusType").isDouble()) << result.out.toStdString();
+        }
     }
 }
 
@@ -273,6 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"NoAnswer", {"update", "alpha"}, {}, -1, {}, 3, "cancelled", 0},
         ExitCase{"NoSuchPrinter",
                  {"update", "gamma", "--yes"},
+                 {},
+                 -1,
+                 {},
+                 4,
+                 "no printer \"gamma\"",
+                 0},
+        ExitCase{"NoSuchPrinterJson",
+                 {"update", "gamma", "--yes", "--json"},
                  {},
                  -1,
                  {},
