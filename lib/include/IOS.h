@@ -122,7 +122,9 @@ BRIVO_EXPORT VOK_Status IOS_AdminSetInfo(IOSConnection *connection, IOSTicketRef
                                          IOSTicketRef reply);
 BRIVO_EXPORT VOK_Status IOS_AdminControlInfo(IOSConnection *connection, IOSTicketRef request,
                                              IOSTicketRef reply);
-/* Command 21; on 0 the connection is gone, otherwise it stays open. */
+/* Command 21; on 0 the connection is gone, otherwise it stays open and may be closed again. After
+ * -1 (the accessor stopped answering) the accessor is already ended and reaped; the next close
+ * only releases the record and returns 0. */
 BRIVO_EXPORT VOK_Status IOS_AdminClose(IOSConnection *connection);
 
 /* Registers callBack for state changes of the connection's printer, replacing an earlier one.
@@ -151,7 +153,9 @@ BRIVO_EXPORT VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32
                                     VOK_Boolean endOfJob, int32_t *outStatus);
 /* Command 15; the job stays open. */
 BRIVO_EXPORT VOK_Status IOS_JobCancel(IOSConnection *job);
-/* Command 16; on 0 the job is gone, otherwise it stays open. */
+/* Command 16; on 0 the job is gone, otherwise it stays open and may be closed again. After -1
+ * the accessor is already ended and reaped; the next close only releases the record and returns
+ * 0. */
 BRIVO_EXPORT VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outStatus);
 
 /* Agency jobs: commands 24, 25, 26; results 0 or 10558, 10559, 10560. */
@@ -161,7 +165,9 @@ BRIVO_EXPORT VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob,
                                             VOK_Boolean isHDDDevice);
 BRIVO_EXPORT VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data,
                                            uint32_t *ioLength);
-/* With abortJob set the job always ends, whatever the result. */
+/* With abortJob set the job always ends, whatever the result. Without it a failed close leaves
+ * the job open; when the accessor stopped answering it is ended and reaped at once, and the next
+ * close only releases the record and returns 0. */
 BRIVO_EXPORT VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob);
 
 /* ---- I/O tickets, attribute values and arrays ---- */

@@ -53,6 +53,20 @@ VOK_Status takeContext(IOSConnection *connection, VOK_PMTicketRef reply, std::si
     return 0;
 }
 
+// After a channel failure the accessor can never answer again: it is ended and reaped at once, so
+// that no dead child waits for the caller, while the record itself stays valid like after every
+// failed close (a caller may close again without touching freed memory).
+void endBrokenAccessor(IOSConnection *connection) {
+    VOK_LibAccessorExit(connection->accessor);
+    connection->accessor = VokAccessor{-1, -1, -1};
+}
+
+// True once endBrokenAccessor ran: nothing is left to talk to, so the next close only releases
+// the record.
+bool accessorEnded(const IOSConnection *connection) {
+    return connection->accessor.pid <= 0;
+}
+
 VOK_Status setContext(VOK_PMTicketRef request, const IOSConnection *connection) {
     return setData(request, connection->contextKey, connection->context);
 }
@@ -288,6 +302,10 @@ VOK_Status IOS_AdminClose(IOSConnection *connection) {
     if (connection == nullptr) {
         return kBadArgument;
     }
+    if (accessorEnded(connection)) {
+        freeConnection(connection);
+        return 0;
+    }
     VOK_Status result;
     try {
         TicketHandle request;
@@ -301,11 +319,11 @@ VOK_Status IOS_AdminClose(IOSConnection *connection) {
     } catch (...) {
         result = kChannelFailure;
     }
-    // A channel failure means the accessor can no longer answer: no later close could succeed, so
-    // the connection ends here too instead of leaving a dead child and a record behind.
-    if (result == 0 || result == kChannelFailure) {
+    if (result == 0) {
         VOK_LibAccessorExit(connection->accessor);
         freeConnection(connection);
+    } else if (result == kChannelFailure) {
+        endBrokenAccessor(connection);
     }
     return result;
 }
@@ -472,6 +490,10 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
     if (job == nullptr) {
         return kBadArgument;
     }
+    if (accessorEnded(job)) {
+        freeConnection(job);
+        return 0;
+    }
     std::int32_t status = 0;
     VOK_Status result;
     try {
@@ -502,10 +524,11 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
     if (outStatus != nullptr) {
         *outStatus = status;
     }
-    // As for admin connections: after a channel failure the job cannot be closed any more.
-    if (result == 0 || result == kChannelFailure) {
+    if (result == 0) {
         VOK_LibAccessorExit(job->accessor);
         freeConnection(job);
+    } else if (result == kChannelFailure) {
+        endBrokenAccessor(job);
     }
     return result;
 }
@@ -605,6 +628,10 @@ VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
     if (job == nullptr) {
         return kAgencyCloseFailed;
     }
+    if (accessorEnded(job)) {
+        freeConnection(job);
+        return 0;
+    }
     VOK_Status result;
     try {
         TicketHandle request;
@@ -621,9 +648,11 @@ VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
     } catch (...) {
         result = kChannelFailure;
     }
-    if (result == 0 || abortJob || result == kChannelFailure) {
+    if (result == 0 || abortJob) {
         VOK_LibAccessorExit(job->accessor);
         freeConnection(job);
+    } else if (result == kChannelFailure) {
+        endBrokenAccessor(job);
     }
     return result == 0 ? 0 : kAgencyCloseFailed;
 }

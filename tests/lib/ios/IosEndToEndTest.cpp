@@ -334,6 +334,8 @@ TEST_F(EndToEnd, AccessorKilledDuringAJobFailsTheCallAndLeavesNoZombie) {
     EXPECT_EQ(IOS_JobClose(job, 0, &status), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(accessorCount(), 0) << "the killed accessor must be reaped";
+    // The failed close left the record valid; the abort the caller sends next releases it.
+    EXPECT_EQ(IOS_JobClose(job, 1, nullptr), 0);
     // The host goes on working.
     IOSIOMListRef list = nullptr;
     EXPECT_EQ(IOS_IOMListCreate(&list), 0);

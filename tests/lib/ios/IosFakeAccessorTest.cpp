@@ -382,25 +382,60 @@ TEST_F(IosFake, AgencyJobs) {
     IOS_PrinterAddressDispose(address);
 }
 
-TEST_F(IosFake, CloseOnADeadAccessorEndsTheConnectionAndReapsIt) {
+TEST_F(IosFake, CloseOnADeadAccessorReapsItAndKeepsTheRecordForTheNextClose) {
     IOSPrinterAddress *address = makeAddress();
     ASSERT_NE(address, nullptr);
+    enum class Family { admin, job, agency };
     struct Row {
         const char *name;
-        bool admin;
+        Family family;
+        VOK_Status failedClose;
     };
-    for (const Row row : {Row{"admin", true}, Row{"job", false}}) {
-        script({"reply 0 " + contextReply(kContext, true, 0), "exit"});
+    const Row rows[] = {
+        {"admin", Family::admin, -1}, {"job", Family::job, -1}, {"agency", Family::agency, 10560}};
+    for (const Row &row : rows) {
+        Ticket agency;
+        agency.setData("iosAgencyContext", std::string(76, 'A'));
+        script({"reply 0 " + (row.family == Family::agency ? file("agency.xml", agency.xml())
+                                                           : contextReply(kContext, true, 0)),
+                "exit"});
         IOSConnection *connection = nullptr;
         int32_t status = 0;
-        ASSERT_EQ(row.admin ? IOS_AdminOpen(&connection, address, nullptr)
-                            : IOS_JobOpen(&connection, address, nullptr, &status),
-                  0)
-            << row.name;
-        // The accessor ends without answering: nothing could ever close this connection, so the
-        // failed close releases it and reaps the child.
-        EXPECT_EQ(row.admin ? IOS_AdminClose(connection) : IOS_JobClose(connection, 0, &status), -1)
-            << row.name;
+        VOK_Status opened = 0;
+        switch (row.family) {
+        case Family::admin:
+            opened = IOS_AdminOpen(&connection, address, nullptr);
+            break;
+        case Family::job:
+            opened = IOS_JobOpen(&connection, address, nullptr, &status);
+            break;
+        case Family::agency:
+            opened = IOS_Agency_JobOpen2(&connection, address, "name", 1, "comment", 0);
+            break;
+        }
+        ASSERT_EQ(opened, 0) << row.name;
+        auto close = [&] {
+            switch (row.family) {
+            case Family::admin:
+                return IOS_AdminClose(connection);
+            case Family::job:
+                return IOS_JobClose(connection, 0, &status);
+            case Family::agency:
+                return IOS_Agency_JobClose(connection, 0);
+            }
+            return VOK_Status{0};
+        };
+        // The accessor ends without answering: the close fails and the dead child is reaped at
+        // once, but the record stays valid, as after any failed close.
+        EXPECT_EQ(close(), row.failedClose) << row.name;
+        EXPECT_EQ(childCount(), 0) << row.name;
+        if (row.family == Family::admin) {
+            Ticket request;
+            Ticket reply;
+            EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), -1);
+        }
+        // Closing again, as callers do after a failed close, releases the record.
+        EXPECT_EQ(close(), 0) << row.name;
         EXPECT_EQ(childCount(), 0) << row.name;
     }
     IOS_PrinterAddressDispose(address);
