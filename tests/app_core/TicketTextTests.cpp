@@ -140,6 +140,42 @@ TEST_F(TicketTextTest, WithoutCharsetThePlainTextReplacesTheRawBytes) {
     EXPECT_STREQ(buffer, "Plain");
 }
 
+TEST_F(TicketTextTest, AFailedOrImpossibleRawBytesReadFallsBackToThePlainText) {
+    const struct {
+        const char *label;
+        int32_t code;     // of the failing IOS_TicketGetData call
+        int32_t reported; // the length it reports when it answers 0
+        int skip;         // calls that work before it fails
+        bool plain;       // the reply also holds the plain text
+        int32_t result;
+        const char *text;
+    } cases[] = {
+        {"LengthQueryFails", -1, 0, 0, true, 0, "Plain"},
+        {"ReadFails", -1, 0, 1, true, 0, "Plain"},
+        {"ReadFailsNoPlainText", -1, 0, 1, false, -9589, ""},
+        {"NegativeLength", 0, -5, 0, true, 0, "Plain"},
+        {"NegativeLengthNoPlainText", 0, -5, 0, false, -9589, ""},
+    };
+    for (const auto &c : cases) {
+        FakeIOS_Reset();
+        ASSERT_EQ(ACS_IOS_TicketCreate(&ticket_), 0);
+        if (c.plain) {
+            ASSERT_EQ(ACS_IOS_TicketSetCString(ticket_, "ostrel.DeviceName", "Plain"), 0);
+        }
+        ASSERT_EQ(FakeIOS_TicketSetData(ticket_, "ostrel.DeviceNameByData", "Raw", 3), 0);
+        ASSERT_EQ(ACS_IOS_TicketSetSInt32(ticket_, "ostrel.DeviceNameCode", 4), 0);
+        FakeIOS_SetFailure(-1, "TicketGetData", c.code, c.reported, c.skip, 1);
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceName", buffer,
+                                                       sizeof buffer, false),
+                  c.result)
+            << c.label;
+        EXPECT_STREQ(buffer, c.text) << c.label;
+        EXPECT_EQ(FakeIOS_CallCount("IOS_TicketGetData"), c.skip + 1) << c.label;
+    }
+}
+
 TEST_F(TicketTextTest, OtherKeysAndAMissingBindingGiveMinus999) {
     char buffer[16] = "untouched";
     EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.ComponentModel", buffer,

@@ -1080,6 +1080,15 @@ ACS_Status IOS_TicketGetData(ACS_IOSTicketRef ticket, const char *key, void *buf
                              int32_t *ioSize) {
     Lock lock(state().mutex);
     count("IOS_TicketGetData");
+    int32_t failure = 0, reportedSize = 0;
+    if (failing(state().globalFailures, "TicketGetData", failure, reportedSize)) {
+        if (failure != 0)
+            return failure;
+        // A faulty library: success with whatever size it was told to report.
+        if (ioSize)
+            *ioSize = reportedSize;
+        return 0;
+    }
     int32_t error = 0;
     const Value *v = entryOf(ticket, key, error);
     if (!v)

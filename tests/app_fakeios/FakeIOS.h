@@ -23,7 +23,8 @@
    `code`; where the operation reports a printer status (JobOpen, JobSend, JobClose) it reports
    `statusCode`. printer -1 sets a failure that is not tied to a printer. Operations:
      global: "Initialize", "SearchKeyListCreate", "SearchKeyListAppend", "PrinterListCreate",
-             "TicketCreate", "TicketSetAttribute"
+             "TicketCreate", "TicketSetAttribute", "TicketGetData" (with code 0 it answers 0
+             and reports statusCode as the data's length)
      per printer: "GetAddress", "AdminOpen", "AdminGetInfo", "JobOpen", "JobSend", "JobClose"
    Job sends accept at most FakeIOS_SetSendLimit bytes each (0: all), and the first
    FakeIOS_SetZeroAccepts sends of each job accept nothing with result 0.
