@@ -83,6 +83,15 @@ void QuentaCli::finish(int code) {
         return;
     finished_ = true;
     exitCode_ = code;
+    // Like the window when it quits: the downloaded catalog and release notes go.
+    if (manager_) {
+        QStringList downloaded;
+        for (const QString &path : {manager_->xmlPath(), manager_->historyPath()}) {
+            if (!path.isEmpty())
+                downloaded << path;
+        }
+        DownloadFileManager::deleteXML(downloaded);
+    }
     Q_EMIT finished(code);
 }
 

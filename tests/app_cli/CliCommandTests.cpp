@@ -227,6 +227,10 @@ TEST_F(CliCommandTest, TextSearchPrintsTheTable) {
         << lines[1].toStdString();
     // Progress went to the error stream as plain lines, ending at 100.
     EXPECT_TRUE(result.err.contains("search: 100%")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Downloading the catalog from")) << result.err.toStdString();
+    // The catalog and release notes downloaded for the search are gone when the command ends.
+    EXPECT_FALSE(QFile::exists(DownloadFileManager::DownloadFilePath("mxml_quenta.xml")));
+    EXPECT_FALSE(QFile::exists(DownloadFileManager::DownloadFilePath("firm_releaseinfo.xml")));
 }
 
 struct ExitCase {

@@ -192,9 +192,11 @@ TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {
     EXPECT_EQ(beta.value("statusType").toInt(), 0x2);
     EXPECT_EQ(beta.value("iconId").toInt(), 131);
     EXPECT_EQ(beta.value("updateVersion").toString(), "2.00");
-    // The downloaded catalog and release notes are kept in the download folder.
-    EXPECT_TRUE(QFile::exists(downloads() + "/mxml_quenta.xml"));
-    EXPECT_TRUE(QFile::exists(downloads() + "/firm_releaseinfo.xml"));
+    // The downloaded catalog and release notes are removed when quenta ends, as on quitting
+    // the window; the download folder itself stays.
+    EXPECT_TRUE(QDir(downloads()).exists());
+    EXPECT_FALSE(QFile::exists(downloads() + "/mxml_quenta.xml"));
+    EXPECT_FALSE(QFile::exists(downloads() + "/firm_releaseinfo.xml"));
 }
 
 TEST_F(CliEndToEnd, UpdateSendsTheFirmwareBytesUnchanged) {
