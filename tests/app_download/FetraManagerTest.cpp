@@ -156,7 +156,8 @@ protected:
 TEST_F(Downloads, AFileArrivesWholeWithItsLengthAndProgress) {
     serve();
     download(server_.url("/fw.bin"), dest_);
-    ASSERT_EQ(recorder_.end, End::Finished) << recorder_.error->message.toStdString();
+    ASSERT_EQ(recorder_.end, End::Finished)
+        << (recorder_.error ? recorder_.error->message.toStdString() : std::string());
     EXPECT_EQ(recorder_.terminals, 1);
     EXPECT_EQ(recorder_.starts, 1);
     EXPECT_FALSE(recorder_.progressBeforeStart);
