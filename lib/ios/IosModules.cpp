@@ -88,24 +88,7 @@ VOK_Status IOS_Initialize(void) {
 void IOS_Terminate(void) {}
 
 uint16_t IOS_GetVersion(void) {
-    const std::string text = BRIVO_VERSION_STRING;
-    const auto dot = text.find('.');
-    if (text.empty() || dot == std::string::npos) {
-        return 0;
-    }
-    unsigned major = 0;
-    for (std::size_t i = 0; i < dot && text[i] >= '0' && text[i] <= '9'; ++i) {
-        major = major * 10 + static_cast<unsigned>(text[i] - '0');
-    }
-    auto digit = [&](std::size_t at) -> unsigned {
-        if (at >= text.size() || text[at] < '0' || text[at] > '9') {
-            return 0;
-        }
-        return static_cast<unsigned>(text[at] - '0');
-    };
-    const unsigned d1 = digit(dot + 1);
-    const unsigned d2 = digit(dot + 2);
-    return static_cast<uint16_t>(((major * 256u) % 65536u) + ((d1 * 16u + d2) % 256u));
+    return versionWord(BRIVO_VERSION_STRING);
 }
 
 VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList) {

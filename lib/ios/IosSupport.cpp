@@ -116,6 +116,28 @@ VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data) {
     return 0;
 }
 
+std::uint16_t versionWord(std::string_view text) {
+    text = text.substr(0, 255);
+    const auto dot = text.find('.');
+    if (text.empty() || dot == std::string_view::npos) {
+        return 0;
+    }
+    // Only the low 8 bits of the major number survive the multiplication by 256 modulo 65536.
+    unsigned major = 0;
+    for (std::size_t i = 0; i < dot && text[i] >= '0' && text[i] <= '9'; ++i) {
+        major = (major * 10 + static_cast<unsigned>(text[i] - '0')) % 256u;
+    }
+    auto digit = [&](std::size_t at) -> unsigned {
+        if (at >= text.size() || text[at] < '0' || text[at] > '9') {
+            return 0;
+        }
+        return static_cast<unsigned>(text[at] - '0');
+    };
+    const unsigned d1 = digit(dot + 1);
+    const unsigned d2 = digit(dot + 2);
+    return static_cast<std::uint16_t>(((major * 256u) % 65536u) + ((d1 * 16u + d2) % 256u));
+}
+
 std::string cutUtf8(const std::string &text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) {
         return text;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct IOSAdminPrinterState;
 typedef void (*IOSAdminEventCallBack)(struct IOSConnection *, const IOSAdminPrinterState *, void *);
@@ -84,6 +85,11 @@ VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data);
 // A string entry as UTF-8 text cut to maxBytes (never inside a character); -9589 when missing.
 VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes,
                    std::string &text);
+
+// The 16-bit version word of a version text: the number before the first "." times 256, plus the
+// two characters after it as hexadecimal digits 0 to 9 (0 for a non-digit); "3.20" gives hex
+// 0320. 0 for an empty text or one without a "." within its first 255 characters.
+std::uint16_t versionWord(std::string_view text);
 
 // Copies at most maxBytes of UTF-8 text, never splitting a character.
 std::string cutUtf8(const std::string &text, std::size_t maxBytes);

@@ -4,6 +4,7 @@
 #include "VOK_IOS.h"
 #include "VOK_Mem.h"
 #include "VOK_Value.h"
+#include "ios/IosSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -295,9 +296,39 @@ TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
 }
 
 TEST(IoVersion, VersionWordFromTheBuildVersion) {
-    EXPECT_EQ(IOS_GetVersion(), 0x0320);
+    EXPECT_STREQ(BRIVO_VERSION_STRING, "3.20");
+    EXPECT_EQ(IOS_GetVersion(), 800);
     EXPECT_EQ(IOS_Initialize(), 0);
     IOS_Terminate();
+}
+
+TEST(IoVersion, VersionWordOfAVersionText) {
+    struct Row {
+        const char *text;
+        uint16_t word;
+    };
+    const Row rows[] = {
+        {"3.20", 0x0320},
+        {"1.70.1", 0x0170},
+        {"10.05", 0x0A05},
+        {"3.2", 0x0320},
+        {"3.", 0x0300},
+        {".45", 0x0045},
+        {"v3.20", 0x0020},
+        {"3.x9", 0x0309},
+        {"257.01", 0x0101},
+        {"", 0},
+        {"320", 0},
+        {"12abc.34", 0x0C34},
+        // Only the major number's low byte survives: 99999999999 is 0xFF modulo 256.
+        {"99999999999.99", 0xFF99},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(brivo::ios::versionWord(row.text), row.word) << row.text;
+    }
+    // Only the first 255 characters are looked at.
+    EXPECT_EQ(brivo::ios::versionWord(std::string(255, '1') + ".23"), 0);
+    EXPECT_EQ(brivo::ios::versionWord("1." + std::string(300, '9')), 0x0199);
 }
 
 } // namespace
