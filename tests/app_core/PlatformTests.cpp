@@ -127,9 +127,11 @@ TEST(OperationQueueTest, RunsInOrderOnOneWorkerThread) {
 
 TEST(OperationQueueTest, CancelDropsPendingAndWaitTimesOut) {
     OperationQueue queue;
+    std::atomic<bool> started{false};
     std::atomic<bool> release{false};
     std::atomic<int> ran{0};
     queue.addOperation([&] {
+        started = true;
         while (!release)
             QThread::msleep(1);
         ++ran;
@@ -137,6 +139,9 @@ TEST(OperationQueueTest, CancelDropsPendingAndWaitTimesOut) {
     queue.addOperation([&] { ran += 100; });
     EXPECT_EQ(queue.operationCount(), 2);
     EXPECT_FALSE(queue.waitUntilAllOperationsAreFinished(50));
+    // Only an operation that has started survives the cancel; a busy machine may start it late.
+    while (!started)
+        QThread::msleep(1);
 
     queue.cancelAllOperations();
     release = true;
@@ -165,15 +170,18 @@ TEST(OperationQueueTest, CancelWaitEndsAWaitEarly) {
 }
 
 TEST(OperationQueueTest, DestructionWaitsForTheRunningOperationAndDropsTheRest) {
+    std::atomic<bool> started{false};
     std::atomic<int> ran{0};
     {
         OperationQueue queue;
         queue.addOperation([&] {
+            started = true;
             QThread::msleep(50);
             ++ran;
         });
         queue.addOperation([&] { ran += 100; });
-        QThread::msleep(10);
+        while (!started)
+            QThread::msleep(1);
     }
     EXPECT_EQ(ran, 1);
 }
