@@ -2,6 +2,8 @@
 // Tunnix browses from the other one; both joined only by a veth pair of the test's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "NetnsPair.h"
 #include "PrinterFixture.h"
 #include "TempHome.h"
@@ -73,8 +75,10 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     const std::string expected =
         "ipp://" + pair.address(NetnsSide::A) + ":" + std::to_string(printer.port()) + "/ipp/print";
     std::vector<Listed> found;
-    // A first browse may end before the other side's answer arrives; a few attempts are allowed.
-    for (int attempt = 0; attempt < 4 && found.empty(); ++attempt) {
+    // The printer's announcement may still be on its way (the other daemon probes its name
+    // first): browse again until it is seen, within a bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (found.empty() && std::chrono::steady_clock::now() < deadline) {
         const auto reply = accessor->call(28, &search, 30000);
         ASSERT_TRUE(reply.ok);
         ASSERT_EQ(reply.status, 0);
