@@ -166,12 +166,27 @@ TEST(Frame, ReadAccessorMessageRefusesNullOutsAndHugeLengths) {
     close(fds[1]);
 }
 
-// A terminal in canonical mode turns each end-of-file character into one zero-byte read while
-// the descriptor stays open, which is what the tolerance of socket_read is about.
-class ZeroReadTest : public ::testing::TestWithParam<int> {};
+// A terminal in canonical mode turns each end-of-file character (^D) at the start of a line into
+// one zero-byte read while the descriptor stays open, which is what the tolerance of socket_read
+// is about. Each case is what the terminal is fed before socket_read asks for 4 bytes.
+struct ZeroReadCase {
+    const char *name;
+    std::string input;
+    const char *expected; // the 4 bytes read, or null when the read must fail
+};
+
+void PrintTo(const ZeroReadCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+std::string eofs(int count) {
+    return std::string(static_cast<std::size_t>(count), '\x04');
+}
+
+class ZeroReadTest : public ::testing::TestWithParam<ZeroReadCase> {};
 
 TEST_P(ZeroReadTest, TenZeroByteReadsAreToleratedTheEleventhFails) {
-    const int zeroReads = GetParam();
+    const ZeroReadCase &c = GetParam();
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(grantpt(master), 0);
@@ -183,14 +198,12 @@ TEST_P(ZeroReadTest, TenZeroByteReadsAreToleratedTheEleventhFails) {
     mode.c_lflag |= ICANON;
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
-    const std::string eofs(static_cast<std::size_t>(zeroReads), '\x04');
-    ASSERT_EQ(write(master, eofs.data(), eofs.size()), static_cast<ssize_t>(eofs.size()));
-    ASSERT_EQ(write(master, "abc\n", 4), 4);
+    ASSERT_EQ(write(master, c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
     char buffer[4] = {};
     const int result = socket_read(slave, buffer, 4);
-    if (zeroReads <= 10) {
+    if (c.expected != nullptr) {
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(std::string(buffer, 4), "abc\n");
+        EXPECT_EQ(std::string(buffer, 4), c.expected);
     } else {
         EXPECT_EQ(result, -1);
     }
@@ -198,7 +211,18 @@ TEST_P(ZeroReadTest, TenZeroByteReadsAreToleratedTheEleventhFails) {
     close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ZeroReadTest, ::testing::Values(0, 1, 9, 10, 11, 12));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, ZeroReadTest,
+    ::testing::Values(ZeroReadCase{"None", "abc\n", "abc\n"},
+                      ZeroReadCase{"One", eofs(1) + "abc\n", "abc\n"},
+                      ZeroReadCase{"Nine", eofs(9) + "abc\n", "abc\n"},
+                      ZeroReadCase{"Ten", eofs(10) + "abc\n", "abc\n"},
+                      ZeroReadCase{"Eleven", eofs(11) + "abc\n", nullptr},
+                      ZeroReadCase{"Twelve", eofs(12) + "abc\n", nullptr},
+                      // One counter for the whole call: bytes arriving in between do not reset it.
+                      ZeroReadCase{"TenAroundData", eofs(6) + "a\n" + eofs(4) + "b\n", "a\nb\n"},
+                      ZeroReadCase{"ElevenAroundData", eofs(6) + "a\n" + eofs(5) + "b\n", nullptr}),
+    [](const auto &param) { return std::string(param.param.name); });
 
 TEST(Frame, SocketReadAndWriteReportErrors) {
     char byte = 0;
