@@ -1,6 +1,7 @@
 // DNS-SD between two network namespaces: the simulator advertises itself only when asked, and a
 // browser on the other side finds it at its veth address.
 #include "AvahiNamespace.h"
+#include "IppEvePrinterFixture.h"
 #include "IppTestClient.h"
 #include "NetnsPair.h"
 #include "PrinterFixture.h"
@@ -105,4 +106,34 @@ TEST(NetnsDnssd, ShellUpExecAndDownLeaveNothingBehind) {
     EXPECT_NE(runProgram({"/bin/bash", script, "exec", dir, "a", "true"}, std::chrono::seconds(10)),
               0);
     removeTree(dir);
+}
+
+TEST(NetnsDnssd, IppEvePrinterInOneSideIsFoundFromTheOther) {
+    std::string why = IppEvePrinterFixture::unavailableReason();
+    if (why.empty())
+        why = NetnsPair::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    NetnsPair pair;
+    ASSERT_TRUE(pair.ok()) << pair.error();
+    IppEvePrinterFixture printer({.model = "QX-500", .name = "Eve-500", .netns = &pair});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    EXPECT_EQ(printer.uri(), "ipp://" + pair.address(NetnsSide::A) + ":" +
+                                 std::to_string(printer.port()) + "/ipp/print");
+
+    std::string seen;
+    for (int attempt = 0; attempt < 4 && seen.find(";Eve-500;") == std::string::npos; ++attempt)
+        runProgram(
+            pair.enter(NetnsSide::B, {"/usr/bin/avahi-browse", "-r", "-t", "-p", "_ipp._tcp"}),
+            std::chrono::seconds(10), &seen);
+    std::string expected = ";Eve-500;Internet Printer;local;" + pair.hostName(NetnsSide::A) +
+                           ".local;" + pair.address(NetnsSide::A) + ";" +
+                           std::to_string(printer.port()) + ";";
+    EXPECT_NE(seen.find(expected), std::string::npos) << seen;
+
+    ScopedNetns inB(pair, NetnsSide::B);
+    ASSERT_TRUE(inB.ok());
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-500");
 }
