@@ -283,6 +283,27 @@ TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
     Vok_Mem_DisposeHandle(handle);
     VOK_ValRelease(key);
 
+    // Elements that are neither numbers nor words have no value: they read as the unknown marker.
+    VOK_ValueRef mixed = VOK_ValArrayCreate();
+    VOK_ValueRef items[] = {VOK_ValNumberCreateSInt32(9), VOK_ValDataCreate("x", 1),
+                            VOK_ValStringCreate("other"), VOK_ValArrayCreate()};
+    for (VOK_ValueRef item : items) {
+        VOK_ValArrayAppend(mixed, item);
+        VOK_ValRelease(item);
+    }
+    ASSERT_EQ(IOS_TicketSetArray(ticket_, "mixed", mixed), 0);
+    VOK_ValRelease(mixed);
+    key = VOK_ValStringCreate("mixed");
+    ASSERT_EQ(VOK_IOS_TicketGetSInt32ArrayFromObjTicket(ticket_, key, &handle, &count), 0);
+    ASSERT_EQ(count, 4);
+    std::memcpy(back, *handle, sizeof back);
+    EXPECT_EQ(back[0], 9);
+    EXPECT_EQ(back[1], kUnknown);
+    EXPECT_EQ(back[2], 0);
+    EXPECT_EQ(back[3], kUnknown);
+    Vok_Mem_DisposeHandle(handle);
+    VOK_ValRelease(key);
+
     const int32_t numbers[] = {-1, 2, 300};
     ASSERT_EQ(IOS_TicketSetSInt32Array(ticket_, "nums", numbers, 3), 0);
     key = VOK_ValStringCreate("nums");
@@ -293,6 +314,22 @@ TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
     EXPECT_EQ(back[2], 300);
     Vok_Mem_DisposeHandle(handle);
     VOK_ValRelease(key);
+}
+
+TEST_F(IoTicket, SubTicketLookupAsksOnlyTheSystemTicketFunctions) {
+    VOK_ValueRef type = VOK_ValStringCreate("com.apple.print.JobTicket");
+    IOSTicketRef inner = nullptr;
+    ASSERT_EQ(IOS_TicketCreate(&inner), 0);
+    ASSERT_EQ(VOK_Utl_PMTicketSetTicket(ticket_, inner, 0), 0);
+    // The emulated ticket holds a sub-ticket, but this look-up never reads the emulation, and
+    // the system's ticket functions do not exist here.
+    VOK_PMTicketRef found = reinterpret_cast<VOK_PMTicketRef>(0x1);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, &found), -9589);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(nullptr, type, &found), 10553);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, nullptr, &found), 10553);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, nullptr), 10553);
+    IOS_TicketDispose(inner);
+    VOK_ValRelease(type);
 }
 
 TEST(IoVersion, VersionWordFromTheBuildVersion) {
