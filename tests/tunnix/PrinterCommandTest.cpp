@@ -152,7 +152,7 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     // Listening sockets that never answer: connections succeed, requests wait for the timeout.
     std::vector<int> silent;
     std::string uris = printer.uri();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -178,8 +178,8 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     }
     ASSERT_EQ(reply.status, 0);
     EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
-    // Three silent printers asked one after the other would take at least 6 s.
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    // Four silent printers asked one after the other would take at least 8 s.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(6500));
 }
 
 TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
