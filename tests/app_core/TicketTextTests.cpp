@@ -176,6 +176,17 @@ TEST_F(TicketTextTest, AFailedOrImpossibleRawBytesReadFallsBackToThePlainText) {
     }
 }
 
+TEST_F(TicketTextTest, AFailedFallbackKeepsTheRawBytesEvenWhenTheReaderClearsItsBuffer) {
+    // The plain key holds a number: the C-string reader empties its buffer, then fails.
+    ASSERT_EQ(ACS_IOS_TicketSetSInt32(ticket_, "ostrel.DeviceName", 5), 0);
+    ASSERT_EQ(FakeIOS_TicketSetData(ticket_, "ostrel.DeviceNameByData", "raw", 3), 0);
+    char buffer[32];
+    EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceName", buffer,
+                                                   sizeof buffer, false),
+              -9589);
+    EXPECT_STREQ(buffer, "raw");
+}
+
 TEST_F(TicketTextTest, OtherKeysAndAMissingBindingGiveMinus999) {
     char buffer[16] = "untouched";
     EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.ComponentModel", buffer,
