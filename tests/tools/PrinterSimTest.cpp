@@ -5,6 +5,7 @@
 #include "ProcessUtil.h"
 
 #include <arpa/inet.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <random>
@@ -539,15 +540,21 @@ TEST(PrinterSim, CommandLineErrorsAndHelp) {
         {{"--frobnicate"}, 64},
         {{"--listen", "not-an-address"}, 1},
     };
+    // A simulator that does not start leaves no jobs folder behind in TMPDIR.
+    std::string tmp = makeTempDir("sim-usage");
+    ASSERT_FALSE(tmp.empty());
     for (const auto &c : cases) {
         std::vector<std::string> argv = {PrinterFixture::programPath()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         std::string out;
-        EXPECT_EQ(runProgram(argv, std::chrono::seconds(10), &out), c.exitCode) << c.args[0];
+        EXPECT_EQ(runProgram(argv, std::chrono::seconds(10), &out, {"TMPDIR=" + tmp}), c.exitCode)
+            << c.args[0];
         if (c.exitCode == 0) {
             EXPECT_NE(out.find("Usage: printer-sim"), std::string::npos);
         }
     }
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "a folder was left in " << tmp;
+    removeTree(tmp);
 }
 
 TEST(PrinterSim, SetPrinterAttributesChangesTextsAllOrNothing) {

@@ -103,9 +103,9 @@ void addExtra(ipp_t *attrs, const ExtraAttribute &extra) {
 
 } // namespace
 
-SimPrinter::SimPrinter(SimOptions options, std::string jobsDir)
-    : options_(std::move(options)), jobsDir_(std::move(jobsDir)),
-      upSince_(std::chrono::steady_clock::now()), startTime_(time(nullptr)) {}
+SimPrinter::SimPrinter(SimOptions options)
+    : options_(std::move(options)), upSince_(std::chrono::steady_clock::now()),
+      startTime_(time(nullptr)) {}
 
 std::string SimPrinter::printerUri(const std::string &host) const {
     std::string h = host;

@@ -26,7 +26,7 @@ enum class After {
 
 class SimPrinter {
 public:
-    SimPrinter(SimOptions options, std::string jobsDir);
+    explicit SimPrinter(SimOptions options);
 
     // Answers one IPP request; the response is owned by the caller. host is the request's
     // Host header ("127.0.0.1:631"), used for the URIs in the answer.
@@ -39,6 +39,8 @@ public:
     std::string applyCommand(const std::string &line);
 
     void setPort(int port) { port_ = port; }
+    // Where job files go; set before the first connection is served.
+    void setJobsDir(const std::string &dir) { jobsDir_ = dir; }
     const std::string &jobsDir() const { return jobsDir_; }
 
 private:

@@ -108,12 +108,6 @@ int main(int argc, char **argv) {
         return 64;
     }
 
-    std::string jobsDir = makeJobsDir(options->jobsDir, error);
-    if (jobsDir.empty()) {
-        std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
-        return 1;
-    }
-
     if (pipe2(gStopPipe, O_CLOEXEC) != 0) {
         std::perror("printer-sim: pipe");
         return 1;
@@ -125,13 +119,25 @@ int main(int argc, char **argv) {
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    printersim::SimPrinter printer(*options, jobsDir);
+    // The jobs folder is made only once the sockets are bound, so that a simulator that cannot
+    // start leaves no folder behind.
+    printersim::SimPrinter printer(*options);
     printersim::SimServer server(printer, options->listenAddresses, options->port,
                                  options->verbose);
     if (!server.listen(error)) {
         std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
         return 1;
     }
+    std::string jobsDir = makeJobsDir(options->jobsDir, error);
+    if (jobsDir.empty()) {
+        std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
+        return 1;
+    }
+    printer.setJobsDir(jobsDir);
+    auto dropMadeFolder = [&] {
+        if (options->jobsDir.empty())
+            rmdir(jobsDir.c_str());
+    };
 
     std::unique_ptr<printersim::SimAdvertiser> advertiser;
     if (options->dnssd) {
@@ -150,6 +156,7 @@ int main(int argc, char **argv) {
                                                                  options->verbose);
         if (!advertiser->start(error)) {
             std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
+            dropMadeFolder();
             return 1;
         }
     }
