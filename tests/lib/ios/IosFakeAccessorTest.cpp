@@ -71,6 +71,8 @@ TEST_F(IosFake, ArgumentRulesStartNothing) {
     EXPECT_EQ(IOS_PrinterAddressCreate("USB", nullptr, nullptr, nullptr, &address), 10553);
     EXPECT_EQ(IOS_IOMListCreate(nullptr), 10553);
     EXPECT_EQ(IOS_PrinterListGetAddress(nullptr, 0, nullptr, &address), 10553);
+    Ticket someList;
+    EXPECT_EQ(IOS_PrinterListGetAddress(someList.get(), 0, nullptr, nullptr), 10553);
     EXPECT_EQ(IOS_GetConnectionCount(nullptr), 0);
     IOSConnection *job = nullptr;
     EXPECT_EQ(IOS_AdminOpen(&job, nullptr, nullptr), 10553);
@@ -84,6 +86,20 @@ TEST_F(IosFake, ArgumentRulesStartNothing) {
     int32_t status = 5;
     EXPECT_EQ(IOS_JobClose(nullptr, 0, &status), 10553);
     EXPECT_EQ(status, 0);
+    // A send without its job, data or length clears the length and the status it is given.
+    length = 5;
+    status = 5;
+    EXPECT_EQ(IOS_JobSend(nullptr, "x", &length, 0, &status), 10553);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(status, 0);
+    status = 5;
+    EXPECT_EQ(IOS_JobSend(reinterpret_cast<IOSConnection *>(0x1), "x", nullptr, 0, &status), 10553);
+    EXPECT_EQ(status, 0);
+    Ticket request;
+    Ticket reply;
+    EXPECT_EQ(IOS_AdminGetInfo(nullptr, request.get(), reply.get()), 10553);
+    EXPECT_EQ(IOS_AdminSetInfo(nullptr, request.get(), reply.get()), 10553);
+    EXPECT_EQ(IOS_AdminControlInfo(nullptr, request.get(), reply.get()), 10553);
     EXPECT_FALSE(started());
 }
 
@@ -364,7 +380,7 @@ TEST_F(IosFake, AgencyJobs) {
     Ticket took;
     took.setSInt32("SendDataSize", 4);
     script({"reply 0 " + file("agency.xml", opened.xml()),
-            "reply 0 " + file("took.xml", took.xml()), "reply 3 -"});
+            "reply 0 " + file("took.xml", took.xml()), "reply 3 -", "reply 3 -"});
     ASSERT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 2, "comment", 1), 0);
     uint32_t length = 0;
     EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), 10559);
@@ -376,8 +392,12 @@ TEST_F(IosFake, AgencyJobs) {
     ASSERT_NE(send, nullptr);
     EXPECT_EQ(dataOf(send, "iosAgencyContext"), std::string(76, 'A'));
     VOK_Utl_PMTicketRelease(send);
-    // An aborting close ends the job even though the accessor refuses it.
+    // A refused close without abort leaves the job open; an aborting close ends it even though
+    // the accessor refuses that one too.
+    EXPECT_EQ(IOS_Agency_JobClose(job, 0), 10560);
+    EXPECT_EQ(childCount(), 1);
     EXPECT_EQ(IOS_Agency_JobClose(job, 1), 10560);
+    EXPECT_EQ(requestHeader(3).substr(0, 3), "26 ");
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
 }
