@@ -202,6 +202,22 @@ TEST_F(JobTest, NothingAcceptedForSevenHoursGivesUp) {
     controller_->endUpdate(true);
 }
 
+TEST_F(JobTest, TheTimeLimitOnlyEndsATransferAfterASendThatTookNothing) {
+    using namespace std::chrono;
+    auto fakeNow = steady_clock::time_point{} + hours(100);
+    testhooks::setIOSWrapControllerClock([&fakeNow] {
+        const auto t = fakeNow;
+        fakeNow += hours(8);
+        return t;
+    });
+    const QByteArray data = pattern(70000);
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(data)), 0);
+    EXPECT_EQ(controller_->endUpdate(false), 0);
+    EXPECT_EQ(jobBytes(), data);
+    EXPECT_EQ(FakeIOS_JobSendCount(printer_, 0), 3);
+}
+
 TEST_F(JobTest, SendingNeedsAnOpenJobAndAReadableFile) {
     EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
