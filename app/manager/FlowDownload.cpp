@@ -8,9 +8,9 @@
 
 namespace quenta {
 
-class FlowDownloadDelegate : public FetraDelegate {
+class FlowDownload::Delegate : public FetraDelegate {
 public:
-    explicit FlowDownloadDelegate(FlowDownload &owner) : owner_(owner) {}
+    explicit Delegate(FlowDownload &owner) : owner_(owner) {}
     void startProgress(qint64 expectedLength) override { owner_.onStart(expectedLength); }
     void updateProgressIndex(quint32 receivedBytes) override { owner_.onProgress(receivedBytes); }
     void finishedDownloading() override { owner_.onFinished(); }
@@ -35,7 +35,7 @@ private:
 };
 
 FlowDownload::FlowDownload(Callbacks callbacks)
-    : callbacks_(std::move(callbacks)), delegate_(std::make_unique<FlowDownloadDelegate>(*this)),
+    : callbacks_(std::move(callbacks)), delegate_(std::make_unique<Delegate>(*this)),
       manager_(std::make_unique<FetraManager>()) {
     manager_->setDelegate(delegate_.get());
 }

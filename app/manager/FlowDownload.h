@@ -11,7 +11,6 @@
 namespace quenta {
 
 class FetraManager;
-class FlowDownloadDelegate;
 
 class FlowDownload {
 public:
@@ -46,7 +45,9 @@ public:
     static int64_t expectedSize(int64_t knownSize, int64_t announced);
 
 private:
-    friend class FlowDownloadDelegate;
+    // Receives the download layer's callbacks for this download.
+    class Delegate;
+    friend class Delegate;
     void onStart(int64_t announced);
     void onProgress(uint32_t bytes);
     void onFinished();
@@ -54,7 +55,7 @@ private:
     bool onCredentials(const QString &url, const QString &realm, QString &user, QString &password);
 
     Callbacks callbacks_;
-    std::unique_ptr<FlowDownloadDelegate> delegate_;
+    std::unique_ptr<Delegate> delegate_;
     std::unique_ptr<FetraManager> manager_;
     QString url_;
     int64_t knownSize_ = 0;

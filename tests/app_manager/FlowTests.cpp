@@ -10,6 +10,7 @@
 #include "FakeIOS.h"
 #include "TestSupport.h"
 #include "firmware/DownloadFileManager.h"
+#include "manager/FlowDownload.h"
 #include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
 #include "manager/QuentaManagerTestHooks.h"
@@ -427,6 +428,23 @@ TEST_F(FlowTest, LocalFileUpdateAsksWithTheAlertAndNeverDownloads) {
     manager_->setIsFirmUpdating(true);
     EXPECT_FALSE(updateFlow_->startFirmUpdating(printerOf(kModel)));
     manager_->setIsFirmUpdating(false);
+}
+
+TEST(FlowDownloadTest, ExpectedSizeIsTheLargerKnownOne) {
+    const struct {
+        int64_t known;
+        int64_t announced;
+        int64_t expected;
+    } cases[] = {
+        {1000, 900, 1000},
+        {1000, 1200, 1200},
+        {1000, FlowDownload::UNKNOWNSIZE, 1000},
+        {0, FlowDownload::UNKNOWNSIZE, 0},
+        {0, 500, 500},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FlowDownload::expectedSize(c.known, c.announced), c.expected)
+            << c.known << " " << c.announced;
 }
 
 TEST(FlowTextsTest, OutcomeAlertFollowsTheFirstMatchingRow) {
