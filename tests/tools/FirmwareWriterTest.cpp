@@ -45,6 +45,10 @@ TEST_P(FirmwareWriterCli, WritesOrRefuses) {
         if (c.size) {
             EXPECT_EQ(readFileBytes(out).size(), c.size);
         }
+    } else if (c.exitCode == 0 && c.size) {
+        // Written as asked, but a reader must refuse it.
+        EXPECT_EQ(readFileBytes(out).size(), c.size);
+        EXPECT_FALSE(name);
     } else if (c.exitCode != 0) {
         EXPECT_FALSE(name);
         EXPECT_TRUE(readFileBytes(out).empty());
@@ -78,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    0},
         WriterCase{"help", {"--help"}, 0, {}, 0, 0, 0},
+        WriterCase{"unusable_device_name",
+                   {"--device-name", "QX-100", "--size", "5000", "-o", "@"},
+                   0,
+                   {},
+                   0,
+                   0,
+                   5000},
         WriterCase{"missing_output", {"--models", "A", "--version", "1.00"}, 64, {}, 0, 0, 0},
         WriterCase{"missing_version", {"--models", "A", "-o", "@"}, 64, {}, 0, 0, 0},
         WriterCase{
