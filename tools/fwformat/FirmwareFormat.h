@@ -36,7 +36,7 @@ struct FirmwareSpec {
 std::string deviceNameFor(const std::vector<std::string> &models, int version, int revision);
 
 // The header bytes (everything up to and including the device name). Empty with a message in
-// error when the spec cannot be written (no model, name too long, version out of 0..99).
+// error when it cannot be written (no model, name too long, version out of 0..99).
 std::vector<std::uint8_t> makeHeader(const FirmwareSpec &spec, std::string *error = nullptr);
 
 // Writes the whole file next to path and renames it into place. False with a message on failure.
