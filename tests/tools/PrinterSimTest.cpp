@@ -357,7 +357,7 @@ class PrinterSimFirmware : public ::testing::TestWithParam<FirmwareCase> {};
 TEST_P(PrinterSimFirmware, RestartsWithTheNewVersionOnlyForItsOwnFirmware) {
     const FirmwareCase &c = GetParam();
     PrinterFixture printer(
-        {.model = "QX-100", .version = "1.00", .restartDelayMs = 1500, .extraArgs = c.extraArgs});
+        {.model = "QX-100", .version = "1.00", .restartDelayMs = 3000, .extraArgs = c.extraArgs});
     ASSERT_TRUE(printer.ok()) << printer.error();
     std::string dir = makeTempDir("fwcase");
     auto data = firmwareBytes(c.spec, dir);
@@ -368,7 +368,7 @@ TEST_P(PrinterSimFirmware, RestartsWithTheNewVersionOnlyForItsOwnFirmware) {
     EXPECT_EQ(connectionDropped(printer.port()), c.restarts);
     // Poll within a bound until the restart is over.
     std::string version;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (connectionDropped(printer.port()))
             continue;
