@@ -30,11 +30,16 @@ protected:
                      "bool ostrel.PrinterOnline 1\n");
         script.close();
         ASSERT_TRUE(QDir().mkpath(root_.filePath("jobs")));
+        // The free space for a download is read on the home folder's file system.
+        ASSERT_TRUE(QDir().mkpath(root_.filePath("home")));
     }
 
     // Starts quenta and sends it SIGINT once standard error shows marker.
-    int interruptWhen(const QStringList &arguments, const QString &marker, QString &err) {
+    int interruptWhen(const QStringList &arguments, const QString &marker, QString &err,
+                      const QString &catalogBase = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!catalogBase.isEmpty())
+            env.insert("QUENTA_CATALOG_BASE", catalogBase);
         env.insert("HOME", root_.filePath("home"));
         env.insert("XDG_DATA_HOME", root_.filePath("data"));
         env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
@@ -90,6 +95,29 @@ TEST_F(CliInterruptTest, InterruptedQuestionSendsNothing) {
     const int code = interruptWhen({"update", "alpha", "--file", firmware_}, "(default)", err);
     EXPECT_EQ(code, 3) << err.toStdString();
     EXPECT_TRUE(err.contains("the update was cancelled")) << err.toStdString();
+    EXPECT_TRUE(QDir(root_.filePath("jobs")).entryList({"job-*.bin"}, QDir::Files).isEmpty());
+}
+
+TEST_F(CliInterruptTest, InterruptedDownloadLeavesNoFileAndSendsNothing) {
+    const QString site = root_.filePath("site");
+    ASSERT_TRUE(QDir().mkpath(site + "/rmds/ij/ijs/lfp/quenta"));
+    ASSERT_TRUE(QDir().mkpath(site + "/fw"));
+    const qint64 size = writeFirmware(site + "/fw/qx.jdl", {"QX-100"}, 1, 10, 200000);
+    // The firmware download stops halfway and hangs.
+    HttpServer server(site, {"--stall", "/fw/*=30"});
+    ASSERT_TRUE(server.ok());
+    writeCatalog(site + "/rmds/ij/ijs/lfp/quenta/mxml_quenta.xml",
+                 {{"QX-100", "01.10", server.base() + "/fw/qx.jdl", size, "qx_0110.jdl"}},
+                 server.base() + "/notes.xml");
+    writeReleaseNotes(site + "/notes.xml", {{"QX-100", "Notes."}});
+    QString err;
+    const int code =
+        interruptWhen({"update", "alpha", "--yes"}, "Downloading the firmware", err, server.base());
+    EXPECT_EQ(code, 3) << err.toStdString();
+    EXPECT_TRUE(err.contains("the firmware download was cancelled")) << err.toStdString();
+    const QDir downloads(root_.filePath("data/Velmora/HolmQuenta"));
+    EXPECT_TRUE(downloads.entryList({"qx_0110*"}, QDir::Files | QDir::Hidden).isEmpty())
+        << downloads.entryList().join(' ').toStdString();
     EXPECT_TRUE(QDir(root_.filePath("jobs")).entryList({"job-*.bin"}, QDir::Files).isEmpty());
 }
 
