@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 using namespace brivo::ios;
 
@@ -23,21 +22,27 @@ VOK_Status makeKey(const char *text, ValueHandle &out) {
     return out ? 0 : kCannotMake;
 }
 
-// Encodes UTF-8 text as ISO Latin-1; false when a character lies outside it.
-bool toLatin1(const char *utf8, std::string &out) {
-    out.clear();
+// Encodes UTF-8 text as ISO Latin-1 into out (room for limit characters and the terminator);
+// false when a character lies outside Latin-1 or the text is longer than limit. Nothing is
+// allocated, so no exception can reach the C callers.
+bool toLatin1(const char *utf8, char *out, std::size_t limit) {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8);
+    std::size_t length = 0;
     while (*p != 0) {
+        if (length == limit) {
+            return false;
+        }
         if (p[0] < 0x80) {
-            out.push_back(static_cast<char>(p[0]));
+            out[length++] = static_cast<char>(p[0]);
             ++p;
         } else if ((p[0] == 0xC2 || p[0] == 0xC3) && (p[1] & 0xC0) == 0x80) {
-            out.push_back(static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F)));
+            out[length++] = static_cast<char>(((p[0] & 0x03) << 6) | (p[1] & 0x3F));
             p += 2;
         } else {
             return false;
         }
     }
+    out[length] = '\0';
     return true;
 }
 
@@ -54,9 +59,8 @@ void copyText(VOK_ValueRef value, char *buffer, int32_t size, bool latin1Fallbac
         std::memcpy(buffer, utf8, length + 1);
         return;
     }
-    std::string latin1;
-    if (latin1Fallback && length > 0 && toLatin1(utf8, latin1) && latin1.size() <= limit) {
-        std::memcpy(buffer, latin1.c_str(), latin1.size() + 1);
+    if (latin1Fallback && length > 0 && !toLatin1(utf8, buffer, limit)) {
+        buffer[0] = '\0';
     }
 }
 

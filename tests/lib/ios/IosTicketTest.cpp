@@ -141,6 +141,19 @@ TEST_F(IoTicket, TextGetterLimitsAndLatin1Fallback) {
     EXPECT_EQ(IOS_TicketGetCString(ticket_, "accents", buffer, sizeof buffer), 0);
     EXPECT_EQ(std::strlen(buffer), 200u);
     EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 0xE9);
+    // Too long in Latin-1 as well, or with a character outside it: the buffer stays empty.
+    struct Row {
+        std::string text;
+        int32_t size;
+    };
+    std::string euro = accents.substr(0, 300) + "\xe2\x82\xac";
+    const Row tooLong[] = {{accents + accents.substr(0, 112), 512}, {euro, 512}, {accents, 100}};
+    for (const Row &row : tooLong) {
+        ASSERT_EQ(IOS_TicketSetCString(ticket_, "accents", row.text.c_str()), 0);
+        std::memset(buffer, 'z', sizeof buffer);
+        EXPECT_EQ(IOS_TicketGetCString(ticket_, "accents", buffer, row.size), 0);
+        EXPECT_STREQ(buffer, "") << row.text.size();
+    }
     char small[4];
     ASSERT_EQ(IOS_TicketSetCString(ticket_, "word", "abcd"), 0);
     EXPECT_EQ(IOS_TicketGetCString(ticket_, "word", small, sizeof small), 0);
