@@ -116,10 +116,15 @@ pid_t spawnAccessor(const std::string &path, const char *langName, const char *o
 } // namespace
 
 extern "C" VOK_Boolean VOK_Utl_isSandBoxApp(void) {
-    struct stat marker {};
-    const bool markerPresent = ::stat("/.flatpak-info", &marker) == 0;
-    return isSandboxedFor(configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
-                          markerPresent);
+    try {
+        struct stat marker {};
+        const bool markerPresent = ::stat("/.flatpak-info", &marker) == 0;
+        return isSandboxedFor(configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                              markerPresent);
+    } catch (...) {
+        // Without memory the folder cannot be determined, which counts as sandboxed.
+        return true;
+    }
 }
 
 extern "C" char *getLangName(void) {
@@ -127,10 +132,15 @@ extern "C" char *getLangName(void) {
     if (buffer == nullptr) {
         return nullptr;
     }
-    const std::string localization =
-        preferredLocalization(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                              std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    std::strncpy(buffer, langNameForLocalization(localization), kLangNameSize - 1);
+    try {
+        const std::string localization =
+            preferredLocalization(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                  std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+        std::strncpy(buffer, langNameForLocalization(localization), kLangNameSize - 1);
+    } catch (...) {
+        std::free(buffer);
+        return nullptr;
+    }
     return buffer;
 }
 
@@ -157,7 +167,12 @@ extern "C" int32_t VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *o
         reply.close();
         return -1;
     }
-    const pid_t pid = spawnAccessor(accessorPath(), langName, optionalArg, request, reply);
+    pid_t pid = -1;
+    try {
+        pid = spawnAccessor(accessorPath(), langName, optionalArg, request, reply);
+    } catch (...) {
+        pid = -1;
+    }
     closeIfOpen(request.readEnd);
     closeIfOpen(reply.writeEnd);
     if (pid <= 0) {
