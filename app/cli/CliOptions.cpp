@@ -8,7 +8,7 @@ namespace quenta {
 namespace {
 using Command = CliOptions::Command;
 
-struct CommandSpec {
+struct CommandRule {
     const char *name;
     Command command;
     int positionalMin; // -1: one or more
@@ -18,7 +18,7 @@ struct CommandSpec {
     bool takesCandidate;
 };
 
-const CommandSpec kCommands[] = {
+const CommandRule kCommands[] = {
     {"search", Command::Search, 0, 0, true, false, false},
     {"update", Command::Update, 1, 1, true, true, false},
     {"downgrade", Command::Downgrade, 1, 1, false, true, true},
@@ -27,26 +27,26 @@ const CommandSpec kCommands[] = {
     {"analyze", Command::Analyze, -1, -1, false, false, false},
 };
 
-const CommandSpec *findCommand(const QString &name) {
-    for (const auto &spec : kCommands) {
-        if (name == QLatin1String(spec.name))
-            return &spec;
+const CommandRule *findCommand(const QString &name) {
+    for (const auto &rule : kCommands) {
+        if (name == QLatin1String(rule.name))
+            return &rule;
     }
     return nullptr;
 }
 } // namespace
 
 QString CliOptions::commandName(Command command) {
-    for (const auto &spec : kCommands) {
-        if (spec.command == command)
-            return QString::fromLatin1(spec.name);
+    for (const auto &rule : kCommands) {
+        if (rule.command == command)
+            return QString::fromLatin1(rule.name);
     }
     return QString();
 }
 
 std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QString &error) {
     CliOptions options;
-    const CommandSpec *spec = nullptr;
+    const CommandRule *rule = nullptr;
     QStringList positional;
     bool sawWeb = false;
     bool sawFile = false;
@@ -74,13 +74,13 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         const QString argument = arguments.at(i);
         if (endOfOptions || !argument.startsWith(QLatin1Char('-')) ||
             argument == QLatin1String("-")) {
-            if (!spec) {
-                spec = findCommand(argument);
-                if (!spec) {
+            if (!rule) {
+                rule = findCommand(argument);
+                if (!rule) {
                     error = QStringLiteral("unknown command \"%1\"").arg(argument);
                     return std::nullopt;
                 }
-                options.command = spec->command;
+                options.command = rule->command;
             } else {
                 positional << argument;
             }
@@ -127,42 +127,42 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
 
     if (options.help || options.version)
         return options;
-    if (!spec) {
+    if (!rule) {
         error = QStringLiteral("no command given");
         return std::nullopt;
     }
-    const QString command = QString::fromLatin1(spec->name);
+    const QString command = QString::fromLatin1(rule->name);
     if (sawWeb && sawFile) {
         error = QStringLiteral("--web and --file cannot be used together");
         return std::nullopt;
     }
-    if ((sawWeb || sawFile) && !spec->takesSource) {
+    if ((sawWeb || sawFile) && !rule->takesSource) {
         error = QStringLiteral("the command %1 takes no --web or --file").arg(command);
         return std::nullopt;
     }
-    if (options.yes && !spec->takesYes) {
+    if (options.yes && !rule->takesYes) {
         error = QStringLiteral("the command %1 takes no --yes").arg(command);
         return std::nullopt;
     }
-    if (options.candidate && !spec->takesCandidate) {
+    if (options.candidate && !rule->takesCandidate) {
         error = QStringLiteral("the command %1 takes no --candidate").arg(command);
         return std::nullopt;
     }
     options.web = !sawFile;
-    if (spec->positionalMin < 0) {
+    if (rule->positionalMin < 0) {
         if (positional.isEmpty()) {
             error = QStringLiteral("the command %1 needs at least one file").arg(command);
             return std::nullopt;
         }
         options.files = positional;
-    } else if (positional.size() < spec->positionalMin) {
+    } else if (positional.size() < rule->positionalMin) {
         error = QStringLiteral("the command %1 needs a printer (its index, machine name or unique "
                                "id)")
                     .arg(command);
         return std::nullopt;
-    } else if (positional.size() > spec->positionalMax) {
+    } else if (positional.size() > rule->positionalMax) {
         error = QStringLiteral("the command %1 got an unexpected argument \"%2\"")
-                    .arg(command, positional.at(spec->positionalMax));
+                    .arg(command, positional.at(rule->positionalMax));
         return std::nullopt;
     } else if (!positional.isEmpty()) {
         options.printer = positional.first();
