@@ -7,9 +7,10 @@
  * Booleans travel as strings: "true" (1), "false" (0), "FAILURE" (hex 80000001), "UNKNOWN" (any
  * other value when setting). Reading gives "true" 1, "false" 0, "UNKNOWN" hex 80000000, anything
  * else hex 80000001. Integer arrays come back as a zero-filled memory handle of count 32-bit
- * values (free with Vok_Mem_DisposeHandle): numbers as they are, Boolean words as above (other
- * strings 0), other elements hex 80000000. Results: 0, 10553 for a null argument, 10554 when a
- * copy or handle cannot be made, -9589 for a missing entry or class, or a ticket-layer code. */
+ * values (free with Vok_Mem_DisposeHandle): numbers as they are, "true" 1, "false" 0, "UNKNOWN"
+ * hex 80000000, any other string ("FAILURE" included) 0, other elements hex 80000000. Results: 0,
+ * 10553 for a null argument, 10554 when a copy or handle cannot be made, -9589 for a missing entry
+ * or class, or a ticket-layer code. */
 #ifndef VOK_IOS_H
 #define VOK_IOS_H
 
