@@ -149,8 +149,19 @@ TEST_F(SupportUiTest, CallsFromAnotherThreadRunOnTheApplicationThread) {
 
 TEST_F(SupportUiTest, AnAlertWithoutTextsShowsNothing) {
     setenv("BRIVO_TUNNIX_PATH", "/nonexistent/accessor", 1);
+    // An alert that does appear is noted and closed, so that the test fails instead of waiting.
+    bool appeared = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&appeared] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            appeared = true;
+            box->done(0);
+        }
+    });
+    watcher.start(20);
     dspErrAlert_ForINFO(-43);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    watcher.stop();
+    EXPECT_FALSE(appeared);
 }
 
 TEST_F(SupportUiTest, WithoutTheModuleTextsGoToStandardError) {
