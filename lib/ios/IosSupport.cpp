@@ -28,9 +28,14 @@ VOK_ValueRef clientId() {
 
 VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value) {
     const ValueHandle k = str(key);
-    const ValueHandle v = str(value);
-    if (!k || !v) {
+    if (!k) {
         return kOutOfMemory;
+    }
+    // A caller's text that is not valid UTF-8 has no string form: that is bad input, not a lack
+    // of memory.
+    const ValueHandle v = str(value);
+    if (!v) {
+        return kCannotMake;
     }
     return VOK_Utl_PMTicketSetCFString(ticket, clientId(), k.get(), v.get(), 0);
 }

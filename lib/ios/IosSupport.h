@@ -68,7 +68,7 @@ inline ValueHandle str(const char *text) {
 VOK_ValueRef clientId();
 
 // Setters used to fill requests; each returns the ticket layer's code (-108 when a key or value
-// cannot be made).
+// cannot be made, 10554 for a string value that is not valid UTF-8).
 VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value);
 VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data);
 VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, std::size_t size);

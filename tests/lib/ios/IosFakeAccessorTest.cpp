@@ -114,6 +114,19 @@ TEST_F(IosFake, AccessorThatCannotStartFailsEveryCall) {
     EXPECT_EQ(address, nullptr);
 }
 
+TEST_F(IosFake, TextThatIsNotUtf8IsRefusedAsSuch) {
+    script({"reply 0 -"});
+    IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
+    EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "printer \xff", nullptr, nullptr, &address),
+              10554);
+    EXPECT_EQ(address, nullptr);
+    IOSPrinterListRef list = reinterpret_cast<IOSPrinterListRef>(0x1);
+    EXPECT_EQ(IOS_PrinterListCreate("\xc3", nullptr, nullptr, &list), 10554);
+    EXPECT_EQ(list, reinterpret_cast<IOSPrinterListRef>(0x1));
+    EXPECT_FALSE(hasRequest(0)) << "nothing may be sent for a request that could not be filled";
+    EXPECT_EQ(childCount(), 0);
+}
+
 TEST_F(IosFake, ModuleListAndConnectionCount) {
     Ticket modules;
     modules.setStringArray("ostrel.IOMNameList", {"Rendezvous", "USB", "VOK_LPR"});
