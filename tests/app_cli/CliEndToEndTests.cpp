@@ -30,13 +30,13 @@ void writeText(const QString &path, const QString &text) {
 }
 
 qint64 writeFirmware(const QString &path, const std::string &model, int version, int revision) {
-    quenta::fwformat::FirmwareSpec spec;
-    spec.models = {model};
-    spec.version = version;
-    spec.revision = revision;
-    spec.payloadSize = 90000; // three chunks of the job
+    quenta::fwformat::FirmwareSpec firmware;
+    firmware.models = {model};
+    firmware.version = version;
+    firmware.revision = revision;
+    firmware.payloadSize = 90000; // three chunks of the job
     std::string error;
-    if (!quenta::fwformat::writeFirmwareFile(path.toStdString(), spec, &error)) {
+    if (!quenta::fwformat::writeFirmwareFile(path.toStdString(), firmware, &error)) {
         ADD_FAILURE() << error;
         return -1;
     }

@@ -329,12 +329,12 @@ TEST_F(ManagerTest, JobProgressIndexFollowsTheFileSize) {
 
     addPrinter("Rendezvous", kModel, 1, 0);
     const QString file = path(QStringLiteral("chosen.jdl"));
-    fwformat::FirmwareSpec spec;
-    spec.models = {kModel};
-    spec.version = 1;
-    spec.revision = 10;
-    spec.totalSize = 200;
-    ASSERT_TRUE(fwformat::writeFirmwareFile(file.toStdString(), spec));
+    fwformat::FirmwareSpec firmware;
+    firmware.models = {kModel};
+    firmware.version = 1;
+    firmware.revision = 10;
+    firmware.totalSize = 200;
+    ASSERT_TRUE(fwformat::writeFirmwareFile(file.toStdString(), firmware));
     manager_->setFirmLocationType(0);
     manager_->setFirmPath(file);
     manager_->searchPrinters();

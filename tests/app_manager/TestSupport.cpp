@@ -12,14 +12,14 @@ namespace quenta::test {
 
 qint64 writeFirmware(const QString &path, const QStringList &models, int version, int revision,
                      qint64 payload) {
-    fwformat::FirmwareSpec spec;
+    fwformat::FirmwareSpec firmware;
     for (const auto &model : models)
-        spec.models.push_back(model.toStdString());
-    spec.version = version;
-    spec.revision = revision;
-    spec.payloadSize = uint64_t(payload);
+        firmware.models.push_back(model.toStdString());
+    firmware.version = version;
+    firmware.revision = revision;
+    firmware.payloadSize = uint64_t(payload);
     std::string error;
-    if (!fwformat::writeFirmwareFile(path.toStdString(), spec, &error))
+    if (!fwformat::writeFirmwareFile(path.toStdString(), firmware, &error))
         return -1;
     return QFile(path).size();
 }
