@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace brivo::platform {
@@ -43,15 +44,29 @@ constexpr auto kDecode3 = makeShiftedTable(0);
 
 namespace {
 
+// Two output characters for every 12-bit value, so that a group of three bytes takes two
+// look-ups instead of four.
+constexpr std::array<uint16_t, 4096> makePairTable() {
+    std::array<uint16_t, 4096> t{};
+    for (int v = 0; v < 4096; ++v) {
+        // Stored in memory order (first character first) whatever the byte order.
+        const auto first = static_cast<uint8_t>(kAlphabet[v >> 6]);
+        const auto second = static_cast<uint8_t>(kAlphabet[v & 63]);
+        t[static_cast<size_t>(v)] = std::endian::native == std::endian::little
+                                        ? static_cast<uint16_t>(first | (second << 8))
+                                        : static_cast<uint16_t>((first << 8) | second);
+    }
+    return t;
+}
+constexpr auto kPairs = makePairTable();
+
 // Encodes whole groups of three bytes and the padded tail; returns the end of the output.
 char *encodeRun(char *p, const uint8_t *bytes, size_t length) {
     size_t i = 0;
     for (; i + 3 <= length; i += 3) {
         uint32_t v = (uint32_t(bytes[i]) << 16) | (uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-        p[0] = kAlphabet[(v >> 18) & 63];
-        p[1] = kAlphabet[(v >> 12) & 63];
-        p[2] = kAlphabet[(v >> 6) & 63];
-        p[3] = kAlphabet[v & 63];
+        std::memcpy(p, &kPairs[v >> 12], 2);
+        std::memcpy(p + 2, &kPairs[v & 0xFFF], 2);
         p += 4;
     }
     size_t rest = length - i;
@@ -68,26 +83,42 @@ char *encodeRun(char *p, const uint8_t *bytes, size_t length) {
     return p;
 }
 
-} // namespace
-
-void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength,
-                  std::string_view indent) {
-    if (length == 0)
-        return;
+size_t bytesPerLineFor(size_t length, size_t lineLength) {
     // Each line holds whole groups, so every line but the last is lineLength characters.
     size_t groupsPerLine = lineLength ? std::max<size_t>(1, lineLength / 4) : (length + 2) / 3;
-    size_t bytesPerLine = groupsPerLine * 3;
-    size_t lines = (length + bytesPerLine - 1) / bytesPerLine;
-    size_t start = out.size();
-    out.resize(start + (length + 2) / 3 * 4 + lines * (indent.size() + 1));
-    char *p = out.data() + start;
+    return groupsPerLine * 3;
+}
+
+} // namespace
+
+size_t base64EncodedSize(size_t length, size_t lineLength, size_t indentSize) {
+    if (length == 0)
+        return 0;
+    const size_t bytesPerLine = bytesPerLineFor(length, lineLength);
+    const size_t lines = (length + bytesPerLine - 1) / bytesPerLine;
+    return (length + 2) / 3 * 4 + lines * (indentSize + 1);
+}
+
+char *encodeBase64To(char *out, const uint8_t *bytes, size_t length, size_t lineLength,
+                     std::string_view indent) {
+    if (length == 0)
+        return out;
+    const size_t bytesPerLine = bytesPerLineFor(length, lineLength);
+    char *p = out;
     for (size_t done = 0; done < length; done += bytesPerLine) {
         for (char c : indent)
             *p++ = c;
         p = encodeRun(p, bytes + done, std::min(bytesPerLine, length - done));
         *p++ = '\n';
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    return p;
+}
+
+void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength,
+                  std::string_view indent) {
+    const size_t start = out.size();
+    out.resize(start + base64EncodedSize(length, lineLength, indent.size()));
+    encodeBase64To(out.data() + start, bytes, length, lineLength, indent);
 }
 
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {

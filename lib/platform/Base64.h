@@ -16,6 +16,14 @@ namespace brivo::platform {
 void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t lineLength = 0,
                   std::string_view indent = {});
 
+// The number of characters appendBase64 writes for these arguments.
+size_t base64EncodedSize(size_t length, size_t lineLength, size_t indentSize);
+
+// Writes what appendBase64 appends to out, which must have room for base64EncodedSize
+// characters; returns the end of what was written.
+char *encodeBase64To(char *out, const uint8_t *bytes, size_t length, size_t lineLength,
+                     std::string_view indent);
+
 // Decodes base64 text. Spaces, tabs and line breaks anywhere are skipped. Anything else outside
 // the alphabet, a group of characters that is not a multiple of four, or padding that is not at
 // the very end gives nothing.

@@ -32,13 +32,13 @@ VOK_ValueRef VOK_PropertyListCreateData(VOK_AllocatorRef allocator, VOK_ValueRef
         return nullptr;
     }
     try {
-        std::string xml, message;
+        std::vector<uint8_t> xml;
+        std::string message;
         if (!PropertyListWriter::write(plist, xml, &message)) {
             setError(error, message);
             return nullptr;
         }
-        return Ref<DataValue>::adopt(new DataValue(std::vector<uint8_t>(xml.begin(), xml.end())))
-            .leak();
+        return Ref<DataValue>::adopt(new DataValue(std::move(xml))).leak();
     } catch (...) {
         setError(error, "out of memory");
         return nullptr;

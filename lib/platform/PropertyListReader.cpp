@@ -24,6 +24,10 @@ void initParserOnce() {
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+// What a long data element holds in the copy that libxml2 reads; not base64, so no document
+// holds it in a data element that reads.
+constexpr std::string_view kBlobMarker = "*";
+
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -227,6 +231,8 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
         return makeDouble(*d);
     }
     if (isName(node, "data")) {
+        if (nextBlob_ < blobs_.size() && text == kBlobMarker)
+            return Ref<DataValue>::adopt(new DataValue(std::move(blobs_[nextBlob_++])));
         auto bytes = decodeBase64(text);
         if (!bytes)
             return fail(node, "malformed base64 data");
@@ -244,7 +250,84 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
                           reinterpret_cast<const char *>(node->name) + ">");
 }
 
+// Our own writer's documents carry each data element as plain base64 text, which libxml2 would
+// scan and copy into a text node before it is decoded. For a document from that writer, long
+// data elements are decoded straight from the input here, and libxml2 reads a copy in which each
+// of them holds only a marker that the reader swaps for the decoded bytes. It applies only where
+// every '<' of the document starts a tag (no comments, CDATA sections, processing instructions
+// or internal DTD subset), so that "<data>" can only be a data element's start tag; anything
+// unusual, and any failure, takes the ordinary path, which gives the same value or error.
+bool PropertyListReader::extractBlobs(std::string_view xml, std::string &skeleton) {
+    constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    constexpr std::string_view kOpen = "<data>";
+    constexpr std::string_view kClose = "</data>";
+    constexpr size_t kWorthIt = 512;
+    if (xml.substr(0, kDeclaration.size()) != kDeclaration)
+        return false;
+    bool doctype = false;
+    size_t copied = 0;
+    size_t at = kDeclaration.size();
+    while ((at = xml.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = xml.substr(at);
+        if (rest.substr(0, 2) == "<?")
+            return false;
+        if (rest.substr(0, 2) == "<!") {
+            if (doctype || rest.substr(0, 9) != "<!DOCTYPE")
+                return false;
+            const size_t end = rest.find('>');
+            if (end == std::string_view::npos ||
+                rest.substr(0, end).find('[') != std::string_view::npos)
+                return false;
+            doctype = true;
+            at += end;
+            continue;
+        }
+        if (rest.substr(0, kOpen.size()) != kOpen) {
+            ++at;
+            continue;
+        }
+        const size_t start = at + kOpen.size();
+        const size_t end = xml.find('<', start);
+        if (end == std::string_view::npos)
+            return false;
+        const std::string_view content = xml.substr(start, end - start);
+        if (content == kBlobMarker)
+            return false;
+        if (xml.substr(end, kClose.size()) == kClose && content.size() >= kWorthIt) {
+            auto bytes = decodeBase64(content);
+            if (!bytes)
+                return false;
+            blobs_.push_back(std::move(*bytes));
+            skeleton.append(xml.substr(copied, start - copied)).append(kBlobMarker);
+            copied = end;
+        }
+        at = end;
+    }
+    if (blobs_.empty())
+        return false;
+    skeleton.append(xml.substr(copied));
+    return true;
+}
+
 ValuePtr PropertyListReader::read(std::string_view xml, std::string *error) {
+    if (xml.size() <= static_cast<size_t>(INT_MAX)) {
+        PropertyListReader fast;
+        std::string skeleton;
+        try {
+            if (fast.extractBlobs(xml, skeleton)) {
+                ValuePtr v = fast.parse(skeleton, nullptr);
+                if (v && fast.nextBlob_ == fast.blobs_.size())
+                    return v;
+            }
+        } catch (const std::bad_alloc &) {
+            // The ordinary path below reports it.
+        }
+    }
+    PropertyListReader reader;
+    return reader.parse(xml, error);
+}
+
+ValuePtr PropertyListReader::parse(std::string_view xml, std::string *error) {
     auto report = [error](std::string message) -> ValuePtr {
         if (error)
             *error = std::move(message);
@@ -274,7 +357,7 @@ ValuePtr PropertyListReader::read(std::string_view xml, std::string *error) {
     }
     xmlFreeParserCtxt(ctxt);
 
-    PropertyListReader reader;
+    PropertyListReader &reader = *this;
     ValuePtr result;
     xmlNode *root = xmlDocGetRootElement(doc);
     if (!root) {

@@ -1,8 +1,10 @@
 // Reads XML property-list documents (format version 1.0) into values, on libxml2.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Value.h"
 
@@ -22,11 +24,16 @@ public:
     static ValuePtr read(std::string_view xml, std::string *error);
 
 private:
+    ValuePtr parse(std::string_view xml, std::string *error);
+    bool extractBlobs(std::string_view xml, std::string &skeleton);
     ValuePtr value(xmlNode *node, int depth);
     bool textOf(xmlNode *node, std::string &out);
     ValuePtr fail(xmlNode *node, std::string_view what);
 
     std::string error_;
+    // Data elements decoded ahead of the parse, in document order, and the next one to use.
+    std::vector<std::vector<uint8_t>> blobs_;
+    size_t nextBlob_ = 0;
 };
 
 } // namespace brivo::platform

@@ -1,6 +1,7 @@
 // Writes values as an XML property-list document, format version 1.0.
 #include "platform/PropertyListWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -21,31 +22,122 @@ constexpr std::string_view kFooter = "</plist>\n";
 // Base64 characters per line inside a data element, as the common writers do.
 constexpr size_t kDataLineLength = 68;
 
-} // namespace
+// An output buffer of either kind, seen as characters.
+template <class Buffer> class Out {
+public:
+    explicit Out(Buffer &b) : b_(b) {}
+    size_t size() const { return b_.size(); }
+    void reserve(size_t n) { b_.reserve(n); }
+    void truncate(size_t n) { b_.resize(n); }
+    Out &append(std::string_view s) {
+        b_.insert(b_.end(), s.begin(), s.end());
+        return *this;
+    }
+    Out &append(const char *begin, const char *end) { return append(std::string_view(begin, end)); }
+    void fill(size_t n, char c) {
+        b_.insert(b_.end(), n, static_cast<typename Buffer::value_type>(c));
+    }
+    // Room for n more characters at the end; the caller writes them and shrinks with truncate.
+    char *grow(size_t n) {
+        const size_t at = b_.size();
+        b_.resize(at + n);
+        return reinterpret_cast<char *>(b_.data()) + at;
+    }
 
-bool PropertyListWriter::write(const VOK_Value *v, std::string &out, std::string *error) {
+private:
+    Buffer &b_;
+};
+
+template <class Buffer> class Writer {
+public:
+    explicit Writer(Buffer &out) : out_(out) {}
+    bool value(const VOK_Value *v, int depth);
+    bool text(std::string_view s);
+    void indent(int depth) { out_.fill(static_cast<size_t>(depth), '\t'); }
+
+    Out<Buffer> out_;
+    std::string error_;
+};
+
+// An upper estimate of the characters written for v, so that the buffer is sized once; strings
+// and keys count as written without escapes (a rare escape only costs a regrowth). The walk
+// stops at the first level too deep, so that a value holding itself costs no more here than
+// in the writer, which refuses it.
+struct SizeHint {
+    bool tooDeep = false;
+
+    size_t of(const VOK_Value *v, int depth) {
+        if (!v || tooDeep)
+            return 0;
+        if (depth > PropertyListWriter::kMaxDepth) {
+            tooDeep = true;
+            return 0;
+        }
+        const size_t tabs = static_cast<size_t>(depth);
+        switch (v->kind()) {
+        case VOK_kValueKindString:
+            return tabs + 20 + asString(v)->utf8().size();
+        case VOK_kValueKindData:
+            return 2 * tabs + 16 +
+                   base64EncodedSize(asData(v)->bytes().size(), kDataLineLength,
+                                     std::min<size_t>(tabs, 16));
+        case VOK_kValueKindArray: {
+            size_t n = 2 * tabs + 20;
+            for (const ValuePtr &item : asArray(v)->items())
+                n += of(item.get(), depth + 1);
+            return n;
+        }
+        case VOK_kValueKindDictionary: {
+            size_t n = 2 * tabs + 20;
+            for (const auto &[key, item] : asDict(v)->entries())
+                n += tabs + 13 + key.size() + of(item.get(), depth + 1);
+            return n;
+        }
+        default:
+            return tabs + 48;
+        }
+    }
+};
+
+template <class Buffer> bool writeDocument(const VOK_Value *v, Buffer &buffer, std::string *error) {
     if (!v) {
         if (error)
             *error = "no value to write";
         return false;
     }
-    size_t start = out.size();
-    PropertyListWriter w(out);
-    out.append(kHeader);
+    Writer<Buffer> w(buffer);
+    const size_t start = w.out_.size();
+    SizeHint hint;
+    const size_t estimate = hint.of(v, 0);
+    if (!hint.tooDeep)
+        w.out_.reserve(start + kHeader.size() + estimate + kFooter.size());
+    w.out_.append(kHeader);
     if (!w.value(v, 0)) {
-        out.resize(start);
+        w.out_.truncate(start);
         if (error)
             *error = w.error_;
         return false;
     }
-    out.append(kFooter);
+    w.out_.append(kFooter);
     return true;
 }
+
+} // namespace
+
+bool PropertyListWriter::write(const VOK_Value *v, std::string &out, std::string *error) {
+    return writeDocument(v, out, error);
+}
+
+bool PropertyListWriter::write(const VOK_Value *v, std::vector<uint8_t> &out, std::string *error) {
+    return writeDocument(v, out, error);
+}
+
+namespace {
 
 // Escapes markup characters. XML 1.0 cannot carry most control characters at all, so such a
 // string is refused rather than written as a document no reader accepts; a carriage return is
 // written as a character reference so that it survives line-end normalisation.
-bool PropertyListWriter::text(std::string_view s) {
+template <class Buffer> bool Writer<Buffer>::text(std::string_view s) {
     size_t plain = 0;
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -84,8 +176,8 @@ bool PropertyListWriter::text(std::string_view s) {
     return true;
 }
 
-bool PropertyListWriter::value(const VOK_Value *v, int depth) {
-    if (depth > kMaxDepth) {
+template <class Buffer> bool Writer<Buffer>::value(const VOK_Value *v, int depth) {
+    if (depth > PropertyListWriter::kMaxDepth) {
         error_ = "values nested too deeply";
         return false;
     }
@@ -133,8 +225,10 @@ bool PropertyListWriter::value(const VOK_Value *v, int depth) {
         const auto &bytes = asData(v)->bytes();
         indent(depth);
         out_.append("<data>\n");
-        appendBase64(out_, bytes.data(), bytes.size(), kDataLineLength,
-                     std::string_view("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", std::min(depth, 16)));
+        const std::string_view tabs("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t",
+                                    static_cast<size_t>(std::min(depth, 16)));
+        const size_t size = base64EncodedSize(bytes.size(), kDataLineLength, tabs.size());
+        encodeBase64To(out_.grow(size), bytes.data(), bytes.size(), kDataLineLength, tabs);
         indent(depth);
         out_.append("</data>\n");
         return true;
@@ -194,5 +288,7 @@ bool PropertyListWriter::value(const VOK_Value *v, int depth) {
         return false;
     }
 }
+
+} // namespace
 
 } // namespace brivo::platform

@@ -1,7 +1,9 @@
 // Writes values as an XML property-list document, format version 1.0.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Value.h"
 
@@ -17,15 +19,9 @@ public:
     // string with characters XML cannot carry, a date out of range or nesting deeper than
     // kMaxDepth; out is then left as it was.
     static bool write(const VOK_Value *v, std::string &out, std::string *error);
-
-private:
-    explicit PropertyListWriter(std::string &out) : out_(out) {}
-    bool value(const VOK_Value *v, int depth);
-    bool text(std::string_view s);
-    void indent(int depth) { out_.append(static_cast<size_t>(depth), '\t'); }
-
-    std::string &out_;
-    std::string error_;
+    // The same document appended to a byte buffer, which is sized once up front for the
+    // whole document (a large data element is encoded straight into it).
+    static bool write(const VOK_Value *v, std::vector<uint8_t> &out, std::string *error);
 };
 
 } // namespace brivo::platform
