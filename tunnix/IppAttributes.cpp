@@ -171,25 +171,38 @@ PrinterFacts mapIppAttributes(const IppAttributes &a) {
         facts.firmwareWord = firmwareWordFromOctets(a.firmwareVersions[index]);
     }
 
-    if (a.state || !a.stateReasons.empty() || a.acceptingJobs) {
-        const PrinterStatus status = mapPrinterStatus(a.state, a.stateReasons, a.acceptingJobs);
+    // Each status key needs the attribute it stands for: the state word its printer-state, the
+    // detail code the reasons, the online flag the reasons or the accepting flag.
+    const PrinterStatus status = mapPrinterStatus(a.state, a.stateReasons, a.acceptingJobs);
+    if (!a.stateReasons.empty() || a.acceptingJobs) {
         facts.online = status.online;
+    }
+    if (a.state) {
         facts.stateWord = static_cast<std::int32_t>(status.stateWord);
+    }
+    if (!a.stateReasons.empty()) {
         facts.detailCode = static_cast<std::int32_t>(status.detailCode);
     }
 
+    // A text the printer reports as empty is still its answer (the owner cleared it): it is
+    // passed on empty, so that a reader shows its placeholder instead of keeping an old value.
+    // Only a text the printer does not report at all is left out.
     if (nonEmpty(a.info)) {
         facts.deviceName = a.info;
     } else if (nonEmpty(a.name)) {
         facts.deviceName = a.name;
+    } else if (a.info || a.name) {
+        facts.deviceName = std::string();
     }
-    if (nonEmpty(a.location)) {
+    if (a.location) {
         facts.location = a.location;
     }
     if (nonEmpty(a.contactName)) {
         facts.managerName = a.contactName;
     } else if (!a.organizations.empty() && !a.organizations.front().empty()) {
         facts.managerName = a.organizations.front();
+    } else if (a.contactName || !a.organizations.empty()) {
+        facts.managerName = std::string();
     }
     if (a.updateAvailableState) {
         facts.updateAvailableState = *a.updateAvailableState;

@@ -3,6 +3,8 @@
 
 #include <cups/ipp.h>
 
+#include <functional>
+
 #include "IppAttributes.h"
 
 namespace tunnix {
@@ -133,6 +135,80 @@ TEST(IppMapping, EmptyResponseGivesNoFacts) {
     EXPECT_FALSE(f.model || f.firmwareWord || f.online || f.stateWord || f.detailCode ||
                  f.deviceName || f.location || f.managerName || f.updateAvailableState);
     EXPECT_FALSE(readIppAttributes(nullptr).state.has_value());
+}
+
+// A text attribute reported empty is answered empty (the reader shows its placeholder and drops
+// an old value); one not reported at all is left out.
+TEST(IppMapping, EmptyTextsAreAnsweredAndMissingOnesLeftOut) {
+    using Field = std::optional<std::string> PrinterFacts::*;
+    const struct {
+        const char *name;
+        std::function<void(Response &)> fill;
+        Field field;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"emptyLocation", [](Response &r) { r.text("printer-location", ""); },
+         &PrinterFacts::location, std::string()},
+        {"noLocation", [](Response &) {}, &PrinterFacts::location, std::nullopt},
+        {"emptyInfoAndName",
+         [](Response &r) { r.text("printer-info", "").text("printer-name", "", IPP_TAG_NAME); },
+         &PrinterFacts::deviceName, std::string()},
+        {"emptyInfoOnly", [](Response &r) { r.text("printer-info", ""); },
+         &PrinterFacts::deviceName, std::string()},
+        {"emptyInfoNamedPrinter",
+         [](Response &r) { r.text("printer-info", "").text("printer-name", "px", IPP_TAG_NAME); },
+         &PrinterFacts::deviceName, std::string("px")},
+        {"noDeviceName", [](Response &) {}, &PrinterFacts::deviceName, std::nullopt},
+        {"emptyOrganization", [](Response &r) { r.texts("printer-organization", {""}); },
+         &PrinterFacts::managerName, std::string()},
+        {"emptyContactAndOrganization",
+         [](Response &r) { r.contact("").texts("printer-organization", {""}); },
+         &PrinterFacts::managerName, std::string()},
+        {"emptyContactNamedOrganization",
+         [](Response &r) { r.contact("").texts("printer-organization", {"Acme"}); },
+         &PrinterFacts::managerName, std::string("Acme")},
+        {"noManager", [](Response &) {}, &PrinterFacts::managerName, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        Response r;
+        c.fill(r);
+        EXPECT_EQ(r.facts().*(c.field), c.expected) << c.name;
+    }
+}
+
+// Each status key is answered only when the attribute it is made from was reported.
+TEST(IppMapping, StatusKeysNeedTheirOwnAttributes) {
+    const struct {
+        const char *name;
+        std::function<void(Response &)> fill;
+        std::optional<bool> online;
+        std::optional<std::int32_t> stateWord;
+        std::optional<std::int32_t> detailCode;
+    } cases[] = {
+        {"stateOnly", [](Response &r) { r.integer("printer-state", 4, IPP_TAG_ENUM); },
+         std::nullopt, 0x00070000, std::nullopt},
+        {"reasonsOnly",
+         [](Response &r) {
+             r.texts("printer-state-reasons", {"media-jam-error"}, IPP_TAG_KEYWORD);
+         },
+         true, std::nullopt, 0x04000002},
+        {"acceptingOnly", [](Response &r) { r.boolean("printer-is-accepting-jobs", false); }, false,
+         std::nullopt, std::nullopt},
+        {"stateAndReasons",
+         [](Response &r) {
+             r.integer("printer-state", 3, IPP_TAG_ENUM)
+                 .texts("printer-state-reasons", {"none"}, IPP_TAG_KEYWORD);
+         },
+         true, 0x00030000, 0},
+    };
+    for (const auto &c : cases) {
+        Response r;
+        c.fill(r);
+        const PrinterFacts f = r.facts();
+        EXPECT_EQ(f.online, c.online) << c.name;
+        EXPECT_EQ(f.stateWord, c.stateWord) << c.name;
+        EXPECT_EQ(f.detailCode, c.detailCode) << c.name;
+    }
 }
 
 TEST(IppMapping, OfflinePrinter) {

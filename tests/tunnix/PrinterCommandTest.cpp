@@ -419,6 +419,34 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     EXPECT_EQ(t.call(30, &nothing).status, kBadArgument);
 }
 
+// A location the owner cleared is answered as an empty text in all three keys, so that a reader
+// replaces what it showed before with its placeholder.
+TEST_F(PrinterCommandTest, ClearedTextIsAnsweredEmpty) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = adminOpen(t, printer.uri());
+    const std::vector<const char *> keys = {"ostrel.DeviceLocations", "ostrel.DeviceLocationsCode",
+                                            "ostrel.DeviceLocationsByData"};
+    std::int32_t status = 0;
+    const Ticket before = getInfo(t, context, status, keys);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(before.getString("ostrel.DeviceLocations"), "Print room");
+
+    Ticket envelope = Ticket::create(kTicketListType);
+    envelope.setData("iosContext", context);
+    Ticket values = Ticket::create();
+    values.setString("ostrel.DeviceLocations", "");
+    envelope.addSubTicket(values);
+    ASSERT_EQ(t.call(30, &envelope).status, 0);
+
+    const Ticket after = getInfo(t, context, status, keys);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(after.getString("ostrel.DeviceLocations"), "");
+    EXPECT_EQ(after.getNumber("ostrel.DeviceLocationsCode"), 106);
+    EXPECT_EQ(after.getData("ostrel.DeviceLocationsByData"), std::vector<std::uint8_t>{});
+}
+
 class JobTest : public PrinterCommandTest {
 protected:
     static std::vector<std::uint8_t> openJob(TunnixProcess &t, const std::string &uri,
