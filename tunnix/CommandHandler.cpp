@@ -10,6 +10,7 @@
 #include "Autostart.h"
 #include "CupsDefault.h"
 #include "IppModule.h"
+#include "JobStreamQueue.h"
 #include "LibusbTransport.h"
 #include "UsbModule.h"
 
@@ -329,6 +330,11 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     }
     if (s != kOk) {
         return fail(s);
+    }
+    // Chunks are answered once held in memory while a writer thread sends them on, so that
+    // the caller's next chunk travels while the printer takes this one.
+    if (job->writesAllOrNothing()) {
+        job = std::make_unique<JobStreamQueue>(std::move(job));
     }
     auto entry = std::make_unique<OpenEntry>();
     entry->kind = kind;

@@ -22,6 +22,7 @@ public:
     Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) override;
     Status finish(std::int32_t &statusCode) override;
     Status cancel() override;
+    bool writesAllOrNothing() const override { return true; }
     // The IPP status with which the printer refused the job at start().
     std::int32_t lastIppStatus() const { return lastIppStatus_; }
 

@@ -19,6 +19,9 @@ public:
     virtual Status finish(std::int32_t &statusCode) = 0;
     // Drops what was sent so far; the stream may be written again afterwards (a new job).
     virtual Status cancel() = 0;
+    // Whether a successful write always takes every byte (never a part), so that the stream can
+    // be fed through a queue.
+    virtual bool writesAllOrNothing() const { return false; }
 };
 
 } // namespace tunnix

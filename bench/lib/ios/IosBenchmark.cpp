@@ -30,6 +30,13 @@ struct Shared {
     std::string file;
 };
 
+// The accessor measured: the one built beside the benchmark, or another build of it named by
+// BRIVO_BENCH_TUNNIX (to compare two versions on one machine).
+const char *tunnixPath() {
+    const char *other = std::getenv("BRIVO_BENCH_TUNNIX");
+    return other != nullptr && *other != '\0' ? other : TUNNIX_PATH;
+}
+
 // The benchmark's folder (with its 64 MiB file), removed when the program ends.
 std::string benchDir;
 
@@ -46,7 +53,7 @@ Shared &shared() {
         benchDir = made.dir;
         std::atexit(removeBenchDir);
         setenv("XDG_CONFIG_HOME", made.dir.c_str(), 1);
-        setenv("BRIVO_TUNNIX_PATH", TUNNIX_PATH, 1);
+        setenv("BRIVO_TUNNIX_PATH", tunnixPath(), 1);
         setenv("BRIVO_BROWSE_SECONDS", "0", 1);
         made.printer = std::make_unique<quenta::test::PrinterFixture>();
         made.data.resize(kJobSize);
@@ -115,7 +122,7 @@ void BM_IOMListCreateMinimalAccessor(benchmark::State &state) {
         }
         IOS_IOMListDispose(list);
     }
-    setenv("BRIVO_TUNNIX_PATH", TUNNIX_PATH, 1);
+    setenv("BRIVO_TUNNIX_PATH", tunnixPath(), 1);
 }
 BENCHMARK(BM_IOMListCreateMinimalAccessor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,0 +1,142 @@
+// The built Tunnix program against the printer simulator, for jobs whose chunks are answered
+// once taken over: a printer failing after the last chunk was answered is reported by the close,
+// and an abort while the chunks are still going out ends the job at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "PrinterFixture.h"
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using quenta::test::PrinterFixture;
+using quenta::test::PrinterSimOptions;
+using test::TunnixProcess;
+
+constexpr std::size_t kChunk = 32768;
+
+class JobQueueCommandTest : public ::testing::Test {
+protected:
+    std::map<std::string, std::string> environment(const PrinterFixture &printer) const {
+        return {{"HOME", home.path()},
+                {"XDG_CONFIG_HOME", home.config()},
+                {"BRIVO_BROWSE_SECONDS", "0"},
+                {"BRIVO_PRINTER_URIS", printer.uri()},
+                {"BRIVO_IPP_TIMEOUT_SECONDS", "5"},
+                {"CUPS_SERVER", "127.0.0.1:1"},
+                {"CUPS_SERVERROOT", home.path()},
+                {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}};
+    }
+
+    static std::vector<std::uint8_t> openJob(TunnixProcess &t, const std::string &uri) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", "Rendezvous");
+        request.setData("PrinterAddress", std::vector<std::uint8_t>(uri.begin(), uri.end()));
+        const auto reply = t.call(13, &request);
+        EXPECT_EQ(reply.status, 0);
+        return reply.ok && reply.ticket
+                   ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
+                   : std::vector<std::uint8_t>{};
+    }
+
+    static std::int32_t send(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                             std::size_t size, std::int64_t &accepted) {
+        Ticket request = Ticket::create();
+        request.setSInt32("SendDataSize", static_cast<std::int32_t>(size));
+        request.setBoolean("eojFlag", false);
+        request.setData("iosContext", context);
+        request.setData("SendData", std::vector<std::uint8_t>(size, 'q'));
+        const auto reply = t.call(14, &request);
+        accepted = reply.ticket ? reply.ticket.getNumber("SendDataSize").value_or(-1) : -1;
+        return reply.ok ? reply.status : -12345;
+    }
+
+    static std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                                 bool abort, std::int64_t &statusCode) {
+        Ticket request = Ticket::create();
+        request.setBoolean("abortFlag", abort);
+        request.setData("iosContext", context);
+        const auto reply = t.call(16, &request);
+        statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
+        return reply.ok ? reply.status : -12345;
+    }
+
+    test::TempHome home;
+};
+
+TEST_F(JobQueueCommandTest, FailureAfterTheLastAnsweredChunkComesWithTheClose) {
+    const struct {
+        const char *mode;
+        std::int64_t code; // -1: libcups's status for a dropped connection
+    } cases[] = {{"drop", -1}, {"status", 0x0500}};
+    for (const auto &c : cases) {
+        PrinterSimOptions options;
+        options.extraArgs = {"--fail-after", "40000", "--fail-mode", c.mode};
+        PrinterFixture printer(options);
+        ASSERT_TRUE(printer.ok()) << printer.error();
+        TunnixProcess t("en_US.", environment(printer));
+        const auto context = openJob(t, printer.uri());
+        ASSERT_EQ(context.size(), 40u) << c.mode;
+        // Three chunks, past the printer's limit, and no end-of-job chunk: each is either taken
+        // over whole or, when the failure already showed, refused whole.
+        for (int i = 0; i < 3; ++i) {
+            std::int64_t accepted = -1;
+            const std::int32_t status = send(t, context, kChunk, accepted);
+            if (status == 0) {
+                EXPECT_EQ(accepted, static_cast<std::int64_t>(kChunk)) << c.mode;
+            } else {
+                EXPECT_EQ(status, kCommunicationFailed) << c.mode;
+            }
+        }
+        std::int64_t code = 0;
+        EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState) << c.mode;
+        if (c.code >= 0) {
+            EXPECT_EQ(code, c.code) << c.mode;
+        } else {
+            EXPECT_GE(code, 0x0400) << c.mode;
+        }
+        // The failed job stays open until aborted.
+        EXPECT_EQ(closeJob(t, context, true, code), 0) << c.mode;
+        EXPECT_EQ(closeJob(t, context, true, code), kBadArgument) << c.mode;
+        EXPECT_TRUE(printer.completedJobs().empty()) << c.mode;
+    }
+}
+
+TEST_F(JobQueueCommandTest, AbortWhileChunksAreStillGoingOutEndsTheJob) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = openJob(t, printer.uri());
+    ASSERT_EQ(context.size(), 40u);
+    // Several megabytes answered in a row keep the writer busy behind the replies.
+    for (int i = 0; i < 160; ++i) {
+        std::int64_t accepted = -1;
+        ASSERT_EQ(send(t, context, kChunk, accepted), 0) << i;
+        ASSERT_EQ(accepted, static_cast<std::int64_t>(kChunk));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t code = -1;
+    EXPECT_EQ(closeJob(t, context, true, code), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(printer.waitForCompletedJobs(1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+
+    // The accessor goes on answering, and a new job still reaches the printer whole.
+    const auto next = openJob(t, printer.uri());
+    ASSERT_EQ(next.size(), 40u);
+    std::int64_t accepted = -1;
+    ASSERT_EQ(send(t, next, 5000, accepted), 0);
+    EXPECT_EQ(closeJob(t, next, false, code), 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(jobs[0]), 5000u);
+}
+
+} // namespace
+} // namespace tunnix

@@ -1,0 +1,277 @@
+// Tests of the queue in front of a job stream: order and completeness of the bytes, the printer's
+// pace holding callers back, a failure shown at the next write or at the end, and cancels and
+// teardown while the writer is in the middle of a write.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JobStreamQueue.h"
+
+namespace tunnix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the queue feeds: records the bytes, can hold a write until released, can fail after a
+// number of bytes, and notes any call made while a write is under way in another thread.
+struct Recorder {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::uint8_t> bytes;
+    std::size_t writes = 0;
+    std::size_t failAfter = SIZE_MAX; // bytes taken before writes fail
+    bool failed = false;
+    bool gateOpen = true;
+    bool waitingAtGate = false;
+    int finishes = 0;
+    int cancels = 0;
+    std::size_t bytesAtFinish = 0;
+    std::atomic<int> inWrite{0};
+    std::atomic<bool> overlapped{false};
+
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        gateOpen = true;
+        changed.notify_all();
+    }
+    void close() {
+        std::lock_guard<std::mutex> lock(mutex);
+        gateOpen = false;
+    }
+    // Waits (bounded) until a write stands at the closed gate.
+    bool writerAtGate() {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, 5s, [&] { return waitingAtGate; });
+    }
+    std::size_t size() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return bytes.size();
+    }
+};
+
+class FakeStream : public JobStream {
+public:
+    explicit FakeStream(Recorder &r) : r_(r) {}
+    Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) override {
+        accepted = 0;
+        r_.inWrite++;
+        std::unique_lock<std::mutex> lock(r_.mutex);
+        r_.waitingAtGate = !r_.gateOpen;
+        r_.changed.notify_all();
+        r_.changed.wait(lock, [&] { return r_.gateOpen; });
+        r_.waitingAtGate = false;
+        ++r_.writes;
+        Status result = kOk;
+        if (r_.failed || r_.bytes.size() + size > r_.failAfter) {
+            r_.failed = true;
+            result = kCommunicationFailed;
+        } else {
+            r_.bytes.insert(r_.bytes.end(), bytes, bytes + size);
+            accepted = size;
+        }
+        r_.inWrite--;
+        return result;
+    }
+    Status finish(std::int32_t &statusCode) override {
+        check();
+        std::lock_guard<std::mutex> lock(r_.mutex);
+        ++r_.finishes;
+        r_.bytesAtFinish = r_.bytes.size();
+        statusCode = r_.failed ? 0x0500 : 0;
+        return r_.failed ? kPrinterErrorState : kOk;
+    }
+    Status cancel() override {
+        check();
+        std::lock_guard<std::mutex> lock(r_.mutex);
+        ++r_.cancels;
+        r_.bytes.clear();
+        return kOk;
+    }
+    bool writesAllOrNothing() const override { return true; }
+
+private:
+    void check() {
+        if (r_.inWrite.load() != 0) {
+            r_.overlapped = true;
+        }
+    }
+    Recorder &r_;
+};
+
+std::vector<std::uint8_t> pattern(std::size_t size, unsigned seed) {
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>((i * 7 + seed * 131 + (i >> 11)) & 0xFF);
+    }
+    return out;
+}
+
+TEST(JobStreamQueue, EveryByteArrivesInOrderBeforeTheFinish) {
+    // Chunk sizes around the batch and capacity edges, including empty ones and one larger
+    // than the whole capacity.
+    const std::size_t sizes[] = {1, 0, 32768, 1000, 65536, 65535, 262144, 5, 0, 700000, 32768};
+    Recorder r;
+    std::vector<std::uint8_t> expected;
+    {
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 512 * 1024, 64 * 1024);
+        unsigned seed = 0;
+        for (std::size_t size : sizes) {
+            const auto chunk = pattern(size, ++seed);
+            std::size_t accepted = 99;
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk) << size;
+            EXPECT_EQ(accepted, size);
+            expected.insert(expected.end(), chunk.begin(), chunk.end());
+        }
+        std::int32_t code = -1;
+        EXPECT_EQ(queue.finish(code), kOk);
+        EXPECT_EQ(code, 0);
+    }
+    EXPECT_EQ(r.bytes, expected);
+    EXPECT_EQ(r.bytesAtFinish, expected.size()) << "the finish came after the last byte";
+    EXPECT_EQ(r.finishes, 1);
+    EXPECT_FALSE(r.overlapped);
+}
+
+TEST(JobStreamQueue, SmallChunksGoOutGathered) {
+    Recorder r;
+    std::vector<std::uint8_t> expected;
+    {
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 512 * 1024, 64 * 1024);
+        for (unsigned i = 0; i < 100; ++i) {
+            const auto chunk = pattern(1000, i);
+            std::size_t accepted = 0;
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+            expected.insert(expected.end(), chunk.begin(), chunk.end());
+        }
+        std::int32_t code = 0;
+        EXPECT_EQ(queue.finish(code), kOk);
+    }
+    EXPECT_EQ(r.bytes, expected);
+    EXPECT_LT(r.writes, 50u);
+}
+
+TEST(JobStreamQueue, ASlowPrinterHoldsTheCallerBack) {
+    Recorder r;
+    r.close();
+    JobStreamQueue queue(std::make_unique<FakeStream>(r), 96 * 1024, 32 * 1024);
+    const auto chunk = pattern(32768, 1);
+    std::size_t accepted = 0;
+    // The first batch goes to the writer, which stands at the gate; two more fill the queue.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk) << i;
+        if (i == 0) {
+            ASSERT_TRUE(r.writerAtGate());
+        }
+    }
+    auto blocked = std::async(std::launch::async, [&] {
+        std::size_t taken = 0;
+        return queue.write(chunk.data(), chunk.size(), taken) == kOk ? taken : 0;
+    });
+    EXPECT_EQ(blocked.wait_for(300ms), std::future_status::timeout)
+        << "a write beyond the capacity waits for the printer";
+    r.open();
+    ASSERT_EQ(blocked.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(blocked.get(), chunk.size());
+    std::int32_t code = 0;
+    EXPECT_EQ(queue.finish(code), kOk);
+    EXPECT_EQ(r.size(), 4 * chunk.size());
+}
+
+TEST(JobStreamQueue, FailureShowsAtTheNextWriteOrAtTheFinish) {
+    for (const bool writeAgain : {true, false}) {
+        Recorder r;
+        r.failAfter = 40000;
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 1024 * 1024, 32 * 1024);
+        const auto chunk = pattern(32768, 2);
+        std::size_t accepted = 0;
+        // Both chunks are taken over; the second one's write to the printer fails.
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+        EXPECT_EQ(accepted, chunk.size());
+        std::int32_t code = 0;
+        if (writeAgain) {
+            // Wait (bounded) until the writer met the failure, then the next write reports it.
+            Status s = kOk;
+            for (int i = 0; i < 500 && s == kOk; ++i) {
+                std::this_thread::sleep_for(10ms);
+                std::size_t none = 0;
+                s = queue.write(nullptr, 0, none);
+            }
+            EXPECT_EQ(s, kCommunicationFailed);
+            s = queue.write(chunk.data(), chunk.size(), accepted);
+            EXPECT_EQ(s, kCommunicationFailed);
+            EXPECT_EQ(accepted, 0u);
+        }
+        EXPECT_EQ(queue.finish(code), kPrinterErrorState) << writeAgain;
+        EXPECT_EQ(code, 0x0500);
+        EXPECT_EQ(r.size(), chunk.size()) << "nothing after the failed part";
+        EXPECT_FALSE(r.overlapped);
+        // After the end, writes answer as the stream itself would.
+        EXPECT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kCommunicationFailed);
+    }
+}
+
+TEST(JobStreamQueue, CancelWhileTheWriterIsBusyDropsTheRestAndKeepsTheQueueUsable) {
+    Recorder r;
+    r.close();
+    JobStreamQueue queue(std::make_unique<FakeStream>(r), 1024 * 1024, 32 * 1024);
+    const auto chunk = pattern(32768, 3);
+    std::size_t accepted = 0;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+    }
+    ASSERT_TRUE(r.writerAtGate());
+    auto cancelled = std::async(std::launch::async, [&] { return queue.cancel(); });
+    // The cancel waits for the write under way, never cancelling beside it.
+    EXPECT_EQ(cancelled.wait_for(200ms), std::future_status::timeout);
+    r.open();
+    ASSERT_EQ(cancelled.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(cancelled.get(), kOk);
+    EXPECT_EQ(r.cancels, 1);
+    EXPECT_FALSE(r.overlapped);
+    EXPECT_EQ(r.size(), 0u) << "the held chunks were dropped, the written one cancelled";
+
+    // A new job on the same stream.
+    const auto next = pattern(5000, 4);
+    ASSERT_EQ(queue.write(next.data(), next.size(), accepted), kOk);
+    std::int32_t code = 0;
+    EXPECT_EQ(queue.finish(code), kOk);
+    EXPECT_EQ(r.bytes, next);
+}
+
+TEST(JobStreamQueue, TeardownDuringAWriteEndsWithoutWritingTheRest) {
+    Recorder r;
+    r.close();
+    std::size_t writesBefore = 0;
+    std::thread opener;
+    {
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 1024 * 1024, 32 * 1024);
+        const auto chunk = pattern(32768, 5);
+        std::size_t accepted = 0;
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+        }
+        ASSERT_TRUE(r.writerAtGate());
+        writesBefore = r.writes;
+        opener = std::thread([&] {
+            std::this_thread::sleep_for(100ms);
+            r.open();
+        });
+    }
+    opener.join();
+    // The write that stood at the gate finished; the rest of its batch and the held chunks did
+    // not follow.
+    EXPECT_EQ(r.writes, writesBefore + 1);
+    EXPECT_LE(r.size(), 32768u);
+    EXPECT_EQ(r.finishes, 0);
+}
+
+} // namespace
+} // namespace tunnix
