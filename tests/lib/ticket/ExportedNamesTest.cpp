@@ -2,7 +2,14 @@
 // name, and none of the library's internal C++ names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -198,16 +205,58 @@ TEST_F(SharedLibrary, ExportsEveryPublicName) {
         EXPECT_NE(dlsym(handle_, name), nullptr) << name;
 }
 
-TEST_F(SharedLibrary, KeepsInternalNamesHidden) {
-    const char *const hidden[] = {
-        "_ZN5brivo8platform18querySystemVersionEPi",
-        "_ZN5brivo8platform12decodeBase64ESt17basic_string_viewIcSt11char_traitsIcEE",
-        "_ZN5brivo6ticket13ticketBackendEv",
-        ("_ZN5brivo6ticket6lookUpEPKNS_8platform9DictValueESt17basic_string_viewIcSt11char_"
-         "traitsIcEEb"),
+// Every name the library defines in its dynamic symbol table, read from the file itself.
+std::vector<std::string> definedDynamicNames(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    if (file.size() < sizeof(Elf64_Ehdr) || file.compare(0, SELFMAG, ELFMAG) != 0 ||
+        file[EI_CLASS] != ELFCLASS64)
+        return names;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, file.data(), sizeof eh);
+    auto section = [&](size_t i) {
+        Elf64_Shdr sh{};
+        size_t at = eh.e_shoff + i * eh.e_shentsize;
+        if (at + sizeof sh <= file.size())
+            std::memcpy(&sh, file.data() + at, sizeof sh);
+        return sh;
     };
-    for (const char *name : hidden)
-        EXPECT_EQ(dlsym(handle_, name), nullptr) << name;
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        Elf64_Shdr sh = section(i);
+        if (sh.sh_type != SHT_DYNSYM || sh.sh_entsize != sizeof(Elf64_Sym))
+            continue;
+        Elf64_Shdr strings = section(sh.sh_link);
+        for (size_t j = 1; j < sh.sh_size / sizeof(Elf64_Sym); ++j) {
+            Elf64_Sym sym;
+            size_t at = sh.sh_offset + j * sizeof sym;
+            if (at + sizeof sym > file.size())
+                break;
+            std::memcpy(&sym, file.data() + at, sizeof sym);
+            unsigned bind = ELF64_ST_BIND(sym.st_info);
+            if (sym.st_shndx == SHN_UNDEF || (bind != STB_GLOBAL && bind != STB_WEAK))
+                continue;
+            size_t name = strings.sh_offset + sym.st_name;
+            if (name < file.size())
+                names.emplace_back(file.c_str() + name);
+        }
+    }
+    return names;
+}
+
+TEST_F(SharedLibrary, KeepsInternalNamesHidden) {
+    const std::vector<std::string> names = definedDynamicNames(BRIVO_SHARED_LIBRARY_PATH);
+    ASSERT_GE(names.size(), std::size(kExportedNames)) << "the symbol table was not read";
+    for (const char *expected : kExportedNames)
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    // C++ names (the library's own namespaces, the standard library's templates) stay inside;
+    // the one exported class is the information window's.
+    for (const std::string &name : names) {
+        if (name.starts_with("_Z")) {
+            EXPECT_TRUE(name.starts_with("_ZN10GetingInfo")) << name;
+        }
+        EXPECT_EQ(name.find("brivo"), std::string::npos) << name;
+    }
 }
 
 } // namespace
