@@ -383,8 +383,10 @@ VOK_Status CFWrapTicketToXML(CFWrapTicketRef ticket, VOK_ValueRef *xmlData) {
 
 VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) {
     DictValue *t = ticketOf(ticket);
-    if (!t || !path || !*path)
+    if (!t || !path)
         return kTicketFailed;
+    if (!*path)
+        return kFileError; // no file can be written under an empty name
     return guarded([&] {
         ValuePtr data;
         VOK_Status err = writePropertyList(toFileForm(t).get(), data);

@@ -289,6 +289,8 @@ TEST_F(TicketFile, FailuresGiveTheirCodesAndLeaveNoPartialFile) {
     EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, nullptr, &out), kFailed);
 
     EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, path("no/such/folder/t").c_str()), kFileError);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, ""), kFileError);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, "", &out), kFileError);
     EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, nullptr), kFailed);
     EXPECT_EQ(CFWrapTicketWriteXMLToFile(nullptr, path("x").c_str()), kFailed);
     // A ticket that cannot be written leaves an existing file as it was, and no stray file.
