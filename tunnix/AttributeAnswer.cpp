@@ -42,6 +42,15 @@ const std::vector<std::string> &attributeKeys() {
     return kKeys;
 }
 
+bool namesAnyAttribute(const Ticket *request) {
+    if (request == nullptr) {
+        return false;
+    }
+    const auto &keys = attributeKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const std::string &key) { return request->has(key.c_str()); });
+}
+
 Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &reply) {
     std::vector<std::string> wanted;
     if (request != nullptr) {

@@ -13,6 +13,9 @@ namespace tunnix {
 // Every attribute key Tunnix can answer, in the order they are written.
 const std::vector<std::string> &attributeKeys();
 
+// Whether the request (at its top level or in a sub-ticket) names one of the attribute keys.
+bool namesAnyAttribute(const Ticket *request);
+
 // Writes the facts the printer reported for the keys named in the request (found at its top
 // level or in a sub-ticket), or for every key when the request names none of them or is null.
 // Keys whose fact is unknown are left out.

@@ -101,7 +101,13 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
     case 2:
         return adminOpenNamed();
     case 3:
+        return adminInfoNamed(request);
     case 4:
+        // Nothing but the attributes can be controlled: a control request that names none of
+        // them cannot be carried out.
+        if (!namesAnyAttribute(request)) {
+            return fail(kBadArgument);
+        }
         return adminInfoNamed(request);
     case 5:
         return adminCloseNamed();
@@ -148,7 +154,11 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
     case 21:
         return adminClose(request);
     case 22:
+        return adminInfo(request, false);
     case 23:
+        if (!namesAnyAttribute(request)) {
+            return fail(kBadArgument);
+        }
         return adminInfo(request, false);
     case 24:
         return jobOpen(request, ContextKind::AgencyJob);

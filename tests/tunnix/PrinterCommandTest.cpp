@@ -391,6 +391,52 @@ TEST_F(PrinterCommandTest, NamedPrinterCommands) {
     EXPECT_EQ(t.call(8, nullptr).status, 0);
 }
 
+// The control commands (4 on the named printer, 23 on a connection) carry out only attribute
+// requests; a control request naming none of them is refused rather than answered as done.
+TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
+    PrinterSimOptions options;
+    options.version = "2.05";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    Ticket named = addressTicket("Rendezvous", printer.uri());
+    ASSERT_EQ(t.call(12, &named).status, 0);
+    const auto context = adminOpen(t, printer.uri());
+    ASSERT_EQ(context.size(), 40u);
+
+    const struct {
+        const char *name;
+        std::vector<const char *> keys;
+        std::int32_t status;
+    } cases[] = {
+        {"nothing", {}, kBadArgument},
+        {"unknownControl", {"ostrel.ResetPrinter"}, kBadArgument},
+        {"attribute", {"ostrel.FirmVersion"}, 0},
+        {"attributeAndUnknown", {"ostrel.ResetPrinter", "ostrel.FirmVersion"}, 0},
+    };
+    for (const auto &c : cases) {
+        Ticket asked = Ticket::create();
+        for (const char *key : c.keys) {
+            asked.setString(key, "UNKNOWN");
+        }
+        const auto direct = t.call(4, &asked);
+        ASSERT_TRUE(direct.ok) << c.name;
+        EXPECT_EQ(direct.status, c.status) << c.name;
+
+        Ticket envelope = Ticket::create(kTicketListType);
+        envelope.setData("iosContext", context);
+        envelope.addSubTicket(asked);
+        const auto onConnection = t.call(23, &envelope);
+        ASSERT_TRUE(onConnection.ok) << c.name;
+        EXPECT_EQ(onConnection.status, c.status) << c.name;
+        if (c.status == 0) {
+            EXPECT_EQ(direct.ticket.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
+            EXPECT_EQ(onConnection.ticket.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
+        }
+    }
+    EXPECT_EQ(t.call(4, nullptr).status, kBadArgument);
+}
+
 TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     PrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();
