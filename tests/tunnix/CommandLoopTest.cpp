@@ -81,7 +81,7 @@ TEST_F(CommandLoopTest, UnreadableTicketsGetAnErrorReply) {
         ASSERT_TRUE(tunnix.sendFrame(11, std::vector<std::uint8_t>(p.begin(), p.end())));
         const auto raw = tunnix.readReply();
         ASSERT_TRUE(raw.ok);
-        EXPECT_NE(raw.status, 0) << p;
+        EXPECT_EQ(raw.status, kUnreadableTicket) << p;
         EXPECT_TRUE(raw.payload.empty());
     }
     EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
