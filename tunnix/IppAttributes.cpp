@@ -171,8 +171,10 @@ PrinterFacts mapIppAttributes(const IppAttributes &a) {
         facts.firmwareWord = firmwareWordFromOctets(a.firmwareVersions[index]);
     }
 
-    // Each status key needs the attribute it stands for: the state word its printer-state, the
-    // detail code the reasons, the online flag the reasons or the accepting flag.
+    // Each status key needs the attributes it stands for: the state word printer-state, the
+    // online flag the reasons or the accepting flag. The detail code (0 without an error or
+    // warning reason) goes with the state or the reasons, as the reader converts the state word
+    // only when it has a detail code beside it.
     const PrinterStatus status = mapPrinterStatus(a.state, a.stateReasons, a.acceptingJobs);
     if (!a.stateReasons.empty() || a.acceptingJobs) {
         facts.online = status.online;
@@ -180,7 +182,7 @@ PrinterFacts mapIppAttributes(const IppAttributes &a) {
     if (a.state) {
         facts.stateWord = static_cast<std::int32_t>(status.stateWord);
     }
-    if (!a.stateReasons.empty()) {
+    if (a.state || !a.stateReasons.empty()) {
         facts.detailCode = static_cast<std::int32_t>(status.detailCode);
     }
 

@@ -186,7 +186,7 @@ TEST(IppMapping, StatusKeysNeedTheirOwnAttributes) {
         std::optional<std::int32_t> detailCode;
     } cases[] = {
         {"stateOnly", [](Response &r) { r.integer("printer-state", 4, IPP_TAG_ENUM); },
-         std::nullopt, 0x00070000, std::nullopt},
+         std::nullopt, 0x00070000, 0},
         {"reasonsOnly",
          [](Response &r) {
              r.texts("printer-state-reasons", {"media-jam-error"}, IPP_TAG_KEYWORD);
