@@ -18,7 +18,7 @@ static int readAll(int fd, unsigned char *buffer, size_t count) {
 
 int main(void) {
     unsigned char header[12];
-    unsigned char skip[4096];
+    static unsigned char skip[65536];
     while (readAll(0, header, sizeof header) == 0) {
         uint32_t length = (uint32_t)header[8] | ((uint32_t)header[9] << 8) |
                           ((uint32_t)header[10] << 16) | ((uint32_t)header[11] << 24);
