@@ -2,7 +2,9 @@
 #include "AttributeAnswer.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
+#include <iterator>
 
 namespace tunnix {
 
@@ -40,6 +42,45 @@ const std::vector<std::string> &attributeKeys() {
         return keys;
     }();
     return kKeys;
+}
+
+PrinterTexts textsToWrite(const Ticket &request) {
+    auto valueOf = [&](const char *key) -> std::optional<std::string> {
+        auto text = request.getString(key);
+        if (text && *text == "UNKNOWN") {
+            return std::nullopt;
+        }
+        return text;
+    };
+    PrinterTexts texts;
+    texts.deviceName = valueOf("ostrel.DeviceName");
+    texts.location = valueOf("ostrel.DeviceLocations");
+    texts.managerName = valueOf("ostrel.ManagerName");
+    return texts;
+}
+
+bool setsReadOnlyAttribute(const Ticket &request) {
+    // The markers that request an attribute: "UNKNOWN", the unknown number, empty data.
+    auto isValue = [&](const char *key) {
+        if (const auto text = request.getString(key)) {
+            return *text != "UNKNOWN";
+        }
+        if (const auto number = request.getNumber(key)) {
+            return *number != INT32_MIN && *number != 0x80000000LL;
+        }
+        if (const auto data = request.getData(key)) {
+            return !data->empty();
+        }
+        return false;
+    };
+    for (const auto &key : attributeKeys()) {
+        const bool writable = std::any_of(std::begin(kTextKeys), std::end(kTextKeys),
+                                          [&](const TextKeys &t) { return key == t.text; });
+        if (!writable && isValue(key.c_str())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool namesAnyAttribute(const Ticket *request) {

@@ -499,17 +499,13 @@ Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
     }
     const Target target{entry->module, entry->address};
     if (write) {
-        // Only the texts the printer owner may change are writable; a marker is not a value.
-        auto valueOf = [&](const char *key) -> std::optional<std::string> {
-            auto text = request->getString(key);
-            if (text && *text == "UNKNOWN") {
-                return std::nullopt;
-            }
-            return text;
-        };
-        const auto name = valueOf("ostrel.DeviceName");
-        const auto location = valueOf("ostrel.DeviceLocations");
-        if (Status s = target.module->writeTexts(target.address, name, location); s != kOk) {
+        // Only the texts the printer owner may change are writable; a value for any other key
+        // cannot be carried out, so nothing is written and the request is refused.
+        if (setsReadOnlyAttribute(*request)) {
+            return fail(kBadArgument);
+        }
+        if (Status s = target.module->writeTexts(target.address, textsToWrite(*request));
+            s != kOk) {
             return fail(s);
         }
     }

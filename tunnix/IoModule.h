@@ -36,6 +36,14 @@ struct JobSettings {
     bool ignoreOffline = false;
 };
 
+// The texts a printer's owner may change (command 30); unset ones stay as they are.
+struct PrinterTexts {
+    std::optional<std::string> deviceName;
+    std::optional<std::string> location;
+    std::optional<std::string> managerName;
+    bool empty() const { return !deviceName && !location && !managerName; }
+};
+
 class IoModule {
 public:
     virtual ~IoModule() = default;
@@ -51,10 +59,8 @@ public:
     virtual bool acceptsAddress(const std::string &address) const = 0;
     // Reads the printer's current facts; kPrinterNotReachable when it does not answer.
     virtual Status readFacts(const std::string &address, PrinterFacts &facts) = 0;
-    // Writes the device name and location; kBadArgument when the module cannot.
-    virtual Status writeTexts(const std::string &address,
-                              const std::optional<std::string> &deviceName,
-                              const std::optional<std::string> &location) = 0;
+    // Writes the texts that are set; kBadArgument when none is or the module cannot.
+    virtual Status writeTexts(const std::string &address, const PrinterTexts &texts) = 0;
     // Opens a job. Refuses an offline or stopped printer with kPrinterErrorState (statusCode =
     // its state word) unless settings.ignoreOffline.
     virtual Status openJob(const std::string &address, const JobSettings &settings,

@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "SystemLibraries.h"
 
@@ -110,8 +111,41 @@ Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &at
     return result;
 }
 
-Status IppClient::setPrinterTexts(const std::string &uri, const std::optional<std::string> &info,
-                                  const std::optional<std::string> &location) {
+namespace {
+
+// The printer's contact with contact-name replaced. The collection is set as a whole, so its
+// other members (contact-uri, contact-vcard) are copied from what the printer has now.
+ipp_t *contactWithName(http_t *http, const IppTarget &target, const std::string &name) {
+    ipp_t *contact = cups().ippNew();
+    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        target.uri.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        userName());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                        nullptr, "printer-contact-col");
+    ipp_t *response = cups().cupsDoRequest(http, request, target.resource.c_str());
+    ipp_attribute_t *current =
+        response != nullptr && cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE
+            ? cups().ippFindAttribute(response, "printer-contact-col", IPP_TAG_BEGIN_COLLECTION)
+            : nullptr;
+    if (ipp_t *members = current != nullptr ? cups().ippGetCollection(current, 0) : nullptr) {
+        for (ipp_attribute_t *m = cups().ippFirstAttribute(members); m != nullptr;
+             m = cups().ippNextAttribute(members)) {
+            const char *memberName = cups().ippGetName(m);
+            if (memberName != nullptr && std::string_view(memberName) != "contact-name") {
+                cups().ippCopyAttribute(contact, m, 0);
+            }
+        }
+    }
+    cups().ippDelete(response);
+    cups().ippAddString(contact, IPP_TAG_ZERO, IPP_TAG_NAME, "contact-name", nullptr, name.c_str());
+    return contact;
+}
+
+} // namespace
+
+Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &texts) {
     const auto target = parseIppUri(uri);
     if (!target) {
         return kBadArgument;
@@ -120,18 +154,24 @@ Status IppClient::setPrinterTexts(const std::string &uri, const std::optional<st
     if (Status s = connect(*target, http); s != kOk) {
         return s;
     }
+    ipp_t *contact =
+        texts.managerName ? contactWithName(http, *target, *texts.managerName) : nullptr;
     ipp_t *request = cups().ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
     cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                         uri.c_str());
     cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                         userName());
-    if (info) {
+    if (texts.deviceName) {
         cups().ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
-                            info->c_str());
+                            texts.deviceName->c_str());
     }
-    if (location) {
+    if (texts.location) {
         cups().ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr,
-                            location->c_str());
+                            texts.location->c_str());
+    }
+    if (contact != nullptr) {
+        cups().ippAddCollection(request, IPP_TAG_PRINTER, "printer-contact-col", contact);
+        cups().ippDelete(contact);
     }
     ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
     const Status result =

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "IoModule.h"
 #include "IppAttributes.h"
 #include "Status.h"
 
@@ -30,8 +31,9 @@ class IppClient {
 public:
     // kOk, kPrinterNotReachable (no connection) or kCommunicationFailed (request failed).
     static Status getPrinterAttributes(const std::string &uri, IppAttributes &attributes);
-    static Status setPrinterTexts(const std::string &uri, const std::optional<std::string> &info,
-                                  const std::optional<std::string> &location);
+    // Set-Printer-Attributes: the device name as printer-info, the location as
+    // printer-location, the manager name as the contact-name of printer-contact-col.
+    static Status setPrinterTexts(const std::string &uri, const PrinterTexts &texts);
     // Opens a connection (kPrinterNotReachable when there is none).
     static Status connect(const IppTarget &target, http_t *&http);
 };

@@ -198,13 +198,11 @@ Status IppModule::readFacts(const std::string &address, PrinterFacts &facts) {
     return kOk;
 }
 
-Status IppModule::writeTexts(const std::string &address,
-                             const std::optional<std::string> &deviceName,
-                             const std::optional<std::string> &location) {
-    if (!deviceName && !location) {
+Status IppModule::writeTexts(const std::string &address, const PrinterTexts &texts) {
+    if (texts.empty()) {
         return kBadArgument;
     }
-    return IppClient::setPrinterTexts(address, deviceName, location);
+    return IppClient::setPrinterTexts(address, texts);
 }
 
 Status IppModule::openJob(const std::string &address, const JobSettings &settings,

@@ -29,8 +29,7 @@ public:
                        const std::optional<std::string> &zoneName, std::string &address) override;
     bool acceptsAddress(const std::string &address) const override;
     Status readFacts(const std::string &address, PrinterFacts &facts) override;
-    Status writeTexts(const std::string &address, const std::optional<std::string> &deviceName,
-                      const std::optional<std::string> &location) override;
+    Status writeTexts(const std::string &address, const PrinterTexts &texts) override;
     Status openJob(const std::string &address, const JobSettings &settings,
                    std::unique_ptr<JobStream> &job, std::int32_t &statusCode) override;
 

@@ -18,12 +18,14 @@ namespace tunnix {
     X(cupsGetOption)                                                                               \
     X(cupsGetResponse)                                                                             \
     X(cupsLastError)                                                                               \
-    X(cupsSendRequest) X(cupsSetDests2) X(cupsUser) X(cupsWriteRequestData) X(httpAssembleURI)     \
-        X(httpClose) X(httpConnect2) X(httpSeparateURI) X(httpSetTimeout) X(ippAddInteger)         \
-            X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute) X(ippFirstAttribute) \
-                X(ippGetBoolean) X(ippGetCollection) X(ippGetCount) X(ippGetInteger) X(ippGetName) \
-                    X(ippGetOctetString) X(ippGetStatusCode) X(ippGetString) X(ippGetValueTag)     \
-                        X(ippNewRequest) X(ippNextAttribute)
+    X(cupsSendRequest)                                                                             \
+    X(cupsSetDests2) X(cupsUser) X(cupsWriteRequestData) X(httpAssembleURI) X(httpClose)           \
+        X(httpConnect2) X(httpSeparateURI) X(httpSetTimeout) X(ippAddCollection) X(ippAddInteger)  \
+            X(ippAddString) X(ippAddStrings) X(ippCopyAttribute) X(ippDelete) X(ippFindAttribute)  \
+                X(ippFirstAttribute) X(ippGetBoolean) X(ippGetCollection) X(ippGetCount)           \
+                    X(ippGetInteger) X(ippGetName) X(ippGetOctetString) X(ippGetStatusCode)        \
+                        X(ippGetString) X(ippGetValueTag) X(ippNew) X(ippNewRequest)               \
+                            X(ippNextAttribute)
 
 #define TUNNIX_AVAHI_COMMON_FUNCTIONS(X)                                                           \
     X(avahi_address_snprint)                                                                       \
@@ -46,8 +48,9 @@ namespace tunnix {
     X(libusb_control_transfer)                                                                     \
     X(libusb_exit)                                                                                 \
     X(libusb_free_config_descriptor)                                                               \
-    X(libusb_free_device_list) X(libusb_get_active_config_descriptor) X(libusb_get_bus_number)     \
-        X(libusb_get_device_address) X(libusb_get_device_descriptor) X(libusb_get_device_list)     \
+    X(libusb_free_device_list)                                                                     \
+    X(libusb_get_active_config_descriptor) X(libusb_get_bus_number) X(libusb_get_device_address)   \
+        X(libusb_get_device_descriptor) X(libusb_get_device_list)                                  \
             X(libusb_get_string_descriptor_ascii) X(libusb_init) X(libusb_open)                    \
                 X(libusb_release_interface) X(libusb_set_auto_detach_kernel_driver)                \
                     X(libusb_set_interface_alt_setting)

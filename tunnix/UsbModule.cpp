@@ -175,8 +175,7 @@ Status UsbModule::readFacts(const std::string &address, PrinterFacts &facts) {
     return kOk;
 }
 
-Status UsbModule::writeTexts(const std::string &, const std::optional<std::string> &,
-                             const std::optional<std::string> &) {
+Status UsbModule::writeTexts(const std::string &, const PrinterTexts &) {
     return kBadArgument;
 }
 

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PrinterFixture.h"
@@ -463,6 +465,77 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     unrelated.setString("ostrel.ComponentModel", "X");
     nothing.addSubTicket(unrelated);
     EXPECT_EQ(t.call(30, &nothing).status, kBadArgument);
+}
+
+// Command 30 writes the manager name too, and refuses, writing nothing, a request that also
+// carries a value it cannot write; request markers beside the values are answered.
+TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
+    PrinterSimOptions options;
+    options.extraArgs = {"--info", "Plotter 1", "--contact", "Kim Admin"};
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = adminOpen(t, printer.uri());
+    auto setInfo = [&](const std::function<void(Ticket &)> &fill) {
+        Ticket envelope = Ticket::create(kTicketListType);
+        envelope.setData("iosContext", context);
+        Ticket values = Ticket::create();
+        fill(values);
+        envelope.addSubTicket(values);
+        return t.call(30, &envelope);
+    };
+    auto current = [&](const char *key) {
+        std::int32_t status = 0;
+        return getInfo(t, context, status, {key}).getString(key);
+    };
+
+    const struct {
+        const char *name;
+        std::function<void(Ticket &)> fill;
+    } refused[] = {
+        {"model",
+         [](Ticket &v) {
+             v.setString("ostrel.ManagerName", "Other");
+             v.setString("ostrel.ComponentModel", "X");
+         }},
+        {"firmware",
+         [](Ticket &v) {
+             v.setString("ostrel.DeviceName", "Other");
+             v.setSInt32("ostrel.FirmVersion", 0x01000000);
+         }},
+        {"rawBytes",
+         [](Ticket &v) {
+             v.setString("ostrel.DeviceName", "Other");
+             v.setData("ostrel.DeviceNameByData", bytesOf("Other"));
+         }},
+        {"online",
+         [](Ticket &v) {
+             v.setString("ostrel.DeviceName", "Other");
+             v.setBooleanWord("ostrel.PrinterOnline", false);
+         }},
+    };
+    for (const auto &c : refused) {
+        const auto reply = setInfo(c.fill);
+        ASSERT_TRUE(reply.ok) << c.name;
+        EXPECT_EQ(reply.status, kBadArgument) << c.name;
+        EXPECT_EQ(current("ostrel.DeviceName"), "Plotter 1") << c.name;
+        EXPECT_EQ(current("ostrel.ManagerName"), "Kim Admin") << c.name;
+    }
+
+    const auto written = setInfo([](Ticket &v) {
+        v.setString("ostrel.ManagerName", "Ana Lima");
+        v.setString("ostrel.DeviceName", "Plotter 2");
+        v.setSInt32("ostrel.DeviceNameCode", INT32_MIN);
+        v.setData("ostrel.DeviceNameByData", std::vector<std::uint8_t>{});
+        v.setSInt32("ostrel.FirmVersion", INT32_MIN);
+    });
+    ASSERT_EQ(written.status, 0);
+    EXPECT_EQ(written.ticket.getString("ostrel.ManagerName"), "Ana Lima");
+    EXPECT_EQ(written.ticket.getString("ostrel.DeviceName"), "Plotter 2");
+    EXPECT_EQ(written.ticket.getNumber("ostrel.DeviceNameCode"), 106);
+    EXPECT_EQ(written.ticket.getData("ostrel.DeviceNameByData"), bytesOf("Plotter 2"));
+    EXPECT_TRUE(written.ticket.getNumber("ostrel.FirmVersion").has_value());
+    EXPECT_EQ(current("ostrel.ManagerName"), "Ana Lima");
 }
 
 // A location the owner cleared is answered as an empty text in all three keys, so that a reader

@@ -133,7 +133,8 @@ TEST_F(UsbModuleTest, FailingTransferIsACommunicationFailure) {
     d->failTransfers = true;
     EXPECT_EQ(job->write(bytes, 8, accepted), kCommunicationFailed);
     EXPECT_EQ(accepted, 0u);
-    EXPECT_EQ(module.writeTexts("usb://Velmora/PX?serial=1", "x", std::nullopt), kBadArgument);
+    EXPECT_EQ(module.writeTexts("usb://Velmora/PX?serial=1", PrinterTexts{"x", {}, {}}),
+              kBadArgument);
 }
 
 TEST(UsbDeviceIdResponse, ReadsLengthPrefixedText) {
