@@ -323,6 +323,10 @@ ValuePtr PropertyListReader::read(std::string_view xml, std::string *error) {
             // The ordinary path below reports it.
         }
     }
+    return readThroughTextNodes(xml, error);
+}
+
+ValuePtr PropertyListReader::readThroughTextNodes(std::string_view xml, std::string *error) {
     PropertyListReader reader;
     return reader.parse(xml, error);
 }

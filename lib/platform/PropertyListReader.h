@@ -22,6 +22,9 @@ public:
     // address or any other external resource; entity references other than the predefined
     // ones and character references are refused.
     static ValuePtr read(std::string_view xml, std::string *error);
+    // The same, with every data element read through libxml2's text nodes; read() must give
+    // exactly what this gives, which the tests check.
+    static ValuePtr readThroughTextNodes(std::string_view xml, std::string *error);
 
 private:
     ValuePtr parse(std::string_view xml, std::string *error);

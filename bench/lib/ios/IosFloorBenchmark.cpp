@@ -2,6 +2,9 @@
 // with no ticket work and no printer (pipe round trips of messages the size of a chunk's
 // ticket), and what the base64 text of the chunks costs on its own.
 #include "platform/Base64.h"
+#include "platform/PropertyListReader.h"
+#include "platform/PropertyListWriter.h"
+#include "platform/ValueOps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +142,41 @@ void BM_Base64DecodeChunks(benchmark::State &state) {
                             static_cast<int64_t>(kJobSize));
 }
 BENCHMARK(BM_Base64DecodeChunks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The property-list share: a job-send request (a 32 KiB chunk with its keys) and the reply to it,
+// each written and read back as the two sides of the channel do it.
+brivo::platform::ValuePtr sendTicket(bool request) {
+    using namespace brivo::platform;
+    auto d = makeDict();
+    d->set("com.apple.print.ticket.type", makeString("com.apple.print.JobTicket"));
+    d->set("com.apple.print.ticket.APIVersion", makeString("00.20"));
+    d->set("cfwrappmticket.subtickets", makeArray());
+    d->set("SendDataSize", makeSInt32(static_cast<int32_t>(kChunk)));
+    d->set("StatusCode", makeSInt32(0));
+    if (request) {
+        const Chunks &c = chunks();
+        d->set("eojFlag", makeBoolean(false));
+        d->set("iosContext", makeData(c.data.data(), 40));
+        d->set("SendData", makeData(c.data.data(), kChunk));
+    }
+    return d;
+}
+
+void BM_WriteAndReadTicket(benchmark::State &state) {
+    using namespace brivo::platform;
+    const ValuePtr ticket = sendTicket(state.range(0) != 0);
+    for (auto _ : state) {
+        std::vector<uint8_t> xml;
+        PropertyListWriter::write(ticket.get(), xml, nullptr);
+        ValuePtr back = PropertyListReader::read(
+            std::string_view(reinterpret_cast<const char *>(xml.data()), xml.size()), nullptr);
+        if (!back) {
+            state.SkipWithError("the ticket did not read back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WriteAndReadTicket)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,58 @@ TEST(PropertyListBulkData, ErrorsAfterLongDataNameTheRealLine) {
     EXPECT_FALSE(PropertyListReader::read(xml, &error));
     EXPECT_NE(error.find("integer"), std::string::npos) << error;
     EXPECT_NE(error.find("(line " + std::to_string(integerLine) + ")"), std::string::npos) << error;
+}
+
+// Both ways of reading agree on every document near a real one: random edits of a ticket with
+// long data elements (markup characters, the marker, entities, cut-off text) must give the same
+// value, or the same error, with and without the shortcut.
+TEST(PropertyListBulkData, ShortcutAgreesWithTheTextNodePathOnEditedDocuments) {
+    auto top = makeDict();
+    top->set("SendData", makeData(pattern(4000, 11).data(), 4000));
+    auto list = makeArray();
+    list->append(makeData(pattern(700, 12).data(), 700));
+    list->append(makeString("between"));
+    list->append(makeData(pattern(2, 13).data(), 2));
+    top->set("list", std::move(list));
+    top->set("n", makeSInt32(5));
+    std::string base, error;
+    ASSERT_TRUE(PropertyListWriter::write(top.get(), base, &error));
+    const std::string inserts[] = {
+        "<",   ">",        "*", "&amp;", "&#65;", "<!-- c -->", "<data>", "</data>", "<![CDATA[",
+        "]]>", "<?pi x?>", "=", "\n",    " ",     "A",          "<x/>",   "\xC3",    "</dict>"};
+    std::mt19937 random(2024);
+    int readable = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string xml = base;
+        const int edits = 1 + static_cast<int>(random() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = random() % (xml.size() + 1);
+            switch (random() % 3) {
+            case 0:
+                xml.insert(at, inserts[random() % std::size(inserts)]);
+                break;
+            case 1:
+                xml.erase(at, 1 + random() % 8);
+                break;
+            default:
+                if (at < xml.size())
+                    xml[at] = static_cast<char>(random() % 128);
+                break;
+            }
+        }
+        std::string fastError, plainError;
+        ValuePtr fast = PropertyListReader::read(xml, &fastError);
+        ValuePtr plain = PropertyListReader::readThroughTextNodes(xml, &plainError);
+        ASSERT_EQ(static_cast<bool>(fast), static_cast<bool>(plain)) << xml;
+        if (plain) {
+            ++readable;
+            ASSERT_TRUE(equal(fast.get(), plain.get())) << xml;
+        } else {
+            ASSERT_EQ(fastError, plainError) << xml;
+        }
+    }
+    // Enough of the edited documents still read to make the comparison of values count.
+    EXPECT_GT(readable, 300);
 }
 
 } // namespace
