@@ -25,7 +25,8 @@ BRIVO_EXPORT int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key
                                         char *buffer, const char *defaultValue);
 
 /* 0 when the key was read; otherwise *value becomes the default, the default is stored under
-   the key and the setter's result is returned. */
+   the key and the setter's result is returned. The key is read also when value (or, for the
+   C string, the buffer) is null, so that a value already stored is never replaced. */
 BRIVO_EXPORT VOK_Status VOK_Tkt_GetBooleanWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                          VOK_Boolean *value,
                                                          VOK_Boolean defaultValue,

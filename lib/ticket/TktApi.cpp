@@ -120,10 +120,13 @@ int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t bu
     return 0;
 }
 
+// The stored defaults: a caller without an out argument still has the key read first, so a
+// value already in the ticket is never replaced by the default.
 VOK_Status VOK_Tkt_GetBooleanWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                             VOK_Boolean *value, VOK_Boolean defaultValue,
                                             VOK_ValueRef clientID) {
-    if (value && VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value) == kNoErr)
+    VOK_Boolean read = 0;
+    if (VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value ? value : &read) == kNoErr)
         return kNoErr;
     if (value)
         *value = defaultValue;
@@ -132,7 +135,8 @@ VOK_Status VOK_Tkt_GetBooleanWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef
 
 VOK_Status VOK_Tkt_GetSInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
                                            int32_t defaultValue, VOK_ValueRef clientID) {
-    if (value && VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value) == kNoErr)
+    int32_t read = 0;
+    if (VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value ? value : &read) == kNoErr)
         return kNoErr;
     if (value)
         *value = defaultValue;
@@ -142,7 +146,8 @@ VOK_Status VOK_Tkt_GetSInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef 
 VOK_Status VOK_Tkt_GetUInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                            uint32_t *value, uint32_t defaultValue,
                                            VOK_ValueRef clientID) {
-    if (value && VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value) == kNoErr)
+    uint32_t read = 0;
+    if (VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value ? value : &read) == kNoErr)
         return kNoErr;
     if (value)
         *value = defaultValue;
@@ -154,6 +159,11 @@ VOK_Status VOK_Tkt_GetCStringWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef
                                             char *buffer, const char *defaultValue,
                                             VOK_ValueRef clientID) {
     if (VOK_Tkt_GetCString(ticket, key, bufferSize, encoding, buffer, defaultValue) == 1)
+        return 1;
+    // Without a buffer nothing could be read into it; a value already stored stays.
+    char probe[1];
+    if ((!buffer || bufferSize == 0) &&
+        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, sizeof probe, encoding, probe) == kNoErr)
         return 1;
     return VOK_Utl_PMTicketSetCString(ticket, clientID, key, defaultValue ? defaultValue : "", 0);
 }

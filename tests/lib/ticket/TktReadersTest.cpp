@@ -111,6 +111,66 @@ TEST(TktReaders, StoredDefaults) {
     EXPECT_EQ(getString(t, "empty"), "");
 }
 
+TEST(TktReaders, StoredDefaultsWithoutAnOutArgumentKeepAStoredValue) {
+    Owned client = str("ostrel.ioservice");
+    Owned b = str("b");
+    // Each reader runs once on a ticket that holds its key and once on one that does not.
+    const struct {
+        const char *name;
+        int32_t (*call)(VOK_ValueRef ticket, VOK_ValueRef client);
+        int32_t presentResult;
+        const char *key;
+    } cases[] = {
+        {"Boolean",
+         [](VOK_ValueRef t, VOK_ValueRef c) {
+             Owned k = str("b");
+             return VOK_Tkt_GetBooleanWithSetDefault(t, k, nullptr, 0, c);
+         },
+         0, "b"},
+        {"SInt32",
+         [](VOK_ValueRef t, VOK_ValueRef c) {
+             Owned k = str("n");
+             return VOK_Tkt_GetSInt32WithSetDefault(t, k, nullptr, 9, c);
+         },
+         0, "n"},
+        {"UInt32",
+         [](VOK_ValueRef t, VOK_ValueRef c) {
+             Owned k = str("u");
+             return VOK_Tkt_GetUInt32WithSetDefault(t, k, nullptr, 9, c);
+         },
+         0, "u"},
+        {"C string, null buffer",
+         [](VOK_ValueRef t, VOK_ValueRef c) {
+             Owned k = str("s");
+             return VOK_Tkt_GetCStringWithSetDefault(t, k, 16, VOK_kStringEncodingUTF8, nullptr,
+                                                     "dflt", c);
+         },
+         1, "s"},
+        {"C string, empty buffer",
+         [](VOK_ValueRef t, VOK_ValueRef c) {
+             Owned k = str("s");
+             char buf[1] = {'Z'};
+             return VOK_Tkt_GetCStringWithSetDefault(t, k, 0, VOK_kStringEncodingUTF8, buf, "dflt",
+                                                     c);
+         },
+         1, "s"},
+    };
+    for (const auto &c : cases) {
+        Owned full = ticket("com.apple.print.JobTicket");
+        ASSERT_EQ(CFWrapTicketSetBoolean(full, nullptr, b, 1, 0), 0);
+        setInt(full, "n", -7);
+        setInt(full, "u", 40000);
+        setString(full, "s", "kept");
+        Owned before(VOK_ValCopyDeep(full));
+        EXPECT_EQ(c.call(full, client), c.presentResult) << c.name;
+        EXPECT_EQ(VOK_ValEqual(full, before), 1) << c.name << ": the stored value stays";
+
+        Owned empty = ticket("com.apple.print.JobTicket");
+        EXPECT_EQ(c.call(empty, client), 0) << c.name << ": the setter's result";
+        EXPECT_NE(VOK_ValDictGet(empty, c.key), nullptr) << c.name << ": the default is stored";
+    }
+}
+
 TEST(TktCupsOptions, TextConversions) {
     const struct {
         const char *text;
