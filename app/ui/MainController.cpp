@@ -1,0 +1,951 @@
+// The application's controller: launch and quit, the menus, the firmware source panel, the
+// printer list and the start of every flow.
+#include "ui/MainController.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "firmware/DownloadFileManager.h"
+#include "manager/FlowTexts.h"
+#include "manager/QuentaManager.h"
+#include "platform/NotificationCenter.h"
+#include "printers/IOSWrapController.h"
+#include "ui/AboutViewController.h"
+#include "ui/CustomTableView.h"
+#include "ui/CustomTextField.h"
+#include "ui/DowngradeViewController.h"
+#include "ui/HistoryViewController.h"
+#include "ui/PanelSupport.h"
+#include "ui/PrinterTableModel.h"
+#include "ui/SearchViewController.h"
+#include "ui/UiLoader.h"
+#include "ui/UiNames.h"
+#include "ui/UpdateViewController.h"
+
+namespace quenta {
+
+namespace {
+bool gIsFirstSearch = false;
+
+// A selected printer is read again only when its data is at least this old.
+constexpr qint64 kRereadAfterMs = 5000;
+
+QString txt(const char *key) {
+    return PanelSupport::text(key);
+}
+} // namespace
+
+const std::vector<MainController::Column> &MainController::columns() {
+    static const std::vector<Column> table = {
+        {"icon", "", 30, "iconId"},
+        {"machine", "WID118", 120, "machineName"},
+        {"status", "WID119", 100, "statusTypeStr"},
+        {"product", "WID120", 120, "productName"},
+        {"currentver", "WID121", 70, "printerVerRev"},
+        {"updatever", "WID122", 70, "firmVerRev"},
+        {"connection", "WID123", 110, "portType"},
+        {"location", "WID124", 110, "locationName"},
+        {"admin", "WID125", 110, "adminName"},
+    };
+    return table;
+}
+
+bool MainController::isFirstSearch() {
+    return gIsFirstSearch;
+}
+
+void MainController::resetFirstSearch() {
+    gIsFirstSearch = false;
+}
+
+MainController::MainController(QObject *parent) : QObject(parent) {
+    terminateHandler_ = [] { QCoreApplication::quit(); };
+    awakeFromNib();
+}
+
+MainController::~MainController() {
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    // The flows go before the manager they use.
+    searchViewCon_.reset();
+    updateViewCon_.reset();
+    aboutViewCon_.reset();
+    delete oFirmSelectPanel_.data();
+    delete oPrinterListWindow_.data();
+    quentaMgr_.reset();
+}
+
+int MainController::tagOf(const QObject *item) {
+    if (!item)
+        return 0;
+    const QVariant tag = item->property("tag");
+    if (tag.isValid())
+        return tag.toInt();
+    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
+    const auto match = digits.match(item->objectName());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+void MainController::awakeFromNib() {
+    QWidget *root = UiLoader::load(QStringLiteral("MainWindow"));
+    oPrinterListWindow_ = qobject_cast<QMainWindow *>(root);
+    oMainMenu = outlet<QMenuBar>(root, "oMainMenu");
+    oPrinterFilterLabel = outlet<QLabel>(root, "oPrinterFilterLabel");
+    oPrinterListTable_ = outlet<CustomTableView>(root, "oPrinterListTable");
+    oUpdateBtn = outlet<QPushButton>(root, "oUpdateBtn");
+    oCurrentStateBtn = outlet<QPushButton>(root, "oCurrentStateBtn");
+    oPrinterTypePopUpBtn = outlet<QComboBox>(root, "oPrinterTypePopUpBtn");
+    oPrinterListMenu_ = new QMenu(oPrinterListWindow_);
+    oPrinterListMenu_->setObjectName(QStringLiteral("oPrinterListMenu"));
+
+    setUpFirmSelectPanel();
+
+    if (oPrinterFilterLabel)
+        oPrinterFilterLabel->setText(txt("WID202"));
+    if (oPrinterListTable_) {
+        tableModel_ = new PrinterTableModel(*this, this);
+        oPrinterListTable_->setModel(tableModel_);
+        oPrinterListTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        oPrinterListTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+        oPrinterListTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        oPrinterListTable_->setSortingEnabled(true);
+        oPrinterListTable_->horizontalHeader()->setSortIndicatorShown(false);
+        oPrinterListTable_->horizontalHeader()->setSectionsMovable(false);
+        oPrinterListTable_->verticalHeader()->hide();
+        oPrinterListTable_->setAlternatingRowColors(true);
+        oPrinterListTable_->setShowGrid(false);
+        oPrinterListTable_->setWordWrap(false);
+        oPrinterListTable_->setIconSize(QSize(18, 18));
+        setTableHeaderColumn();
+        connect(oPrinterListTable_, &QAbstractItemView::clicked, this, [this] { selectPrinter(); });
+        connect(oPrinterListTable_, &QAbstractItemView::doubleClicked, this,
+                [this] { startUpdating(); });
+    }
+    if (oCurrentStateBtn) {
+        oCurrentStateBtn->setText(txt("WID204"));
+        connect(oCurrentStateBtn, &QPushButton::clicked, this, [this] { searchPrinters(); });
+    }
+    if (oUpdateBtn) {
+        oUpdateBtn->setText(txt("WID205"));
+        oUpdateBtn->setDefault(true);
+        connect(oUpdateBtn, &QPushButton::clicked, this, [this] { startUpdating(); });
+    }
+    if (oPrinterTypePopUpBtn) {
+        oPrinterTypePopUpBtn->clear();
+        oPrinterTypePopUpBtn->addItems({txt("WID203"), txt("WID126"), txt("WID133")});
+        connect(oPrinterTypePopUpBtn, &QComboBox::activated, this, [this] { selectPrinterType(); });
+    }
+    if (oPrinterListWindow_) {
+        oPrinterListWindow_->setWindowTitle(txt("WID103"));
+        oPrinterListWindow_->setWindowIcon(QIcon(QStringLiteral(":/quenta/images/QuentaTool.png")));
+        oPrinterListWindow_->installEventFilter(this);
+    }
+    oPrinterListMenu_->clear();
+    isCanAppTerminate_ = true;
+    isSearchBtnEnabled_ = false;
+    isFirmupBtnEnabled_ = false;
+    menuInitialize();
+}
+
+void MainController::setUpFirmSelectPanel() {
+    QWidget *root = UiLoader::load(QStringLiteral("FirmSelect"));
+    oFirmSelectPanel_ = qobject_cast<QDialog *>(root);
+    oWebDownloadLabel = outlet<QLabel>(root, "oWebDownloadLabel");
+    oFirmSelectionLabel = outlet<QLabel>(root, "oFirmSelectionLabel");
+    oFirmRefTxtFld = outlet<CustomTextField>(root, "oFirmRefTxtFld");
+    oFirmRefBtn = outlet<QPushButton>(root, "oFirmRefBtn");
+    oNextBtn = outlet<QPushButton>(root, "oNextBtn");
+    oSelectRadioBtn = new QButtonGroup(this);
+    if (QWidget *group = outlet<QWidget>(root, "oSelectRadioBtn")) {
+        for (QRadioButton *radio : group->findChildren<QRadioButton *>())
+            oSelectRadioBtn->addButton(radio, tagOf(radio));
+    }
+    if (oFirmSelectPanel_) {
+        oFirmSelectPanel_->setWindowTitle(txt("WID318"));
+        oFirmSelectPanel_->setWindowIcon(QIcon(QStringLiteral(":/quenta/images/QuentaTool.png")));
+        oFirmSelectPanel_->installEventFilter(this);
+    }
+    if (oWebDownloadLabel)
+        oWebDownloadLabel->setText(txt("WID300"));
+    if (oFirmSelectionLabel)
+        oFirmSelectionLabel->setText(txt("WID301"));
+    // A click on a choice's label selects the choice.
+    for (QLabel *label : {oWebDownloadLabel, oFirmSelectionLabel})
+        if (label)
+            label->installEventFilter(this);
+    connect(oSelectRadioBtn, &QButtonGroup::idClicked, this, [this] { selectFirmInfo(); });
+    if (oFirmRefTxtFld) {
+        oFirmRefTxtFld->setReadOnly(false);
+        oFirmRefTxtFld->setEnabled(false);
+    }
+    if (oFirmRefBtn) {
+        oFirmRefBtn->setText(txt("WID314"));
+        oFirmRefBtn->setEnabled(false);
+        connect(oFirmRefBtn, &QPushButton::clicked, this, [this] { openRefFirmPath(); });
+    }
+    if (oNextBtn) {
+        oNextBtn->setText(txt("WID315"));
+        oNextBtn->setEnabled(true);
+        oNextBtn->setDefault(true);
+        connect(oNextBtn, &QPushButton::clicked, this, [this] { showNextWindow(); });
+    }
+}
+
+void MainController::setTableHeaderColumn() {
+    if (!oPrinterListTable_)
+        return;
+    QHeaderView *header = oPrinterListTable_->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Text columns get a little room beyond their width for this platform's cell padding.
+    for (int i = 0; i < int(columns().size()); ++i)
+        oPrinterListTable_->setColumnWidth(i, columns()[i].width + (i == 0 ? 0 : 10));
+    header->setSectionResizeMode(0, QHeaderView::Fixed);
+}
+
+bool MainController::applicationDidFinishLaunching() {
+    quentaMgr_ = QuentaManager::create();
+    if (!quentaMgr_) {
+        PanelSupport::runAlert(FlowTexts::alert(FlowPrompter::AlertStyle::Critical,
+                                                txt("WID171") + QLatin1Char('\n') + txt("WID172"),
+                                                QString()));
+        isCloseWindow_ = true;
+        requestTermination();
+        return false;
+    }
+    PanelSupport::runAlert(
+        FlowTexts::alert(FlowPrompter::AlertStyle::Informational, txt("WID214"), QString()));
+    printerInfoArray_.clear();
+    registerObservers();
+    isCloseWindow_ = false;
+    setUpdateButtonEnabled(false);
+    isVisibleHistoryView_ = false;
+    showFirmSelectPanel();
+    return true;
+}
+
+void MainController::registerObservers() {
+    auto &center = NotificationCenter::defaultCenter();
+    const auto on = [this, &center](const QString &name,
+                                    std::function<void(const Notification &)> fn) {
+        // Posted on the main thread by the window's own controls and panels.
+        center.addObserver(name, std::move(fn), this);
+    };
+    on(DowngradeNotification, [this](const Notification &) { showDowngradePanel(); });
+    on(DowngradeSearchingNotification, [this](const Notification &) { searchDowngradePrinters(); });
+    on(RightMouseClickedNotification, [this](const Notification &note) {
+        showPrinterListMenu(note.userInfo.value(MouseEventKey).toPoint());
+    });
+    on(EnterKeyDownDidNotification, [this](const Notification &) { pushEnterInTable(); });
+    on(EnterUpDownKeyDidNotification, [this](const Notification &) { pushUpDownInTable(); });
+    on(EndDownloadNotification, [this](const Notification &) { closeSelectionWindow(); });
+    on(StartXMLDownloadNotification, [this](const Notification &) { startXMLDownload(); });
+    on(ChangeSelectViewStatusNotification,
+       [this](const Notification &) { changeSelectionViewStatus(); });
+    on(UpdateHistoryViewStatusNotification, [this](const Notification &) {
+        isVisibleHistoryView_ = !isVisibleHistoryView_;
+        validateMenus();
+    });
+}
+
+void MainController::showFirmSelectPanel() {
+    if (!oFirmSelectPanel_)
+        return;
+    PanelSupport::centerOnScreen(oFirmSelectPanel_);
+    oFirmSelectPanel_->show();
+    oFirmSelectPanel_->raise();
+    oFirmSelectPanel_->activateWindow();
+    if (oNextBtn)
+        oNextBtn->setFocus();
+}
+
+// Quitting.
+
+int MainController::applicationShouldTerminate() {
+    if (isVisibleHistoryView_)
+        return 0;
+    if (!isCanAppTerminate_)
+        return 0;
+    if (isCloseWindow_)
+        return 1;
+    return showMessageForQuittingApp();
+}
+
+int MainController::showMessageForQuittingApp() {
+    FlowPrompter::Question question;
+    question.style = FlowPrompter::AlertStyle::Informational;
+    question.message = txt("WID184");
+    question.informativeText = txt("WID185");
+    question.defaultButtonTitle = txt("WID143");
+    question.otherButtonTitle = txt("WID147");
+    return PanelSupport::runQuestion(question, oPrinterListWindow_) ? 1 : 0;
+}
+
+bool MainController::windowShouldClose() {
+    // A quit that the rules refuse anyway is not asked about.
+    if (isVisibleHistoryView_ || !isCanAppTerminate_)
+        return false;
+    if (!showMessageForQuittingApp())
+        return false;
+    isCloseWindow_ = true;
+    if (aboutViewCon_)
+        aboutViewCon_->closeAboutPanel();
+    requestTermination();
+    return true;
+}
+
+void MainController::requestTermination() {
+    if (applicationShouldTerminate() != 1)
+        return;
+    applicationWillTerminate();
+    if (terminateHandler_)
+        terminateHandler_();
+}
+
+void MainController::applicationWillTerminate() {
+    if (willTerminateDone_ || !quentaMgr_)
+        return;
+    willTerminateDone_ = true;
+    QStringList paths;
+    if (!quentaMgr_->xmlPath().isEmpty())
+        paths << quentaMgr_->xmlPath();
+    if (!quentaMgr_->historyPath().isEmpty())
+        paths << quentaMgr_->historyPath();
+    if (!paths.isEmpty())
+        DownloadFileManager::deleteXML(paths);
+}
+
+bool MainController::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Close &&
+        (watched == oPrinterListWindow_ || watched == oFirmSelectPanel_)) {
+        event->ignore();
+        if (watched == oPrinterListWindow_ &&
+            !PanelSupport::titleBarButtonsEnabled(oPrinterListWindow_))
+            return true;
+        // The firmware source panel's close box quits as well: without it nothing is left.
+        windowShouldClose();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == oWebDownloadLabel || watched == oFirmSelectionLabel) &&
+        static_cast<QWidget *>(watched)->isEnabled()) {
+        const int tag = watched == oWebDownloadLabel ? 1 : 0;
+        if (QAbstractButton *button = oSelectRadioBtn->button(tag)) {
+            button->setChecked(true);
+            selectFirmInfo();
+        }
+        return true;
+    }
+    // Esc in the firmware source panel would hide it and leave nothing on screen.
+    if (event->type() == QEvent::KeyPress && watched == oFirmSelectPanel_ &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+// Menus.
+
+void MainController::menuInitialize() {
+    if (!oMainMenu)
+        return;
+    const QString appName = txt("WID103");
+    for (QAction *top : oMainMenu->actions()) {
+        QMenu *submenu = top->menu();
+        const int topTag = tagOf(submenu ? static_cast<QObject *>(submenu) : top);
+        if (topTag == 0)
+            continue;
+        if (submenu && topTag != 100)
+            submenu->setTitle(txt(QStringLiteral("WIDM%1M").arg(topTag).toLatin1().constData()));
+        if (!submenu)
+            continue;
+        connect(submenu, &QMenu::aboutToShow, this, &MainController::validateMenus,
+                Qt::UniqueConnection);
+        for (QAction *item : submenu->actions()) {
+            const int tag = tagOf(item);
+            if (tag == 0)
+                continue;
+            item->setProperty("tag", tag);
+            switch (tag) {
+            case 101:
+                connect(item, &QAction::triggered, this, [this] { showAboutView(); });
+                break;
+            case 107:
+            case 109:
+                connect(item, &QAction::triggered, this, [this] { windowShouldClose(); });
+                break;
+            case 111:
+                connect(item, &QAction::triggered, this, [this, item] {
+                    if (validateMenuItem(item))
+                        searchPrinters();
+                });
+                break;
+            case 113:
+                connect(item, &QAction::triggered, this, [this, item] {
+                    if (validateMenuItem(item))
+                        startUpdating();
+                });
+                break;
+            case 114:
+                connect(item, &QAction::triggered, this, [this, item] {
+                    if (validateMenuItem(item))
+                        showUpdateHistory();
+                });
+                break;
+            case 106:
+                connect(item, &QAction::triggered, this, [this] {
+                    if (QWidget *window = QApplication::activeWindow())
+                        window->showMinimized();
+                });
+                break;
+            case 112:
+                connect(item, &QAction::triggered, this, [this] {
+                    if (QWidget *window = QApplication::activeWindow())
+                        window->isMaximized() ? window->showNormal() : window->showMaximized();
+                });
+                break;
+            case 108:
+            case 110:
+                // Copy and Select All go to the focused control when it has them.
+                connect(item, &QAction::triggered, this, [tag] {
+                    if (QWidget *focus = QApplication::focusWidget())
+                        QMetaObject::invokeMethod(focus, tag == 108 ? "copy" : "selectAll");
+                });
+                break;
+            default:
+                break;
+            }
+            QString title = txt(QStringLiteral("WIDM%1M").arg(tag).toLatin1().constData());
+            if (title.contains(QStringLiteral("%@")))
+                title = PanelSupport::fill(title, appName);
+            item->setText(title);
+        }
+    }
+    validateMenus();
+}
+
+bool MainController::validateMenuItem(QAction *item) const {
+    if (isVisibleHistoryView_ || (quentaMgr_ && quentaMgr_->isDownloadFirm()))
+        return false;
+    switch (tagOf(item)) {
+    case 101:
+        return true;
+    case 107:
+    case 109:
+        return isCanAppTerminate_;
+    case 111:
+        return isSearchBtnEnabled_;
+    case 113:
+        return isFirmupBtnEnabled_;
+    case 114: {
+        const int row = selectedRow();
+        const PrinterInfoPtr record = recordAt(row);
+        return record && !printerInfoArray_.isEmpty() && isSearchBtnEnabled_ &&
+               record->hasHistory();
+    }
+    default:
+        return true;
+    }
+}
+
+void MainController::validateMenus() {
+    if (!oMainMenu)
+        return;
+    for (QAction *top : oMainMenu->actions())
+        if (QMenu *submenu = top->menu())
+            for (QAction *item : submenu->actions())
+                if (!item->isSeparator())
+                    item->setEnabled(validateMenuItem(item));
+}
+
+QAction *MainController::menuItemWithTag(int tag) const {
+    if (!oMainMenu)
+        return nullptr;
+    for (QAction *top : oMainMenu->actions())
+        if (QMenu *submenu = top->menu())
+            for (QAction *item : submenu->actions())
+                if (tagOf(item) == tag)
+                    return item;
+    return nullptr;
+}
+
+// Flows.
+
+void MainController::startSearchController(bool downgrade) {
+    if (!quentaMgr_)
+        return;
+    if (searchViewCon_ && searchViewCon_->isRunning())
+        return;
+    searchViewCon_ = std::make_unique<SearchViewController>();
+    searchViewCon_->setDelegate(this);
+    connect(searchViewCon_.get(), &SearchViewController::searchFinished, this,
+            &MainController::searchFinished);
+    if (downgrade)
+        quentaMgr_->setFirmLocationType(2);
+    searchViewCon_->startSearching(*quentaMgr_, !gIsFirstSearch);
+}
+
+void MainController::searchPrinters() {
+    if (!quentaMgr_)
+        return;
+    isCanAppTerminate_ = false;
+    if (oCurrentStateBtn)
+        oCurrentStateBtn->setEnabled(false);
+    startSearchController(false);
+    if (oPrinterListTable_)
+        oPrinterListTable_->clearSelection();
+    validateMenus();
+}
+
+void MainController::searchDowngradePrinters() {
+    startSearchController(true);
+}
+
+void MainController::searchFinished(SearchFlow::Outcome outcome) {
+    switch (outcome) {
+    case SearchFlow::Outcome::Completed:
+    case SearchFlow::Outcome::Cancelled:
+    case SearchFlow::Outcome::DownloadCancelled:
+        updatePrinterLists({});
+        break;
+    default:
+        break;
+    }
+    Q_EMIT searchEnded();
+}
+
+void MainController::startUpdating() {
+    if (isObtainingPrinterInfo_ || !quentaMgr_)
+        return;
+    const PrinterInfoPtr record = recordAt(selectedRow());
+    if (!record)
+        return;
+    if (updateViewCon_ && updateViewCon_->isRunning())
+        return;
+    isCanAppTerminate_ = false;
+    updateViewCon_ = std::make_unique<UpdateViewController>();
+    updateViewCon_->setDelegate(this);
+    updateViewCon_->setBaseWindow(oPrinterListWindow_);
+    connect(updateViewCon_.get(), &UpdateViewController::updateFinished, this,
+            [this] { Q_EMIT updateEnded(); });
+    updateViewCon_->startFirmUpdating(*quentaMgr_, record);
+    if (!updateViewCon_->isRunning()) {
+        // The manager was busy: nothing started, so nothing holds quitting back.
+        isCanAppTerminate_ = true;
+    }
+    validateMenus();
+}
+
+void MainController::showUpdateHistory() {
+    const PrinterInfoPtr record = recordAt(selectedRow());
+    if (!record || !quentaMgr_)
+        return;
+    const QString text = quentaMgr_->UpdateHistory(record->productName());
+    HistoryViewController history;
+    if (history.oUpdateTxtView())
+        history.oUpdateTxtView()->setPlainText(text);
+    if (history.oUpdateVerTxtField())
+        history.oUpdateVerTxtField()->setText(
+            FlowTexts::versionText(record->firmVerNo(), record->firmRevNo()));
+    if (history.oCurrentVerTxtField())
+        history.oCurrentVerTxtField()->setText(
+            FlowTexts::versionText(record->printerVerNo(), record->printerRevNo()));
+    history.showPanel(HistoryViewController::ViewMode);
+}
+
+void MainController::showDowngradePanel() {
+    if (!quentaMgr_)
+        return;
+    DowngradeViewController downgrade;
+    downgrade.showPanel(*quentaMgr_);
+}
+
+void MainController::showAboutView() {
+    if (aboutViewCon_ && aboutViewCon_->isAboutPanelShown())
+        return;
+    aboutViewCon_ = std::make_unique<AboutViewController>();
+    aboutViewCon_->showAbout();
+}
+
+// The firmware source panel.
+
+int MainController::selectedFirmTag() const {
+    return oSelectRadioBtn ? oSelectRadioBtn->checkedId() : 1;
+}
+
+void MainController::selectFirmInfo() {
+    const bool file = selectedFirmTag() == 0;
+    if (oFirmRefTxtFld)
+        oFirmRefTxtFld->setEnabled(file);
+    if (oFirmRefBtn)
+        oFirmRefBtn->setEnabled(file);
+}
+
+void MainController::openRefFirmPath() {
+    QFileDialog dialog(oFirmSelectPanel_);
+    dialog.setObjectName(QStringLiteral("oFirmOpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("*.jdl"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    if (oFirmRefTxtFld)
+        oFirmRefTxtFld->setText(dialog.selectedFiles().first());
+}
+
+void MainController::showNextWindow() {
+    if (!quentaMgr_)
+        return;
+    const int tag = selectedFirmTag();
+    if (oFirmSelectPanel_)
+        oFirmSelectPanel_->hide();
+    if (tag != 0) {
+        quentaMgr_->setFirmLocationType(1);
+    } else {
+        const QString path = oFirmRefTxtFld ? oFirmRefTxtFld->text() : QString();
+        if (path.isEmpty()) {
+            PanelSupport::runAlert(
+                FlowTexts::alert(FlowPrompter::AlertStyle::Critical, txt("WID312"), QString()));
+            showFirmSelectPanel();
+            return;
+        }
+        quentaMgr_->setFirmPath(path);
+        quentaMgr_->setFirmLocationType(0);
+    }
+    searchPrinters();
+}
+
+void MainController::startXMLDownload() {
+    isFirmupBtnEnabled_ = false;
+    isSearchBtnEnabled_ = false;
+    changeSubviewsEnable(false);
+    validateMenus();
+}
+
+void MainController::closeSelectionWindow() {
+    if (oFirmSelectPanel_ && oFirmSelectPanel_->isVisible())
+        oFirmSelectPanel_->hide();
+}
+
+void MainController::changeSelectionViewStatus() {
+    isCanAppTerminate_ = true;
+    changeSubviewsEnable(true);
+    selectFirmInfo();
+    showFirmSelectPanel();
+    validateMenus();
+}
+
+void MainController::changeSubviewsEnable(bool enabled) {
+    if (!oFirmSelectPanel_)
+        return;
+    for (QWidget *child : oFirmSelectPanel_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setEnabled(enabled);
+}
+
+// The printer list.
+
+PrinterInfoPtr MainController::recordAt(int row) const {
+    if (row < 0 || row >= printerInfoArray_.size())
+        return nullptr;
+    return printerInfoArray_.at(row);
+}
+
+int MainController::selectedRow() const {
+    if (!oPrinterListTable_ || !oPrinterListTable_->selectionModel())
+        return -1;
+    const QModelIndexList rows = oPrinterListTable_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int MainController::numberOfRowsInTableView() const {
+    return int(printerInfoArray_.size());
+}
+
+QString MainController::columnHeader(int column) const {
+    const char *key = columns().at(column).headerKey;
+    return *key ? txt(key) : QString();
+}
+
+QVariant MainController::tableViewObjectValue(const QString &identifier, int row) const {
+    const PrinterInfoPtr record = recordAt(row);
+    if (!record)
+        return {};
+    if (identifier == QLatin1String("icon")) {
+        const QPixmap image = StatusIconInTable(record->iconId());
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
+    if (identifier == QLatin1String("machine"))
+        return record->machineName().isEmpty() ? txt("WID137") : record->machineName();
+    if (identifier == QLatin1String("status"))
+        return record->statusTypeStr();
+    if (identifier == QLatin1String("product"))
+        return record->productName();
+    if (identifier == QLatin1String("currentver"))
+        return FlowTexts::versionText(record->printerVerNo(), record->printerRevNo());
+    if (identifier == QLatin1String("updatever"))
+        return FlowTexts::versionText(record->firmVerNo(), record->firmRevNo());
+    if (identifier == QLatin1String("connection")) {
+        if (record->portType() == 1)
+            return QStringLiteral("USB");
+        if (record->portType() == 2)
+            return txt("WID211");
+        return QString();
+    }
+    if (identifier == QLatin1String("location"))
+        return record->locationName().isEmpty() ? txt("WID136") : record->locationName();
+    if (identifier == QLatin1String("admin"))
+        return record->adminName().isEmpty() ? txt("WID136") : record->adminName();
+    return {};
+}
+
+QString MainController::StatusStringInTable(uint32_t statusType) {
+    return FlowTexts::text(IOSWrapController::StatusKeyFromType(statusType));
+}
+
+QPixmap MainController::StatusIconInTable(uint32_t iconId) {
+    UiLoader::initResources();
+    if (iconId == 128)
+        return QPixmap(QStringLiteral(":/quenta/images/QuentaV2_NowUpdate.png"));
+    if (iconId == 130)
+        return QPixmap(QStringLiteral(":/quenta/images/QuentaV2_Possible.png"));
+    return QPixmap();
+}
+
+bool MainController::isEnabledUpdate(uint32_t statusType) {
+    return (statusType & 0x382) == 0;
+}
+
+void MainController::setUpdateButtonEnabled(bool enabled) {
+    if (oUpdateBtn)
+        oUpdateBtn->setEnabled(enabled);
+}
+
+void MainController::refill(int filterIndex) {
+    printerInfoArray_.clear();
+    if (!quentaMgr_)
+        return;
+    if (filterIndex == 2)
+        printerInfoArray_ = quentaMgr_->UpdatedPrinterInfoArray();
+    else if (filterIndex == 1)
+        printerInfoArray_ = quentaMgr_->NeedUpdatePrinterInfoArray();
+    else
+        printerInfoArray_ = quentaMgr_->PrinterInfoArray();
+}
+
+void MainController::reloadTable() {
+    if (!tableModel_)
+        return;
+    // A model reset clears the view's selection; the selected row index survives a reload.
+    const int row = selectedRow();
+    tableModel_->reloadData();
+    if (row >= 0 && row < printerInfoArray_.size() && oPrinterListTable_)
+        oPrinterListTable_->selectRow(row);
+}
+
+void MainController::sortAndReload() {
+    if (!sortDescriptors_.isEmpty())
+        sortPrinterInfoArray(printerInfoArray_, sortDescriptors_);
+    reloadTable();
+}
+
+void MainController::sortByColumn(int column, bool ascending) {
+    const QString key = QString::fromLatin1(columns().at(column).sortKey);
+    // The clicked column leads; the earlier keys still order rows it leaves equal.
+    sortDescriptors_.removeIf([&](const PrinterInfoSortDescriptor &d) { return d.key == key; });
+    sortDescriptors_.prepend({key, ascending});
+    if (oPrinterListTable_)
+        oPrinterListTable_->horizontalHeader()->setSortIndicatorShown(true);
+    sortAndReload();
+}
+
+void MainController::setSortDescriptors(const QList<PrinterInfoSortDescriptor> &descriptors) {
+    sortDescriptors_ = descriptors;
+    sortAndReload();
+}
+
+void MainController::selectPrinterType() {
+    refill(oPrinterTypePopUpBtn ? oPrinterTypePopUpBtn->currentIndex() : 0);
+    sortAndReload();
+    if (selectedRow() < 0) {
+        setUpdateButtonEnabled(false);
+        isFirmupBtnEnabled_ = false;
+    }
+    if (oPrinterListTable_)
+        oPrinterListTable_->clearSelection();
+    validateMenus();
+}
+
+void MainController::selectPrinter() {
+    const int row = selectedRow();
+    PrinterInfoPtr printer = recordAt(row);
+    if (!printer) {
+        setUpdateButtonEnabled(false);
+        isFirmupBtnEnabled_ = false;
+        validateMenus();
+        return;
+    }
+    const uint32_t status = printer->statusType();
+    const QDateTime read = printer->infoDate();
+    const bool old =
+        !read.isValid() || read.msecsTo(QDateTime::currentDateTime()) >= kRereadAfterMs;
+    if (status != 0x100 && status != 0x200 && status != 0x2 && !isObtainingPrinterInfo_ && old &&
+        quentaMgr_) {
+        isObtainingPrinterInfo_ = true;
+        if (quentaMgr_->onePrinterAttribute(printer)) {
+            quentaMgr_->changePrinterInfoArray(printer);
+            refill(oPrinterTypePopUpBtn ? oPrinterTypePopUpBtn->currentIndex() : 0);
+        }
+        sortAndReload();
+        isObtainingPrinterInfo_ = false;
+    }
+    const bool enabled = isEnabledUpdate(printer->statusType());
+    setUpdateButtonEnabled(enabled);
+    isFirmupBtnEnabled_ = enabled;
+    selectedPrinterInfo_ = printer;
+    validateMenus();
+}
+
+void MainController::pushEnterInTable() {
+    startUpdating();
+}
+
+void MainController::pushUpDownInTable() {
+    selectPrinter();
+}
+
+void MainController::showPrinterListMenu(const QPoint &globalPosition) {
+    if (!oPrinterListTable_ || !oPrinterListMenu_)
+        return;
+    const QPoint local = oPrinterListTable_->viewport()->mapFromGlobal(globalPosition);
+    const int row = oPrinterListTable_->rowAt(local.y());
+    const PrinterInfoPtr record = recordAt(row);
+    if (!record || !isSearchBtnEnabled_)
+        return;
+    oPrinterListMenu_->clear();
+    QAction *update = oPrinterListMenu_->addAction(txt("WIDM113M"));
+    update->setProperty("tag", 200);
+    update->setEnabled((record->statusType() & 0x102) == 0);
+    connect(update, &QAction::triggered, this, [this] { startUpdating(); });
+    QAction *history = oPrinterListMenu_->addAction(txt("WID309"));
+    history->setProperty("tag", 201);
+    history->setEnabled(record->hasHistory());
+    connect(history, &QAction::triggered, this, [this] { showUpdateHistory(); });
+    // Only the table's selection moves; the selected printer stays the one chosen last.
+    oPrinterListTable_->clearSelection();
+    oPrinterListTable_->selectRow(row);
+    oPrinterListMenu_->popup(globalPosition);
+}
+
+void MainController::updatePrinterLists(const QVariantMap &statusDictionary) {
+    const int filterIndex = oPrinterTypePopUpBtn ? oPrinterTypePopUpBtn->currentIndex() : 0;
+    const int row = selectedRow();
+    if (!statusDictionary.isEmpty()) {
+        const uint32_t status = statusDictionary.value(StatusTypeDictKey).toUInt();
+        const uint32_t icon = statusDictionary.value(IconDictKey).toUInt();
+        if (selectedPrinterInfo_ && quentaMgr_) {
+            selectedPrinterInfo_->setIconId(icon);
+            selectedPrinterInfo_->setStatusType(status);
+            selectedPrinterInfo_->setStatusTypeStr(StatusStringInTable(status));
+            quentaMgr_->changePrinterInfoArray(selectedPrinterInfo_);
+        }
+        if (row >= 0 && (status == 0x2 || status == 0x100)) {
+            isFirmupBtnEnabled_ = false;
+            setUpdateButtonEnabled(false);
+        }
+        if (filterIndex == 1 && (status & 0x20) && oPrinterListTable_)
+            oPrinterListTable_->clearSelection();
+    } else {
+        printerInfoArray_.clear();
+        const bool cancelled = searchViewCon_ && searchViewCon_->isCancel();
+        if (quentaMgr_ && quentaMgr_->PrinterInfoArray().isEmpty() && !cancelled) {
+            reloadTable();
+            if (oCurrentStateBtn)
+                oCurrentStateBtn->setEnabled(true);
+            PanelSupport::runAlert(
+                FlowTexts::alert(FlowPrompter::AlertStyle::Warning, txt("WID209"), txt("WID210")),
+                oPrinterListWindow_);
+            if (!gIsFirstSearch && oPrinterListWindow_) {
+                PanelSupport::centerOnScreen(oPrinterListWindow_);
+                oPrinterListWindow_->show();
+                oPrinterListWindow_->raise();
+                gIsFirstSearch = true;
+            }
+            isFirmupBtnEnabled_ = false;
+            setUpdateButtonEnabled(false);
+            isSearchBtnEnabled_ = true;
+            isCanAppTerminate_ = true;
+            sortAndReload();
+            if (oCurrentStateBtn)
+                oCurrentStateBtn->setEnabled(true);
+            validateMenus();
+            return;
+        }
+        if (!gIsFirstSearch && cancelled) {
+            isCloseWindow_ = true;
+            isCanAppTerminate_ = true;
+            if (!(oPrinterListWindow_ && oPrinterListWindow_->isVisible()))
+                changeSelectionViewStatus();
+            validateMenus();
+            return;
+        }
+    }
+    refill(filterIndex);
+    if (!gIsFirstSearch && oPrinterListWindow_) {
+        if (oPrinterListWindow_->size().width() < 900)
+            oPrinterListWindow_->resize(960, 420);
+        PanelSupport::centerOnScreen(oPrinterListWindow_);
+        oPrinterListWindow_->show();
+        oPrinterListWindow_->raise();
+        oPrinterListWindow_->activateWindow();
+        gIsFirstSearch = true;
+    }
+    if (row == -1 || printerInfoArray_.isEmpty()) {
+        isFirmupBtnEnabled_ = false;
+        setUpdateButtonEnabled(false);
+    }
+    isSearchBtnEnabled_ = true;
+    isCanAppTerminate_ = true;
+    sortAndReload();
+    if (oCurrentStateBtn)
+        oCurrentStateBtn->setEnabled(true);
+    validateMenus();
+}
+
+void MainController::showUpdateMessage(const QVariantMap &outcome) {
+    if (const auto alert = FlowTexts::updateOutcomeAlert(outcome))
+        PanelSupport::runAlert(*alert, oPrinterListWindow_);
+}
+
+void MainController::changeEnableInView(bool enabled) {
+    if (oPrinterTypePopUpBtn)
+        oPrinterTypePopUpBtn->setEnabled(enabled);
+    if (oCurrentStateBtn)
+        oCurrentStateBtn->setEnabled(enabled);
+    setUpdateButtonEnabled(enabled);
+    if (oPrinterListTable_) {
+        oPrinterListTable_->setEnabled(enabled);
+        if (enabled)
+            oPrinterListTable_->setFocus();
+    }
+    isFirmupBtnEnabled_ = isSearchBtnEnabled_ = isCanAppTerminate_ = enabled;
+    PanelSupport::setTitleBarButtonsEnabled(oPrinterListWindow_, enabled);
+    validateMenus();
+}
+
+} // namespace quenta

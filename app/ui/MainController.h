@@ -1,0 +1,195 @@
+// The application's controller: launch and quit, the menus, the firmware source panel, the
+// printer list and the start of every flow.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QMainWindow>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "manager/SearchFlow.h"
+#include "manager/UpdateFlow.h"
+#include "printers/PrinterInfo.h"
+#include "ui/UpdateListDelegate.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace quenta {
+
+class QuentaManager;
+class SearchViewController;
+class UpdateViewController;
+class DowngradeViewController;
+class HistoryViewController;
+class AboutViewController;
+class CustomTableView;
+class CustomTextField;
+class PrinterTableModel;
+
+class MainController : public QObject, public UpdateListDelegate {
+    Q_OBJECT
+public:
+    struct Column {
+        const char *identifier;
+        const char *headerKey; // empty: no header text
+        int width;
+        const char *sortKey; // the record's field the column sorts by
+    };
+    static const std::vector<Column> &columns();
+
+    // Loads the main layout and the firmware source panel (awakeFromNib).
+    explicit MainController(QObject *parent = nullptr);
+    ~MainController() override;
+
+    // Creates the manager, shows the launch notice, then the firmware source panel. False when
+    // the manager cannot be created (the alert has been shown and termination requested).
+    bool applicationDidFinishLaunching();
+    // 1 terminate now, 0 cancel.
+    int applicationShouldTerminate();
+    void applicationWillTerminate();
+    bool windowShouldClose();
+    int showMessageForQuittingApp();
+    // Asks to quit through the quit rules; on yes the terminate handler runs (the application's
+    // quit() unless replaced).
+    void requestTermination();
+    void setTerminateHandler(std::function<void()> handler) {
+        terminateHandler_ = std::move(handler);
+    }
+
+    // Actions.
+    void searchPrinters();
+    void searchDowngradePrinters();
+    void startUpdating();
+    void showUpdateHistory();
+    void showDowngradePanel();
+    void showAboutView();
+    void selectPrinterType();
+    void selectPrinter();
+
+    // The firmware source panel.
+    void selectFirmInfo();
+    void openRefFirmPath();
+    void showNextWindow();
+    void startXMLDownload();
+    void closeSelectionWindow();
+    void changeSelectionViewStatus();
+    void changeSubviewsEnable(bool enabled);
+
+    // The printer list.
+    int numberOfRowsInTableView() const;
+    QVariant tableViewObjectValue(const QString &identifier, int row) const;
+    QString columnHeader(int column) const;
+    void sortByColumn(int column, bool ascending);
+    void setSortDescriptors(const QList<PrinterInfoSortDescriptor> &descriptors);
+    QList<PrinterInfoSortDescriptor> sortDescriptors() const { return sortDescriptors_; }
+    static QString StatusStringInTable(uint32_t statusType);
+    static QPixmap StatusIconInTable(uint32_t iconId);
+    static bool isEnabledUpdate(uint32_t statusType);
+    void showPrinterListMenu(const QPoint &globalPosition);
+    void pushEnterInTable();
+    void pushUpDownInTable();
+
+    // Menus.
+    void menuInitialize();
+    bool validateMenuItem(QAction *item) const;
+    // Applies validateMenuItem to every item of the menu bar.
+    void validateMenus();
+    QAction *menuItemWithTag(int tag) const;
+    static int tagOf(const QObject *item);
+
+    // UpdateListDelegate
+    void updatePrinterLists(const QVariantMap &statusDictionary) override;
+    void showUpdateMessage(const QVariantMap &outcome) override;
+    void changeEnableInView(bool enabled) override;
+
+    // For the window's tests and the demo.
+    QMainWindow *oPrinterListWindow() const { return oPrinterListWindow_; }
+    QDialog *oFirmSelectPanel() const { return oFirmSelectPanel_; }
+    CustomTableView *oPrinterListTable() const { return oPrinterListTable_; }
+    QMenu *oPrinterListMenu() const { return oPrinterListMenu_; }
+    QuentaManager *manager() const { return quentaMgr_.get(); }
+    SearchViewController *searchViewController() const { return searchViewCon_.get(); }
+    UpdateViewController *updateViewController() const { return updateViewCon_.get(); }
+    AboutViewController *aboutViewController() const { return aboutViewCon_.get(); }
+    QList<PrinterInfoPtr> printerInfoArray() const { return printerInfoArray_; }
+    PrinterInfoPtr selectedPrinterInfo() const { return selectedPrinterInfo_; }
+    int selectedRow() const;
+    bool isCloseWindow() const { return isCloseWindow_; }
+    bool isFirmupBtnEnabled() const { return isFirmupBtnEnabled_; }
+    bool isSearchBtnEnabled() const { return isSearchBtnEnabled_; }
+    bool isCanAppTerminate() const { return isCanAppTerminate_; }
+    bool isVisibleHistoryView() const { return isVisibleHistoryView_; }
+    static bool isFirstSearch();
+    static void resetFirstSearch();
+
+Q_SIGNALS:
+    // After each list refresh at the end of a search (or a cancelled download).
+    void searchEnded();
+    // After an update has ended and the list shows its outcome.
+    void updateEnded();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void awakeFromNib();
+    void setUpFirmSelectPanel();
+    void setTableHeaderColumn();
+    void registerObservers();
+    void refill(int filterIndex);
+    void sortAndReload();
+    void reloadTable();
+    PrinterInfoPtr recordAt(int row) const;
+    void setUpdateButtonEnabled(bool enabled);
+    void showFirmSelectPanel();
+    void searchFinished(SearchFlow::Outcome outcome);
+    void startSearchController(bool downgrade);
+    int selectedFirmTag() const;
+
+    QPointer<QMainWindow> oPrinterListWindow_;
+    QMenuBar *oMainMenu = nullptr;
+    QLabel *oPrinterFilterLabel = nullptr;
+    CustomTableView *oPrinterListTable_ = nullptr;
+    QPushButton *oUpdateBtn = nullptr;
+    QPushButton *oCurrentStateBtn = nullptr;
+    QComboBox *oPrinterTypePopUpBtn = nullptr;
+    QMenu *oPrinterListMenu_ = nullptr;
+    QPointer<QDialog> oFirmSelectPanel_;
+    QButtonGroup *oSelectRadioBtn = nullptr;
+    QLabel *oWebDownloadLabel = nullptr;
+    QLabel *oFirmSelectionLabel = nullptr;
+    CustomTextField *oFirmRefTxtFld = nullptr;
+    QPushButton *oFirmRefBtn = nullptr;
+    QPushButton *oNextBtn = nullptr;
+    std::unique_ptr<SearchViewController> searchViewCon_;
+    std::unique_ptr<UpdateViewController> updateViewCon_;
+    std::unique_ptr<AboutViewController> aboutViewCon_;
+    QList<PrinterInfoPtr> printerInfoArray_;
+    std::unique_ptr<QuentaManager> quentaMgr_;
+    PrinterInfoPtr selectedPrinterInfo_;
+    PrinterTableModel *tableModel_ = nullptr;
+    QList<PrinterInfoSortDescriptor> sortDescriptors_;
+    std::function<void()> terminateHandler_;
+    bool isCloseWindow_ = false;
+    bool isFirmupBtnEnabled_ = false;
+    bool isSearchBtnEnabled_ = false;
+    bool isCanAppTerminate_ = true;
+    bool isVisibleHistoryView_ = false;
+    bool isObtainingPrinterInfo_ = false;
+    bool willTerminateDone_ = false;
+};
+
+} // namespace quenta

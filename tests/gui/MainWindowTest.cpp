@@ -1,0 +1,892 @@
+// The window against the real model, library, Tunnix, simulated printers and a local HTTP server:
+// launch, firmware source panel, searches, the list, updates, downgrade, history, menus, quitting.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "PrinterFixture.h"
+#include "firmware/DownloadFileManager.h"
+#include "manager/FlowTexts.h"
+#include "manager/QuentaManager.h"
+#include "manager/QuentaManagerTestHooks.h"
+#include "platform/NotificationCenter.h"
+#include "ui/AboutViewController.h"
+#include "ui/CustomTableView.h"
+#include "ui/CustomTextField.h"
+#include "ui/FetraProgressController.h"
+#include "ui/MainController.h"
+#include "ui/SearchViewController.h"
+#include "ui/UiNames.h"
+#include "ui/UpdateViewController.h"
+
+using namespace quenta;
+using namespace quenta::guitest;
+
+namespace {
+
+const QString kCatalogPath = QStringLiteral("rmds/ij/ijs/lfp/quenta/mxml_quenta.xml");
+
+QString text(const char *key) {
+    return FlowTexts::text(QString::fromLatin1(key));
+}
+
+// The longest gap between the ticks of a 5 ms timer on the main thread.
+class LatencyProbe {
+public:
+    LatencyProbe() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            worst_ = std::max(worst_, now - last_);
+            last_ = now;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    qint64 worstMs() const { return worst_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void launchNoticeAndSourcePanel();
+    void sourcePanelChoicesAndLimits();
+    void catalogDownloadCancelOffersThePanelAgain();
+    void firstWebSearchDownloadsAndShowsTheList();
+    void listFilterSortAndSelection();
+    void contextMenuAndKeys();
+    void historyViewModeAndMenuRules();
+    void webUpdateWithFreeSpaceCheckAndHistoryConfirmation();
+    void failedTransferAfterUsingTheExistingFile();
+    void searchCancel();
+    void localFileUpdateWithConfirmationAlert();
+    void downgradePanelAndDowngradeSearch();
+    void aboutPanelOpenedTwice();
+    void japaneseScreens();
+    void quitAsksOnceAndDeletesTheCatalog();
+
+private:
+    test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
+                                     const std::string &info, bool offline = false);
+    QString downloads() const { return root_.filePath("data/Velmora/HolmQuenta"); }
+    QTableView *table() const { return mc_->oPrinterListTable(); }
+    int rowOf(const QString &machineName) const;
+    void selectRow(int row);
+    QPushButton *button(QWidget *root, const char *name) const {
+        return root ? root->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
+    }
+    // Runs a search from the firmware source panel's Next (web choice) until the list refresh.
+    void waitForSearchEnd(int timeoutMs = 30000);
+    void recordLatency(const char *what, qint64 ms);
+
+    QTemporaryDir root_;
+    std::unique_ptr<HttpServer> server_;
+    std::unique_ptr<HttpServer> slowServer_;
+    std::vector<std::unique_ptr<test::PrinterFixture>> printers_;
+    std::unique_ptr<MainController> mc_;
+    qint64 firmwareSize_ = 0;
+    int terminateRequests_ = 0;
+    int searchEnds_ = 0;
+    int updateEnds_ = 0;
+};
+
+test::PrinterFixture &MainWindowTest::addPrinter(const std::string &model,
+                                                 const std::string &version,
+                                                 const std::string &info, bool offline) {
+    test::PrinterSimOptions options;
+    options.model = model;
+    options.version = version;
+    options.offline = offline;
+    options.extraArgs = {"--info", info, "--location", "Studio " + info};
+    printers_.push_back(std::make_unique<test::PrinterFixture>(options));
+    return *printers_.back();
+}
+
+void MainWindowTest::initTestCase() {
+    QVERIFY(root_.isValid());
+    for (const char *folder :
+         {"home", "data", "config", "site/rmds/ij/ijs/lfp/quenta", "site/fw", "local"})
+        QVERIFY(QDir().mkpath(root_.filePath(QString::fromLatin1(folder))));
+    qputenv("HOME", root_.filePath("home").toUtf8());
+    qputenv("XDG_DATA_HOME", root_.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", root_.filePath("config").toUtf8());
+    qputenv("LANGUAGE", "en");
+    qputenv("QUENTA_COMMONLIB_PATH", QUENTA_COMMONLIB_FILE);
+    qputenv("BRIVO_TUNNIX_PATH", QUENTA_TUNNIX_FILE);
+    qputenv("BRIVO_BROWSE_SECONDS", "0");
+
+    server_ = std::make_unique<HttpServer>(root_.filePath("site"));
+    QVERIFY2(server_->ok(), "the HTTP server did not start");
+    slowServer_ =
+        std::make_unique<HttpServer>(root_.filePath("site"), QStringList{"--delay", "20"});
+    QVERIFY2(slowServer_->ok(), "the slow HTTP server did not start");
+    qputenv("QUENTA_CATALOG_BASE", server_->base().toUtf8());
+
+    firmwareSize_ = writeFirmware(root_.filePath("site/fw/qx100.jdl"), "QX-100", 1, 10);
+    QVERIFY(firmwareSize_ > 0);
+    QVERIFY(writeFirmware(root_.filePath("site/fw/qx200.jdl"), "QX-200", 2, 0) > 0);
+    QVERIFY(
+        writeText(root_.filePath("site/" + kCatalogPath),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\" release_note=\"%1/notes.xml\">\n"
+                                 "<update_data_item><model>QX-100</model><version>01.10</version>"
+                                 "<url>%1/fw/qx100.jdl</url><size>%2</size>"
+                                 "<filename>qx100_0110.jdl</filename></update_data_item>\n"
+                                 "<update_data_item><model>QX-200</model><version>02.00</version>"
+                                 "<url>%1/fw/qx200.jdl</url><size>1000</size>"
+                                 "<filename>qx200_0200.jdl</filename></update_data_item>\n"
+                                 "</update_info>\n")
+                      .arg(server_->base())
+                      .arg(firmwareSize_)));
+    QVERIFY(writeText(root_.filePath("site/notes.xml"),
+                      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<update_info version=\"1.0\"><update_data_item>"
+                                     "<model>QX-100</model>"
+                                     "<release_note_en>Version 1.10: richer blacks, 100% "
+                                     "faster start.</release_note_en>"
+                                     "<release_note_ja>バージョン 1.10：黒がより深くなりました。"
+                                     "</release_note_ja></update_data_item></update_info>\n")));
+
+    addPrinter("QX-100", "1.00", "alpha");
+    addPrinter("QX-200", "2.00", "beta");
+    addPrinter("QX-100", "1.00", "gamma");
+    addPrinter("QX-100", "1.00", "delta", true);
+    QStringList uris;
+    for (const auto &printer : printers_) {
+        QVERIFY2(printer->ok(), printer->error().c_str());
+        uris << QString::fromStdString(printer->uri());
+    }
+    qputenv("BRIVO_PRINTER_URIS", uris.join(' ').toUtf8());
+
+    QuentaManagerTestHooks::setSearchPause(std::chrono::milliseconds(50));
+    QuentaManagerTestHooks::setDownloadPollInterval(std::chrono::milliseconds(50));
+}
+
+void MainWindowTest::cleanupTestCase() {
+    mc_.reset();
+    printers_.clear();
+    server_.reset();
+    slowServer_.reset();
+    QuentaManagerTestHooks::reset();
+}
+
+int MainWindowTest::rowOf(const QString &machineName) const {
+    const auto rows = mc_->printerInfoArray();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i]->machineName() == machineName)
+            return i;
+    return -1;
+}
+
+void MainWindowTest::selectRow(int row) {
+    QVERIFY(row >= 0);
+    table()->selectRow(row);
+    mc_->selectPrinter();
+}
+
+void MainWindowTest::waitForSearchEnd(int timeoutMs) {
+    const int before = searchEnds_;
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, timeoutMs);
+}
+
+void MainWindowTest::recordLatency(const char *what, qint64 ms) {
+    qInfo("longest main-thread stall during %s: %lld ms", what, static_cast<long long>(ms));
+    QFile file(screenshotFolder() + QStringLiteral("/../gui-latency.txt"));
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(QStringLiteral("%1: %2 ms\n").arg(QLatin1String(what)).arg(ms).toUtf8());
+}
+
+void MainWindowTest::launchNoticeAndSourcePanel() {
+    QFile::remove(screenshotFolder() + QStringLiteral("/../gui-latency.txt"));
+    mc_ = std::make_unique<MainController>();
+    mc_->setTerminateHandler([this] { ++terminateRequests_; });
+    connect(mc_.get(), &MainController::searchEnded, this, [this] { ++searchEnds_; });
+    connect(mc_.get(), &MainController::updateEnded, this, [this] { ++updateEnds_; });
+    ModalAnswerer notice(messageBoxButton(text("WID143")));
+    notice.setBeforePress([](QWidget *box) { saveScreenshot(box, "en-launch-notice"); });
+    QVERIFY(mc_->applicationDidFinishLaunching());
+    QVERIFY(notice.answered());
+    QCOMPARE(notice.seen().text, text("WID214"));
+    QVERIFY(mc_->oFirmSelectPanel()->isVisible());
+    QVERIFY(!mc_->oPrinterListWindow()->isVisible());
+    QCOMPARE(mc_->oFirmSelectPanel()->windowTitle(), text("WID318"));
+    QVERIFY(mc_->isCanAppTerminate());
+    saveScreenshot(mc_->oFirmSelectPanel(), "en-firmware-source-panel");
+}
+
+void MainWindowTest::sourcePanelChoicesAndLimits() {
+    QDialog *panel = mc_->oFirmSelectPanel();
+    auto *web = panel->findChild<QRadioButton *>("oWebRadioBtn");
+    auto *file = panel->findChild<QRadioButton *>("oFileRadioBtn");
+    auto *path = panel->findChild<CustomTextField *>("oFirmRefTxtFld");
+    QPushButton *browse = button(panel, "oFirmRefBtn");
+    QVERIFY(web && file && path && browse);
+    QVERIFY(web->isChecked());
+    QVERIFY(!path->isEnabled());
+    QVERIFY(!browse->isEnabled());
+    QTest::mouseClick(file, Qt::LeftButton);
+    QVERIFY(path->isEnabled());
+    QVERIFY(browse->isEnabled());
+
+    // A long paste is cut to 1023 characters; a short text is kept.
+    path->setText(QString(1500, QLatin1Char('a')));
+    QCOMPARE(path->text().size(), 1023);
+    path->clear();
+    QTest::keyClicks(path, QStringLiteral("/tmp/x.jdl"));
+    QCOMPARE(path->text(), QStringLiteral("/tmp/x.jdl"));
+    // Switching to the web keeps the typed path but disables the field.
+    QTest::mouseClick(web, Qt::LeftButton);
+    QVERIFY(!path->isEnabled());
+    QCOMPARE(path->text(), QStringLiteral("/tmp/x.jdl"));
+
+    // The file choice with an empty path: the alert, then the panel again; nothing started.
+    QTest::mouseClick(file, Qt::LeftButton);
+    path->clear();
+    const uint32_t typeBefore = mc_->manager()->firmLocationType();
+    mc_->manager()->setFirmLocationType(7);
+    ModalAnswerer alert(messageBoxButton(text("WID143")));
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY(alert.answered());
+    QCOMPARE(alert.seen().text, text("WID312"));
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(mc_->manager()->firmLocationType(), 7u);
+    QVERIFY(!mc_->searchViewController());
+    mc_->manager()->setFirmLocationType(typeBefore);
+    QTest::mouseClick(web, Qt::LeftButton);
+}
+
+void MainWindowTest::catalogDownloadCancelOffersThePanelAgain() {
+    QVERIFY(DownloadFileManager::setCatalogBase(slowServer_->base()));
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QVERIFY(mc_->searchViewController());
+    FetraProgressController *fetra = mc_->searchViewController()->fetraProgressController();
+    QVERIFY(fetra);
+    QTRY_VERIFY(fetra->oFetraXMLProgressPanel()->isVisible());
+    QVERIFY(!mc_->isCanAppTerminate());
+    // The source panel is closed while the catalog downloads; its controls are disabled.
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!button(panel, "oNextBtn")->isEnabled());
+    saveScreenshot(fetra->oFetraXMLProgressPanel(), "en-catalog-download-panel");
+    QTest::mouseClick(button(fetra->oFetraXMLProgressPanel(), "oFetraXMLCancelBtn"),
+                      Qt::LeftButton);
+    waitForSearchEnd();
+    QVERIFY(!fetra->oFetraXMLProgressPanel()->isVisible());
+    QVERIFY(mc_->searchViewController()->isCancel());
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(button(panel, "oNextBtn")->isEnabled());
+    QVERIFY(!mc_->oPrinterListWindow()->isVisible());
+    QVERIFY(mc_->isCanAppTerminate());
+    QVERIFY(mc_->isCloseWindow());
+    QVERIFY(!MainController::isFirstSearch());
+    QVERIFY(!QFile::exists(downloads() + "/mxml_quenta.xml"));
+    QVERIFY(DownloadFileManager::setCatalogBase(QString()));
+}
+
+void MainWindowTest::firstWebSearchDownloadsAndShowsTheList() {
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QList<int> progress;
+    bool sawReleaseNoteDownload = false;
+    const auto observer = NotificationCenter::defaultCenter().addObserver(
+        StartXMLDownloadNotification, [&](const Notification &) {
+            if (QFile::exists(downloads() + "/mxml_quenta.xml"))
+                sawReleaseNoteDownload = true;
+        });
+    LatencyProbe probe;
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    SearchViewController *search = mc_->searchViewController();
+    QVERIFY(search && search->oSearchProgressPanel());
+    auto *bar =
+        search->oSearchProgressPanel()->findChild<QProgressBar *>("oSearchProgressIndicator");
+    QVERIFY(bar);
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        progress << value;
+        if (value == 50)
+            saveScreenshot(search->oSearchProgressPanel(), "en-search-panel");
+    });
+    waitForSearchEnd();
+    NotificationCenter::defaultCenter().removeObserver(observer);
+    recordLatency("a first web search", probe.worstMs());
+    QVERIFY(sawReleaseNoteDownload);
+    QVERIFY(QFile::exists(downloads() + "/mxml_quenta.xml"));
+    QVERIFY(QFile::exists(downloads() + "/firm_releaseinfo.xml"));
+    // 25 and 50 for the address searches, the printers' steps above 50, 100 at the end.
+    QVERIFY2(progress.size() >= 4, qPrintable(QStringLiteral("%1").arg(progress.size())));
+    QCOMPARE(progress.at(0), 25);
+    QCOMPARE(progress.at(1), 50);
+    for (int i = 2; i < progress.size(); ++i)
+        QVERIFY(progress.at(i) >= 50 && progress.at(i) >= progress.at(i - 1));
+    QCOMPARE(progress.last(), 100);
+    QVERIFY(!search->oSearchProgressPanel()->isVisible());
+    QVERIFY(mc_->oPrinterListWindow()->isVisible());
+    QVERIFY(!panel->isVisible());
+    QVERIFY(MainController::isFirstSearch());
+    QCOMPARE(mc_->printerInfoArray().size(), 4);
+    QVERIFY(mc_->isSearchBtnEnabled());
+    QVERIFY(mc_->isCanAppTerminate());
+    const int alpha = rowOf("alpha");
+    QVERIFY(alpha >= 0);
+    const auto model = table()->model();
+    QCOMPARE(model->columnCount(), 9);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), text("WID118"));
+    QCOMPARE(model->data(model->index(alpha, 3)).toString(), QStringLiteral("QX-100"));
+    QCOMPARE(model->data(model->index(alpha, 4)).toString(), QStringLiteral("1.00"));
+    QCOMPARE(model->data(model->index(alpha, 5)).toString(), QStringLiteral("1.10"));
+    QCOMPARE(model->data(model->index(alpha, 6)).toString(), text("WID211"));
+    QCOMPARE(model->data(model->index(alpha, 7)).toString(), QStringLiteral("Studio alpha"));
+    QCOMPARE(model->data(model->index(alpha, 2)).toString(), text("WID126"));
+    QVERIFY(!model->data(model->index(alpha, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    const int beta = rowOf("beta");
+    QCOMPARE(model->data(model->index(beta, 2)).toString(), text("WID133"));
+    QVERIFY(model->data(model->index(beta, 0), Qt::DecorationRole).isNull());
+    QVERIFY(!mc_->oPrinterListWindow()->findChild<QPushButton *>("oUpdateBtn")->isEnabled());
+    saveScreenshot(mc_->oPrinterListWindow(), "en-main-window");
+}
+
+void MainWindowTest::listFilterSortAndSelection() {
+    auto *filter = mc_->oPrinterListWindow()->findChild<QComboBox *>("oPrinterTypePopUpBtn");
+    QVERIFY(filter);
+    QCOMPARE(filter->count(), 3);
+    filter->setCurrentIndex(1);
+    mc_->selectPrinterType();
+    QStringList needUpdate;
+    for (const auto &record : mc_->printerInfoArray())
+        needUpdate << record->machineName();
+    needUpdate.sort();
+    QCOMPARE(needUpdate, (QStringList{"alpha", "gamma"}));
+    filter->setCurrentIndex(2);
+    mc_->selectPrinterType();
+    QStringList upToDateNames;
+    for (const auto &record : mc_->printerInfoArray())
+        upToDateNames << record->machineName() + QLatin1Char(':') + record->statusTypeStr();
+    upToDateNames.sort();
+    QCOMPARE(upToDateNames, (QStringList{"beta:" + text("WID133")}));
+    filter->setCurrentIndex(0);
+    mc_->selectPrinterType();
+    QCOMPARE(mc_->printerInfoArray().size(), 4);
+
+    // A click on the name column sorts by name, descending on the second click; the order
+    // survives a filter change.
+    QHeaderView *header = table()->horizontalHeader();
+    table()->sortByColumn(1, Qt::DescendingOrder);
+    QStringList names;
+    for (const auto &record : mc_->printerInfoArray())
+        names << record->machineName();
+    QCOMPARE(names, (QStringList{"gamma", "delta", "beta", "alpha"}));
+    filter->setCurrentIndex(1);
+    mc_->selectPrinterType();
+    QCOMPARE(mc_->printerInfoArray().first()->machineName(), QStringLiteral("gamma"));
+    filter->setCurrentIndex(0);
+    mc_->selectPrinterType();
+    table()->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(mc_->printerInfoArray().first()->machineName(), QStringLiteral("alpha"));
+    QVERIFY(header->isSortIndicatorShown());
+
+    // Selecting an old record reads it again; a second selection within 5 s does not.
+    const int alpha = rowOf("alpha");
+    PrinterInfoPtr record = mc_->printerInfoArray().at(alpha);
+    record->setInfoDate(QDateTime::currentDateTime().addSecs(-60));
+    selectRow(alpha);
+    const QDateTime read = mc_->selectedPrinterInfo()->infoDate();
+    QVERIFY(read.secsTo(QDateTime::currentDateTime()) < 10);
+    selectRow(rowOf("alpha"));
+    QCOMPARE(mc_->selectedPrinterInfo()->infoDate(), read);
+    QVERIFY(mc_->isFirmupBtnEnabled());
+    QVERIFY(mc_->oPrinterListWindow()->findChild<QPushButton *>("oUpdateBtn")->isEnabled());
+    // An up-to-date printer is never read again and cannot be updated.
+    const int beta = rowOf("beta");
+    PrinterInfoPtr upToDate = mc_->printerInfoArray().at(beta);
+    const QDateTime betaRead = QDateTime::currentDateTime().addSecs(-60);
+    upToDate->setInfoDate(betaRead);
+    selectRow(beta);
+    QCOMPARE(mc_->selectedPrinterInfo()->infoDate(), betaRead);
+    QVERIFY(!mc_->isFirmupBtnEnabled());
+    // The printer that is offline shows it and cannot be updated.
+    const int delta = rowOf("delta");
+    QCOMPARE(table()->model()->data(table()->model()->index(delta, 2)).toString(), text("WID128"));
+    selectRow(delta);
+    // Offline alone does not hold the update back here; the update flow decides.
+    QVERIFY(mc_->selectedPrinterInfo()->statusType() & 0x8);
+    QVERIFY(mc_->isFirmupBtnEnabled());
+    table()->clearSelection();
+    mc_->selectPrinter();
+    QVERIFY(!mc_->isFirmupBtnEnabled());
+}
+
+void MainWindowTest::contextMenuAndKeys() {
+    const int alpha = rowOf("alpha");
+    const int beta = rowOf("beta");
+    selectRow(alpha);
+    // A right click on beta: the menu for beta, the table's selection moves, the selected
+    // printer stays alpha.
+    const QRect cell = table()->visualRect(table()->model()->index(beta, 1));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(),
+                            table()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table()->viewport(), &click);
+    QMenu *menu = mc_->oPrinterListMenu();
+    QTRY_VERIFY(menu->isVisible());
+    const auto items = menu->actions();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->property("tag").toInt(), 200);
+    QCOMPARE(items[0]->text(), text("WIDM113M"));
+    QVERIFY(!items[0]->isEnabled()); // beta is up to date (0x2)
+    QCOMPARE(items[1]->property("tag").toInt(), 201);
+    QCOMPARE(items[1]->text(), text("WID309"));
+    QCOMPARE(mc_->selectedRow(), beta);
+    QCOMPARE(mc_->selectedPrinterInfo()->machineName(), QStringLiteral("alpha"));
+    menu->hide();
+
+    // Alt+Up asks for the downgrade panel; with an empty downgrade folder the alert names it.
+    selectRow(alpha);
+    ModalAnswerer alert(messageBoxButton(text("WID143")));
+    QTest::keyClick(table(), Qt::Key_Up, Qt::AltModifier);
+    QTRY_VERIFY(alert.answered());
+    QCOMPARE(alert.seen().text, text("WID158"));
+    QVERIFY(alert.seen().informativeText.endsWith(DownloadFileManager::DownloadDataDir()));
+    QCOMPARE(mc_->selectedRow(), alpha); // the selection did not move
+    // Down moves the selection and re-evaluates the selected printer.
+    table()->setCurrentIndex(table()->model()->index(alpha, 1));
+    selectRow(alpha);
+    QTest::keyClick(table(), Qt::Key_Down);
+    QCOMPARE(mc_->selectedRow(), alpha + 1);
+    QCOMPARE(mc_->selectedPrinterInfo(), mc_->printerInfoArray().at(alpha + 1));
+}
+
+void MainWindowTest::historyViewModeAndMenuRules() {
+    QAction *search = mc_->menuItemWithTag(111);
+    QAction *update = mc_->menuItemWithTag(113);
+    QAction *history = mc_->menuItemWithTag(114);
+    QAction *quit = mc_->menuItemWithTag(107);
+    QAction *about = mc_->menuItemWithTag(101);
+    QVERIFY(search && update && history && quit && about);
+    QCOMPARE(quit->text(), QStringLiteral("Quit QuentaTool")); // "%@" gets the name
+    QCOMPARE(search->text(), text("WIDM111M"));
+    selectRow(rowOf("alpha"));
+    mc_->validateMenus();
+    QVERIFY(search->isEnabled());
+    QVERIFY(update->isEnabled());
+    QVERIFY(history->isEnabled());
+    QVERIFY(quit->isEnabled());
+    // No release notes for QX-200: the history item stays off though searching is allowed.
+    selectRow(rowOf("beta"));
+    mc_->validateMenus();
+    QVERIFY(!update->isEnabled());
+    mc_->selectedPrinterInfo()->setHasHistory(false);
+    mc_->validateMenus();
+    QVERIFY(!history->isEnabled());
+    QVERIFY(search->isEnabled());
+
+    // The history panel in view mode: only its OK button; every menu item is off and quitting
+    // is refused while it is open.
+    selectRow(rowOf("alpha"));
+    bool checkedWhileOpen = false;
+    bool cancelHidden = false;
+    QStringList shown;
+    ModalAnswerer close([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oHistoryWindow"))
+            return nullptr;
+        mc_->validateMenus();
+        checkedWhileOpen = !search->isEnabled() && !about->isEnabled() && !quit->isEnabled() &&
+                           mc_->isVisibleHistoryView() && mc_->applicationShouldTerminate() == 0 &&
+                           !mc_->windowShouldClose();
+        cancelHidden = !modal->findChild<QPushButton *>("oUpdateCancelBtn")->isVisible();
+        shown << modal->windowTitle()
+              << modal->findChild<QLineEdit *>("oCurrentVerTxtField")->text()
+              << modal->findChild<QLineEdit *>("oUpdateVerTxtField")->text()
+              << modal->findChild<QPlainTextEdit *>("oUpdateTxtView")->toPlainText();
+        saveScreenshot(modal, "en-history-view-mode");
+        return modal->findChild<QPushButton *>("oUpdateOKBtn");
+    });
+    history->trigger();
+    QVERIFY(close.answered());
+    QCOMPARE(close.seen().pressed, text("WID310"));
+    QVERIFY(checkedWhileOpen);
+    QVERIFY(cancelHidden);
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0], text("WID306"));
+    QCOMPARE(shown[1], QStringLiteral("1.00"));
+    QCOMPARE(shown[2], QStringLiteral("1.10"));
+    QVERIFY(shown[3].contains(QStringLiteral("100% faster")));
+    QVERIFY(!mc_->isVisibleHistoryView());
+    mc_->validateMenus();
+    QVERIFY(search->isEnabled());
+    QCOMPARE(terminateRequests_, 0);
+
+    // The quit question answered with Cancel keeps everything open.
+    ModalAnswerer cancel(messageBoxButton(text("WID147")));
+    QVERIFY(!mc_->windowShouldClose());
+    QVERIFY(cancel.answered());
+    QCOMPARE(cancel.seen().text, text("WID184"));
+    QCOMPARE(terminateRequests_, 0);
+}
+
+void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
+    const int alpha = rowOf("alpha");
+    selectRow(alpha);
+    PrinterInfoPtr record = mc_->selectedPrinterInfo();
+    const uint64_t needed = uint64_t(record->firmFileSize()) + UpdateFlow::downloadBufSize;
+    // One byte short of the file and its margin: the alert, and no update.
+    QuentaManagerTestHooks::setFreeSpaceReader(
+        [needed] { return std::optional<uint64_t>(needed - 1); });
+    {
+        ModalAnswerer confirm(panelButton("oHistoryWindow", "oUpdateOKBtn"));
+        ModalAnswerer noSpace(messageBoxButton(text("WID143")));
+        const int before = updateEnds_;
+        QTest::mouseClick(mc_->oPrinterListWindow()->findChild<QPushButton *>("oUpdateBtn"),
+                          Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 20000);
+        QVERIFY(confirm.answered());
+        QVERIFY(noSpace.answered());
+        QCOMPARE(noSpace.seen().text, text("WID317"));
+        QCOMPARE(record->statusType() & 0x100, 0u);
+        QVERIFY(mc_->isCanAppTerminate());
+    }
+    // Exactly enough space: history panel, download panel, transfer panel, final message.
+    QuentaManagerTestHooks::setFreeSpaceReader(
+        [needed] { return std::optional<uint64_t>(needed); });
+    selectRow(rowOf("alpha"));
+    QList<int> transfer;
+    bool downloadPanelSeen = false;
+    bool menusOffWhileDownloading = false;
+    QString confirmTitle;
+    bool cancelShown = false;
+    ModalAnswerer confirm([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oHistoryWindow"))
+            return nullptr;
+        saveScreenshot(modal, "en-history-update-mode");
+        confirmTitle = modal->windowTitle();
+        cancelShown = modal->findChild<QPushButton *>("oUpdateCancelBtn")->isVisible();
+        return modal->findChild<QPushButton *>("oUpdateOKBtn");
+    });
+    ModalAnswerer done(messageBoxButton(text("WID143")), 30000);
+    done.setBeforePress([](QWidget *box) { saveScreenshot(box, "en-update-finished-message"); });
+    LatencyProbe probe;
+    const int before = updateEnds_;
+    mc_->startUpdating();
+    UpdateViewController *update = mc_->updateViewController();
+    QVERIFY(update);
+    QObject::connect(update->oUpdateProgressIndicator(), &QProgressBar::valueChanged, this,
+                     [&](int value) {
+                         transfer << value;
+                         if (value > 0 && value < 100 && transfer.size() == 2)
+                             saveScreenshot(update->oUpdateProgressPanel(), "en-transfer-panel");
+                     });
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        FetraProgressController *fetra = update->fetraProgressController();
+        if (fetra && fetra->oFetraJDLProgressPanel()->isVisible() && !downloadPanelSeen) {
+            downloadPanelSeen = true;
+            mc_->validateMenus();
+            menusOffWhileDownloading = !mc_->menuItemWithTag(101)->isEnabled();
+            saveScreenshot(fetra->oFetraJDLProgressPanel(), "en-firmware-download-panel");
+        }
+    });
+    watch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
+    watch.stop();
+    recordLatency("a web update", probe.worstMs());
+    QVERIFY(confirm.answered());
+    QCOMPARE(confirmTitle, text("WID200"));
+    QVERIFY(cancelShown);
+    QVERIFY(downloadPanelSeen);
+    QVERIFY(menusOffWhileDownloading);
+    QVERIFY(done.answered());
+    QCOMPARE(done.seen().text, text("WID186"));
+    QVERIFY(done.seen().informativeText.contains(text("WID188")));
+    QVERIFY(!transfer.isEmpty());
+    QCOMPARE(transfer.last(), 100);
+    QVERIFY(!update->oUpdateProgressPanel()->isVisible());
+    QVERIFY(QFile::exists(downloads() + "/qx100_0110.jdl"));
+    QVERIFY(record->statusType() & 0x100);
+    const int row = rowOf("alpha");
+    QCOMPARE(table()->model()->data(table()->model()->index(row, 2)).toString(), text("WID134"));
+    QVERIFY(!mc_->isFirmupBtnEnabled());
+    QVERIFY(mc_->isCanAppTerminate());
+    QVERIFY(printers_[0]->waitForCompletedJobs(1));
+    QuentaManagerTestHooks::setFreeSpaceReader({});
+}
+
+void MainWindowTest::failedTransferAfterUsingTheExistingFile() {
+    // gamma drops the connection in the middle of the job.
+    QCOMPARE(QString::fromStdString(printers_[2]->control("fail-after 40000")),
+             QStringLiteral("ok"));
+    const int gamma = rowOf("gamma");
+    selectRow(gamma);
+    PrinterInfoPtr record = mc_->selectedPrinterInfo();
+    ModalAnswerer confirm(panelButton("oHistoryWindow", "oUpdateOKBtn"));
+    ModalAnswerer existing(messageBoxButton(text("WID155")));
+    ModalAnswerer failed(
+        [&](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || box->text() != text("WID190"))
+                return nullptr;
+            saveScreenshot(box, "en-update-failed-message");
+            return box->buttons().value(0);
+        },
+        40000);
+    const int before = updateEnds_;
+    // Enter in the list starts the update of the selected row.
+    table()->setFocus();
+    QTest::keyClick(table(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
+    QVERIFY(confirm.answered());
+    QVERIFY(existing.answered());
+    QCOMPARE(existing.seen().text, text("WID324"));
+    QVERIFY(failed.answered());
+    QCOMPARE(failed.seen().informativeText, text("WID191"));
+    QVERIFY(record->statusType() & 0x80);
+    QCOMPARE(table()->model()->data(table()->model()->index(rowOf("gamma"), 2)).toString(),
+             text("WID132"));
+    QVERIFY(mc_->isCanAppTerminate());
+    QCOMPARE(QString::fromStdString(printers_[2]->control("fail-after off")), QStringLiteral("ok"));
+}
+
+void MainWindowTest::searchCancel() {
+    bool pressed = false;
+    ModalAnswerer cancel([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oSearchProgressPanel"))
+            return nullptr;
+        pressed = true;
+        return modal->findChild<QPushButton *>("oCancelBtn");
+    });
+    mc_->menuItemWithTag(111)->trigger();
+    QVERIFY(!mc_->isCanAppTerminate());
+    waitForSearchEnd();
+    QVERIFY(pressed);
+    SearchViewController *search = mc_->searchViewController();
+    QVERIFY(search->isCancel());
+    auto *bar =
+        search->oSearchProgressPanel()->findChild<QProgressBar *>("oSearchProgressIndicator");
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(!search->oSearchProgressPanel()->isVisible());
+    QVERIFY(mc_->oPrinterListWindow()->isVisible());
+    QVERIFY(mc_->isCanAppTerminate());
+    QVERIFY(mc_->isSearchBtnEnabled());
+}
+
+void MainWindowTest::localFileUpdateWithConfirmationAlert() {
+    const QString file = root_.filePath("local/qx100_0120.jdl");
+    QVERIFY(writeFirmware(file, "QX-100", 1, 20) > 0);
+    // The manager reads a firmware file only before its first completed search, as in a fresh
+    // run of the program; start from that state.
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QVERIFY(panel->isVisible());
+    QTest::mouseClick(panel->findChild<QRadioButton *>("oFileRadioBtn"), Qt::LeftButton);
+    auto *path = panel->findChild<CustomTextField *>("oFirmRefTxtFld");
+    path->setText(file);
+    {
+        ModalAnswerer unexpected([](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            return box ? box->buttons().value(0) : nullptr;
+        });
+        QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+        waitForSearchEnd();
+        QVERIFY2(!unexpected.answered(), qPrintable(unexpected.seen().text));
+    }
+    QCOMPARE(mc_->manager()->firmLocationType(), 0u);
+    QVERIFY(!panel->isVisible());
+    const int alpha = rowOf("alpha");
+    QVERIFY(alpha >= 0);
+    QCOMPARE(table()->model()->data(table()->model()->index(alpha, 5)).toString(),
+             QStringLiteral("1.20"));
+    selectRow(alpha);
+    QVERIFY(mc_->isFirmupBtnEnabled());
+    ModalAnswerer confirm(messageBoxButton(text("WID143")));
+    confirm.setBeforePress(
+        [](QWidget *box) { saveScreenshot(box, "en-file-update-confirmation"); });
+    // The outcome comes inside the confirmation's own event loop; watch for it from the start.
+    ModalAnswerer done(
+        [](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || box->text() == text("WID200"))
+                return nullptr;
+            return box->buttons().value(0);
+        },
+        60000);
+    const int before = updateEnds_;
+    mc_->startUpdating();
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
+    QVERIFY(confirm.answered());
+    QCOMPARE(confirm.seen().text, text("WID200"));
+    QCOMPARE(confirm.seen().informativeText, text("WID201"));
+    QVERIFY(done.answered());
+    QCOMPARE(done.seen().text, text("WID186"));
+    QVERIFY(mc_->selectedPrinterInfo()->statusType() & 0x100);
+    QVERIFY(printers_[0]->waitForCompletedJobs(2));
+}
+
+void MainWindowTest::downgradePanelAndDowngradeSearch() {
+    QVERIFY(QDir().mkpath(DownloadFileManager::DownloadDataDir()));
+    QVERIFY(writeFirmware(DownloadFileManager::DownloadDataDir() + "/qx100_0105.jdl", "QX-100", 1,
+                          5) > 0);
+    selectRow(rowOf("alpha"));
+    QString item;
+    ModalAnswerer choose([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oDowngradePanel"))
+            return nullptr;
+        auto *popup = modal->findChild<QComboBox *>("oSelectFirmPopupBtn");
+        item = popup->count() == 1 ? popup->itemText(0) : QString::number(popup->count());
+        saveScreenshot(modal, "en-downgrade-panel");
+        return modal->findChild<QPushButton *>("oDowngradeOKBtn");
+    });
+    const int before = searchEnds_;
+    QTest::keyClick(table(), Qt::Key_Up, Qt::AltModifier);
+    QVERIFY(choose.answered());
+    QCOMPARE(item, QStringLiteral("QX-100 : ver 01.05"));
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, 30000);
+    QCOMPARE(mc_->manager()->firmLocationType(), 2u);
+    const int alpha = rowOf("alpha");
+    QVERIFY(alpha >= 0);
+    QCOMPARE(table()->model()->data(table()->model()->index(alpha, 5)).toString(),
+             QStringLiteral("1.05"));
+}
+
+void MainWindowTest::aboutPanelOpenedTwice() {
+    mc_->menuItemWithTag(101)->trigger();
+    AboutViewController *first = mc_->aboutViewController();
+    QVERIFY(first && first->oAboutPanel()->isVisible());
+    QDialog *panel = first->oAboutPanel();
+    QCOMPARE(panel->findChild<QLabel *>("oApplicationNameLabel")->text(),
+             QStringLiteral("QuentaTool"));
+    QCOMPARE(panel->findChild<QLabel *>("oApplicationVersionLabel")->text(),
+             QStringLiteral("Version %1 (%2)").arg(QUENTA_VERSION_STRING, QUENTA_BUILD_VERSION));
+    saveScreenshot(panel, "en-about-panel");
+    mc_->showAboutView();
+    QCOMPARE(mc_->aboutViewController(), first);
+    QCOMPARE(first->oAboutPanel(), panel);
+    first->closeAboutPanel();
+    QVERIFY(!panel->isVisible());
+    mc_->showAboutView();
+    QVERIFY(mc_->aboutViewController()->oAboutPanel()->isVisible());
+    mc_->aboutViewController()->closeAboutPanel();
+}
+
+void MainWindowTest::japaneseScreens() {
+    qputenv("LANGUAGE", "ja");
+    {
+        MainController ja;
+        ja.setTerminateHandler([] {});
+        QCOMPARE(ja.oFirmSelectPanel()->windowTitle(), QStringLiteral("ファームウェアの選択"));
+        ja.oFirmSelectPanel()->show();
+        saveScreenshot(ja.oFirmSelectPanel(), "ja-firmware-source-panel");
+        AboutViewController about;
+        about.showAbout();
+        QCOMPARE(
+            about.oAboutPanel()->findChild<QLabel *>("oApplicationVersionLabel")->text(),
+            QStringLiteral("バージョン %1 (%2)").arg(QUENTA_VERSION_STRING, QUENTA_BUILD_VERSION));
+        saveScreenshot(about.oAboutPanel(), "ja-about-panel");
+        FetraProgressController fetra;
+        fetra.startDownloadWithProgressInfo(2, 1000);
+        fetra.progress(400, 1000);
+        saveScreenshot(fetra.oFetraJDLProgressPanel(), "ja-firmware-download-panel");
+        fetra.closePanel();
+        UpdateViewController update;
+        update.oUpdateProgressPanel()->show();
+        update.oUpdateProgressIndicator()->setValue(60);
+        saveScreenshot(update.oUpdateProgressPanel(), "ja-transfer-panel");
+        update.oUpdateProgressPanel()->hide();
+    }
+    // The list in Japanese: a new window over the same printers (the downgrade firmware list).
+    {
+        MainController ja;
+        ja.setTerminateHandler([] {});
+        connect(&ja, &MainController::searchEnded, this, [this] { ++searchEnds_; });
+        ModalAnswerer notice(messageBoxButton(QStringLiteral("OK")));
+        QVERIFY(ja.applicationDidFinishLaunching());
+        QVERIFY(notice.answered());
+        QVERIFY(notice.seen().text.contains(QStringLiteral("アップデート")));
+        const bool first = MainController::isFirstSearch();
+        MainController::resetFirstSearch();
+        QTest::mouseClick(button(ja.oFirmSelectPanel(), "oNextBtn"), Qt::LeftButton);
+        SearchViewController *search = ja.searchViewController();
+        auto *bar =
+            search->oSearchProgressPanel()->findChild<QProgressBar *>("oSearchProgressIndicator");
+        connect(bar, &QProgressBar::valueChanged, this, [search](int value) {
+            if (value == 50)
+                saveScreenshot(search->oSearchProgressPanel(), "ja-search-panel");
+        });
+        waitForSearchEnd();
+        QVERIFY(ja.oPrinterListWindow()->isVisible());
+        QCOMPARE(ja.oPrinterListTable()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("プリンター名"));
+        saveScreenshot(ja.oPrinterListWindow(), "ja-main-window");
+        const auto rows = ja.printerInfoArray();
+        int gammaRow = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i]->machineName() == QLatin1String("gamma"))
+                gammaRow = i;
+        ja.oPrinterListTable()->selectRow(gammaRow);
+        ja.selectPrinter();
+        ModalAnswerer close([](QWidget *modal) -> QAbstractButton * {
+            if (modal->objectName() != QLatin1String("oHistoryWindow"))
+                return nullptr;
+            saveScreenshot(modal, "ja-history-view-mode");
+            return modal->findChild<QPushButton *>("oUpdateOKBtn");
+        });
+        ja.showUpdateHistory();
+        QVERIFY(close.answered());
+        QCOMPARE(close.seen().pressed, QStringLiteral("閉じる"));
+        ModalAnswerer downgrade([](QWidget *modal) -> QAbstractButton * {
+            if (modal->objectName() != QLatin1String("oDowngradePanel"))
+                return nullptr;
+            saveScreenshot(modal, "ja-downgrade-panel");
+            return modal->findChild<QPushButton *>("oDowngradeCancelBtn");
+        });
+        ja.showDowngradePanel();
+        QVERIFY(downgrade.answered());
+        if (first)
+            QVERIFY(MainController::isFirstSearch());
+    }
+    qputenv("LANGUAGE", "en");
+}
+
+void MainWindowTest::quitAsksOnceAndDeletesTheCatalog() {
+    QVERIFY(QFile::exists(downloads() + "/mxml_quenta.xml"));
+    ModalAnswerer ok(messageBoxButton(text("WID143")));
+    QVERIFY(mc_->windowShouldClose());
+    QVERIFY(ok.answered());
+    QCOMPARE(ok.seen().text, text("WID184"));
+    QCOMPARE(terminateRequests_, 1);
+    QVERIFY(mc_->isCloseWindow());
+    // A second request terminates without asking.
+    mc_->requestTermination();
+    QCOMPARE(terminateRequests_, 2);
+    QVERIFY(!QFile::exists(downloads() + "/mxml_quenta.xml"));
+    QVERIFY(!QFile::exists(downloads() + "/firm_releaseinfo.xml"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
