@@ -2,6 +2,7 @@
 // file reading and writing behind the file form.
 #include "ticket/TicketXml.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -82,13 +83,19 @@ bool readWholeFile(const char *path, std::string &bytes) {
 
 bool replaceFile(const char *path, const uint8_t *bytes, size_t length) {
     static std::atomic<unsigned> counter{0};
+    // The new file's name is the target's with a suffix, its name part cut short enough that
+    // a target whose own name is close to the longest allowed still gets a new file beside it.
+    const std::string target(path);
+    const size_t nameStart = target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1;
+    const std::string stem =
+        target.substr(0, nameStart + std::min<size_t>(target.size() - nameStart, 160));
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u", static_cast<long>(::getpid()),
                       counter.fetch_add(1));
-        temp = std::string(path) + suffix;
+        temp = stem + suffix;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return false;

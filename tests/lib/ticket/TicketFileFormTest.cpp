@@ -306,6 +306,22 @@ TEST_F(TicketFile, FailuresGiveTheirCodesAndLeaveNoPartialFile) {
     EXPECT_EQ(files, 3) << "junk, array, keep";
 }
 
+TEST_F(TicketFile, WritesAndReplacesFilesWithTheLongestNames) {
+    Owned job = ticket("com.apple.print.JobTicket");
+    setString(job, "k", "v");
+    for (size_t length : {1, 200, 255}) {
+        const std::string file = path(std::string(length, 'n'));
+        writeText(file, "old");
+        ASSERT_EQ(CFWrapTicketWriteXMLToFile(job, file.c_str()), 0) << length;
+        VOK_ValueRef back = nullptr;
+        ASSERT_EQ(CFWrapTicketReadXMLFromFile(nullptr, file.c_str(), &back), 0) << length;
+        Owned owned(back);
+        EXPECT_EQ(getString(back, "k"), "v") << length;
+        fs::remove(file);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_)) << "no new file left behind";
+}
+
 TEST_F(TicketFile, WritingReplacesAnExistingFileAndASymlinkItself) {
     writeText(path("target"), "precious");
     ASSERT_EQ(symlink(path("target").c_str(), path("link").c_str()), 0);
