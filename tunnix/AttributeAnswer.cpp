@@ -6,11 +6,17 @@
 #include <functional>
 #include <iterator>
 
+#include "StateMapping.h"
+
 namespace tunnix {
 
 namespace {
 
 constexpr std::int32_t kUtf8Code = 106;
+// Bytes that are not UTF-8 go out as US-ASCII, which the reader decodes as ISO-8859-1 (or as
+// Shift_JIS on a Japanese system), the usual 8-bit forms of older printer texts; the plain text
+// key then holds them read as ISO-8859-1, as a ticket string must be UTF-8.
+constexpr std::int32_t kAsciiCode = 3;
 
 struct TextKeys {
     const char *text;
@@ -115,7 +121,7 @@ Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &repl
         }
     };
     if (facts.model && asked("ostrel.ComponentModel")) {
-        keep(reply.setString("ostrel.ComponentModel", *facts.model));
+        keep(reply.setString("ostrel.ComponentModel", ticketText(*facts.model)));
     }
     if (facts.online && asked("ostrel.PrinterOnline")) {
         keep(reply.setBooleanWord("ostrel.PrinterOnline", *facts.online));
@@ -131,11 +137,12 @@ Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &repl
         if (!text) {
             continue;
         }
+        const bool utf8 = isValidUtf8(*text);
         if (asked(t.text)) {
-            keep(reply.setString(t.text, *text));
+            keep(reply.setString(t.text, utf8 ? *text : latin1ToUtf8(*text)));
         }
         if (asked(t.code)) {
-            keep(reply.setSInt32(t.code, kUtf8Code));
+            keep(reply.setSInt32(t.code, utf8 ? kUtf8Code : kAsciiCode));
         }
         if (asked(t.bytes)) {
             keep(reply.setData(t.bytes, reinterpret_cast<const std::uint8_t *>(text->data()),

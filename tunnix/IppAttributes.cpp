@@ -155,6 +155,10 @@ PrinterFacts mapIppAttributes(const IppAttributes &a) {
     if (!facts.model && nonEmpty(a.makeAndModel)) {
         facts.model = a.makeAndModel;
     }
+    // The model is compared with search keys and travels as a ticket string: both need UTF-8.
+    if (facts.model) {
+        facts.model = ticketText(*facts.model);
+    }
 
     // The main firmware: the entry named "main", else the first one.
     std::size_t index = 0;

@@ -137,6 +137,7 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
         } else {
             printer.objName = c.uri;
         }
+        printer.objName = ticketText(printer.objName);
         found.push_back(std::move(printer));
     }
     return found;

@@ -55,4 +55,13 @@ std::optional<std::uint32_t> firmwareWordFromNumbers(int version, int revision);
 // "V.R", "V.RR" or "V" (further dot-separated parts ignored) as a firmware version word.
 std::optional<std::uint32_t> firmwareWordFromText(std::string_view text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+// The bytes read as ISO-8859-1, written as UTF-8.
+std::string latin1ToUtf8(std::string_view text);
+
+// Text as a ticket string can hold it: unchanged when it is UTF-8, else read as ISO-8859-1.
+std::string ticketText(std::string_view text);
+
 } // namespace tunnix

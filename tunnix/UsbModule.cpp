@@ -92,7 +92,9 @@ PrinterFacts UsbModule::factsOf(const UsbPrinterDevice &device,
                                 std::optional<std::uint8_t> portStatus) {
     PrinterFacts facts;
     const DeviceId id = DeviceId::parse(device.deviceId);
-    facts.model = id.model();
+    if (auto model = id.model()) {
+        facts.model = ticketText(*model);
+    }
     if (auto des = id.description()) {
         facts.deviceName = des;
     } else if (!device.product.empty()) {
@@ -132,7 +134,8 @@ std::vector<FoundPrinter> UsbModule::search(const SearchOptions &) {
         printer.address = addressOf(device);
         printer.facts = factsOf(device, transport_->portStatus(device));
         const DeviceId id = DeviceId::parse(device.deviceId);
-        printer.objName = id.description().value_or(id.model().value_or(device.product));
+        printer.objName =
+            ticketText(id.description().value_or(id.model().value_or(device.product)));
         found.push_back(std::move(printer));
     }
     return found;

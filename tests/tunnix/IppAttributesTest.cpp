@@ -97,6 +97,12 @@ TEST(IppMapping, FallbacksWhenPreferredAttributesAreMissing) {
     EXPECT_FALSE(f.updateAvailableState.has_value());
 }
 
+TEST(IppMapping, ModelThatIsNotUtf8IsReadAsLatin1) {
+    Response r;
+    r.text("printer-device-id", "MFG:Velmora;MDL:PX-9000\xE9;");
+    EXPECT_EQ(r.facts().model, "PX-9000\xC3\xA9");
+}
+
 TEST(IppMapping, DeviceIdWithoutModelFallsBackToMakeAndModel) {
     Response r;
     r.text("printer-device-id", "MFG:Velmora;CMD:PJL;")

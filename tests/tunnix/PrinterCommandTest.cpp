@@ -538,6 +538,27 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
     EXPECT_EQ(current("ostrel.ManagerName"), "Ana Lima");
 }
 
+// A printer text that is not UTF-8 does not spoil the answer: its bytes go out unchanged with
+// the US-ASCII code (read as ISO-8859-1, or Shift_JIS on a Japanese system), the plain key as
+// ISO-8859-1, and every other key is still answered.
+TEST_F(PrinterCommandTest, TextThatIsNotUtf8IsAnsweredAsAsciiCodeWithItsBytes) {
+    PrinterSimOptions options;
+    options.version = "2.05";
+    options.extraArgs = {"--location", "Salle \xE9t\xE9"};
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const auto context = adminOpen(t, printer.uri());
+    std::int32_t status = 0;
+    const Ticket info = getInfo(t, context, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(info.getString("ostrel.DeviceLocations"), "Salle \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(info.getNumber("ostrel.DeviceLocationsCode"), 3);
+    EXPECT_EQ(info.getData("ostrel.DeviceLocationsByData"), bytesOf("Salle \xE9t\xE9"));
+    EXPECT_EQ(info.getNumber("ostrel.FirmVersion"), 0x02050000);
+    EXPECT_EQ(info.getNumber("ostrel.DeviceNameCode"), 106);
+}
+
 // A location the owner cleared is answered as an empty text in all three keys, so that a reader
 // replaces what it showed before with its placeholder.
 TEST_F(PrinterCommandTest, ClearedTextIsAnsweredEmpty) {

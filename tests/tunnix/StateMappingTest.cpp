@@ -71,6 +71,32 @@ INSTANTIATE_TEST_SUITE_P(
                       FirmwareCase{"", std::nullopt}, FirmwareCase{"1.x", std::nullopt},
                       FirmwareCase{"12345.1", std::nullopt}));
 
+TEST(TicketText, Utf8IsKeptOtherBytesAreReadAsLatin1) {
+    const struct {
+        std::string text;
+        bool valid;
+        std::string ticket;
+    } cases[] = {
+        {"PX-9000", true, "PX-9000"},
+        {"", true, ""},
+        {"Salle \xC3\xA9t\xC3\xA9", true, "Salle \xC3\xA9t\xC3\xA9"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", true, "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"\xF0\x9F\x96\xA8", true, "\xF0\x9F\x96\xA8"},
+        {"Salle \xE9t\xE9", false, "Salle \xC3\xA9t\xC3\xA9"},
+        {"\x82\xA0", false, "\xC2\x82\xC2\xA0"},
+        {"\xC3", false, "\xC3\x83"},
+        {"\xC0\xAF", false, "\xC3\x80\xC2\xAF"},
+        {"\xED\xA0\x80", false, "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"\xF4\x90\x80\x80", false, "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"\xE6\x97", false, "\xC3\xA6\xC2\x97"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
+        EXPECT_EQ(ticketText(c.text), c.ticket) << c.text;
+        EXPECT_TRUE(isValidUtf8(ticketText(c.text))) << c.text;
+    }
+}
+
 TEST(StateReason, SplitsSuffix) {
     const struct {
         const char *text;
