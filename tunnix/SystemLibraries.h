@@ -11,6 +11,7 @@
 
 namespace tunnix {
 
+// clang-format off
 #define TUNNIX_CUPS_FUNCTIONS(X)                                                                   \
     X(cupsDoRequest)                                                                               \
     X(cupsFreeDests)                                                                               \
@@ -19,28 +20,59 @@ namespace tunnix {
     X(cupsGetResponse)                                                                             \
     X(cupsLastError)                                                                               \
     X(cupsSendRequest)                                                                             \
-    X(cupsSetDests2) X(cupsUser) X(cupsWriteRequestData) X(httpAssembleURI) X(httpClose)           \
-        X(httpConnect2) X(httpSeparateURI) X(httpSetTimeout) X(ippAddCollection) X(ippAddInteger)  \
-            X(ippAddString) X(ippAddStrings) X(ippCopyAttribute) X(ippDelete) X(ippFindAttribute)  \
-                X(ippFirstAttribute) X(ippGetBoolean) X(ippGetCollection) X(ippGetCount)           \
-                    X(ippGetInteger) X(ippGetName) X(ippGetOctetString) X(ippGetStatusCode)        \
-                        X(ippGetString) X(ippGetValueTag) X(ippNew) X(ippNewRequest)               \
-                            X(ippNextAttribute)
+    X(cupsSetDests2)                                                                               \
+    X(cupsUser)                                                                                    \
+    X(cupsWriteRequestData)                                                                        \
+    X(httpAssembleURI)                                                                             \
+    X(httpClose)                                                                                   \
+    X(httpConnect2)                                                                                \
+    X(httpSeparateURI)                                                                             \
+    X(httpSetTimeout)                                                                              \
+    X(ippAddCollection)                                                                            \
+    X(ippAddInteger)                                                                               \
+    X(ippAddString)                                                                                \
+    X(ippAddStrings)                                                                               \
+    X(ippCopyAttribute)                                                                            \
+    X(ippDelete)                                                                                   \
+    X(ippFindAttribute)                                                                            \
+    X(ippFirstAttribute)                                                                           \
+    X(ippGetBoolean)                                                                               \
+    X(ippGetCollection)                                                                            \
+    X(ippGetCount)                                                                                 \
+    X(ippGetInteger)                                                                               \
+    X(ippGetName)                                                                                  \
+    X(ippGetOctetString)                                                                           \
+    X(ippGetStatusCode)                                                                            \
+    X(ippGetString)                                                                                \
+    X(ippGetValueTag)                                                                              \
+    X(ippNew)                                                                                      \
+    X(ippNewRequest)                                                                               \
+    X(ippNextAttribute)
+// clang-format on
 
+// clang-format off
 #define TUNNIX_AVAHI_COMMON_FUNCTIONS(X)                                                           \
     X(avahi_address_snprint)                                                                       \
     X(avahi_free)                                                                                  \
     X(avahi_simple_poll_free)                                                                      \
     X(avahi_simple_poll_get)                                                                       \
     X(avahi_simple_poll_iterate)                                                                   \
-    X(avahi_simple_poll_new) X(avahi_string_list_find) X(avahi_string_list_get_pair)
+    X(avahi_simple_poll_new)                                                                       \
+    X(avahi_string_list_find)                                                                      \
+    X(avahi_string_list_get_pair)
+// clang-format on
 
+// clang-format off
 #define TUNNIX_AVAHI_CLIENT_FUNCTIONS(X)                                                           \
     X(avahi_client_free)                                                                           \
     X(avahi_client_new)                                                                            \
     X(avahi_service_browser_free)                                                                  \
-    X(avahi_service_browser_new) X(avahi_service_resolver_free) X(avahi_service_resolver_new)
+    X(avahi_service_browser_new)                                                                   \
+    X(avahi_service_resolver_free)                                                                 \
+    X(avahi_service_resolver_new)
+// clang-format on
 
+// clang-format off
 #define TUNNIX_USB_FUNCTIONS(X)                                                                    \
     X(libusb_bulk_transfer)                                                                        \
     X(libusb_claim_interface)                                                                      \
@@ -49,11 +81,18 @@ namespace tunnix {
     X(libusb_exit)                                                                                 \
     X(libusb_free_config_descriptor)                                                               \
     X(libusb_free_device_list)                                                                     \
-    X(libusb_get_active_config_descriptor) X(libusb_get_bus_number) X(libusb_get_device_address)   \
-        X(libusb_get_device_descriptor) X(libusb_get_device_list)                                  \
-            X(libusb_get_string_descriptor_ascii) X(libusb_init) X(libusb_open)                    \
-                X(libusb_release_interface) X(libusb_set_auto_detach_kernel_driver)                \
-                    X(libusb_set_interface_alt_setting)
+    X(libusb_get_active_config_descriptor)                                                         \
+    X(libusb_get_bus_number)                                                                       \
+    X(libusb_get_device_address)                                                                   \
+    X(libusb_get_device_descriptor)                                                                \
+    X(libusb_get_device_list)                                                                      \
+    X(libusb_get_string_descriptor_ascii)                                                          \
+    X(libusb_init)                                                                                 \
+    X(libusb_open)                                                                                 \
+    X(libusb_release_interface)                                                                    \
+    X(libusb_set_auto_detach_kernel_driver)                                                        \
+    X(libusb_set_interface_alt_setting)
+// clang-format on
 
 #define TUNNIX_DECLARE_FUNCTION(name) decltype(&::name) name = nullptr;
 
