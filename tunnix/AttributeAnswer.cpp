@@ -77,7 +77,8 @@ bool setsReadOnlyAttribute(const Ticket &request) {
         if (const auto data = request.getData(key)) {
             return !data->empty();
         }
-        return false;
+        // What is left that reads as a flag is a real Boolean value, never a marker.
+        return request.getBoolean(key).has_value();
     };
     for (const auto &key : attributeKeys()) {
         const bool writable = std::any_of(std::begin(kTextKeys), std::end(kTextKeys),

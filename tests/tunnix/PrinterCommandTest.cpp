@@ -513,6 +513,11 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
              v.setString("ostrel.DeviceName", "Other");
              v.setBooleanWord("ostrel.PrinterOnline", false);
          }},
+        {"onlineFlag",
+         [](Ticket &v) {
+             v.setString("ostrel.DeviceName", "Other");
+             v.setBoolean("ostrel.PrinterOnline", true);
+         }},
     };
     for (const auto &c : refused) {
         const auto reply = setInfo(c.fill);
