@@ -145,6 +145,24 @@ ipp_t *contactWithName(http_t *http, const IppTarget &target, const std::string 
 
 } // namespace
 
+bool setTextsAccepted(ipp_t *response) {
+    if (response == nullptr || cupsApi() == nullptr ||
+        cups().ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
+        return false;
+    }
+    for (ipp_attribute_t *a = cups().ippFirstAttribute(response); a != nullptr;
+         a = cups().ippNextAttribute(response)) {
+        const char *name = cups().ippGetName(a);
+        if (cups().ippGetGroupTag(a) == IPP_TAG_UNSUPPORTED_GROUP && name != nullptr) {
+            const std::string_view n(name);
+            if (n == "printer-info" || n == "printer-location" || n == "printer-contact-col") {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &texts) {
     const auto target = parseIppUri(uri);
     if (!target) {
@@ -174,10 +192,7 @@ Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &te
         cups().ippDelete(contact);
     }
     ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
-    const Status result =
-        response != nullptr && cups().ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING
-            ? kOk
-            : kCommunicationFailed;
+    const Status result = setTextsAccepted(response) ? kOk : kCommunicationFailed;
     cups().ippDelete(response);
     cups().httpClose(http);
     return result;

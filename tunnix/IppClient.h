@@ -27,6 +27,11 @@ struct IppTarget {
 // Splits an ipp:// or ipps:// URI; nothing for other schemes or malformed text.
 std::optional<IppTarget> parseIppUri(const std::string &uri);
 
+// Whether a Set-Printer-Attributes response took the texts: a successful status and none of
+// them listed as unsupported (a printer may answer "successful-ok-ignored-or-substituted-
+// attributes" for a value it did not take).
+bool setTextsAccepted(ipp_t *response);
+
 class IppClient {
 public:
     // kOk, kPrinterNotReachable (no connection) or kCommunicationFailed (request failed).

@@ -39,6 +39,7 @@ namespace tunnix {
     X(ippGetBoolean)                                                                               \
     X(ippGetCollection)                                                                            \
     X(ippGetCount)                                                                                 \
+    X(ippGetGroupTag)                                                                                 \
     X(ippGetInteger)                                                                               \
     X(ippGetName)                                                                                  \
     X(ippGetOctetString)                                                                           \

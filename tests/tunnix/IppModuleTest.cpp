@@ -1,6 +1,8 @@
 // Tests of the network modules' candidate list and addresses (no printer needed).
 #include <gtest/gtest.h>
 
+#include <cups/ipp.h>
+
 #include "IppClient.h"
 #include "IppModule.h"
 #include "TempHome.h"
@@ -60,6 +62,38 @@ TEST(IppUri, OnlyIppAndIppsWithAHost) {
             EXPECT_EQ(target->resource, c.resource) << c.uri;
         }
     }
+}
+
+// A text the printer lists as unsupported was not written, whatever the status says.
+TEST(IppSetTexts, AcceptedOnlyWhenNoTextIsListedUnsupported) {
+    const struct {
+        const char *name;
+        ipp_status_t status;
+        const char *unsupported;
+        bool accepted;
+    } cases[] = {
+        {"ok", IPP_STATUS_OK, nullptr, true},
+        {"conflicting", IPP_STATUS_OK_CONFLICTING, nullptr, true},
+        {"ignoredLocation", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "printer-location", false},
+        {"ignoredInfo", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "printer-info", false},
+        {"ignoredContact", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "printer-contact-col", false},
+        {"ignoredOther", IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, "printer-geo-location", true},
+        {"notSettable", IPP_STATUS_ERROR_ATTRIBUTES_NOT_SETTABLE, nullptr, false},
+        {"notAuthorized", IPP_STATUS_ERROR_NOT_AUTHORIZED, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        ipp_t *response = ippNew();
+        ippSetStatusCode(response, c.status);
+        ippAddString(response, IPP_TAG_OPERATION, IPP_TAG_CHARSET, "attributes-charset", nullptr,
+                     "utf-8");
+        if (c.unsupported != nullptr) {
+            ippAddString(response, IPP_TAG_UNSUPPORTED_GROUP, IPP_TAG_TEXT, c.unsupported, nullptr,
+                         "x");
+        }
+        EXPECT_EQ(setTextsAccepted(response), c.accepted) << c.name;
+        ippDelete(response);
+    }
+    EXPECT_FALSE(setTextsAccepted(nullptr));
 }
 
 TEST(LprModule, SearchNeedsTheSearchAddress) {
