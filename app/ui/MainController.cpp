@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -132,6 +133,7 @@ void MainController::awakeFromNib() {
         oPrinterListTable_->setShowGrid(false);
         oPrinterListTable_->setWordWrap(false);
         oPrinterListTable_->setIconSize(QSize(18, 18));
+        oPrinterListTable_->verticalHeader()->setDefaultSectionSize(26);
         setTableHeaderColumn();
         connect(oPrinterListTable_, &QAbstractItemView::clicked, this, [this] { selectPrinter(); });
         connect(oPrinterListTable_, &QAbstractItemView::doubleClicked, this,
@@ -214,9 +216,14 @@ void MainController::setTableHeaderColumn() {
     header->setStretchLastSection(true);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Text columns get a little room beyond their width for this platform's cell padding.
-    for (int i = 0; i < int(columns().size()); ++i)
-        oPrinterListTable_->setColumnWidth(i, columns()[i].width + (i == 0 ? 0 : 10));
+    // The widths are points; text columns get at least the room their header needs.
+    const QFontMetrics metrics(header->font());
+    for (int i = 0; i < int(columns().size()); ++i) {
+        int width = i == 0 ? columns()[i].width + 4 : columns()[i].width;
+        if (i > 0)
+            width = std::max(width, metrics.horizontalAdvance(columnHeader(i)) + 24);
+        oPrinterListTable_->setColumnWidth(i, width);
+    }
     header->setSectionResizeMode(0, QHeaderView::Fixed);
 }
 
@@ -688,7 +695,7 @@ QVariant MainController::tableViewObjectValue(const QString &identifier, int row
         return {};
     if (identifier == QLatin1String("icon")) {
         const QPixmap image = StatusIconInTable(record->iconId());
-        return image.isNull() ? QVariant() : QVariant(image);
+        return image.isNull() ? QVariant() : QVariant(QIcon(image));
     }
     if (identifier == QLatin1String("machine"))
         return record->machineName().isEmpty() ? txt("WID137") : record->machineName();
@@ -907,8 +914,8 @@ void MainController::updatePrinterLists(const QVariantMap &statusDictionary) {
     }
     refill(filterIndex);
     if (!gIsFirstSearch && oPrinterListWindow_) {
-        if (oPrinterListWindow_->size().width() < 900)
-            oPrinterListWindow_->resize(960, 420);
+        if (oPrinterListWindow_->size().width() < 1000)
+            oPrinterListWindow_->resize(1010, 440);
         PanelSupport::centerOnScreen(oPrinterListWindow_);
         oPrinterListWindow_->show();
         oPrinterListWindow_->raise();

@@ -155,6 +155,9 @@ void PanelSupport::centerOnScreen(QWidget *window) {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Wrapped texts in another language may need more room than the layout's first size.
+    if (!window->isVisible())
+        window->resize(window->size().expandedTo(window->sizeHint()));
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());

@@ -365,7 +365,7 @@ void MainWindowTest::firstWebSearchDownloadsAndShowsTheList() {
     QCOMPARE(model->data(model->index(alpha, 6)).toString(), text("WID211"));
     QCOMPARE(model->data(model->index(alpha, 7)).toString(), QStringLiteral("Studio alpha"));
     QCOMPARE(model->data(model->index(alpha, 2)).toString(), text("WID126"));
-    QVERIFY(!model->data(model->index(alpha, 0), Qt::DecorationRole).value<QPixmap>().isNull());
+    QVERIFY(!model->data(model->index(alpha, 0), Qt::DecorationRole).value<QIcon>().isNull());
     const int beta = rowOf("beta");
     QCOMPARE(model->data(model->index(beta, 2)).toString(), text("WID133"));
     QVERIFY(model->data(model->index(beta, 0), Qt::DecorationRole).isNull());
