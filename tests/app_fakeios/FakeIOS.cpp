@@ -46,6 +46,29 @@ struct Value {
     std::vector<uint8_t> bytes;
 };
 
+// The value kinds the setters store, each made in one place.
+Value textValue(std::string text) {
+    Value v;
+    v.kind = Kind::String;
+    v.text = std::move(text);
+    return v;
+}
+
+Value numberValue(Kind kind, int32_t number) {
+    Value v;
+    v.kind = kind;
+    v.number = number;
+    return v;
+}
+
+Value dataValue(const void *bytes, int32_t size) {
+    Value v;
+    v.kind = Kind::Data;
+    if (const auto *b = static_cast<const uint8_t *>(bytes))
+        v.bytes.assign(b, b + size);
+    return v;
+}
+
 struct Ticket {
     std::map<std::string, Value> entries;
     std::vector<std::string> order;
@@ -254,42 +277,28 @@ int FakeIOS_AddPrinter(const char *connection, const char *listName) {
 void FakeIOS_SetString(int printer, const char *key, const char *value) {
     Lock lock(state().mutex);
     if (Printer *p = printerAt(printer); p && key) {
-        Value v;
-        v.kind = Kind::String;
-        v.text = value ? value : "";
-        p->attributes[key] = v;
+        p->attributes[key] = textValue(value ? value : "");
     }
 }
 
 void FakeIOS_SetSInt32(int printer, const char *key, int32_t value) {
     Lock lock(state().mutex);
     if (Printer *p = printerAt(printer); p && key) {
-        Value v;
-        v.kind = Kind::SInt32;
-        v.number = value;
-        p->attributes[key] = v;
+        p->attributes[key] = numberValue(Kind::SInt32, value);
     }
 }
 
 void FakeIOS_SetBoolean(int printer, const char *key, int value) {
     Lock lock(state().mutex);
     if (Printer *p = printerAt(printer); p && key) {
-        Value v;
-        v.kind = Kind::Boolean;
-        v.number = value;
-        p->attributes[key] = v;
+        p->attributes[key] = numberValue(Kind::Boolean, value);
     }
 }
 
 void FakeIOS_SetData(int printer, const char *key, const void *bytes, int32_t size) {
     Lock lock(state().mutex);
     if (Printer *p = printerAt(printer); p && key && size >= 0) {
-        Value v;
-        v.kind = Kind::Data;
-        const auto *b = static_cast<const uint8_t *>(bytes);
-        if (b)
-            v.bytes.assign(b, b + size);
-        p->attributes[key] = v;
+        p->attributes[key] = dataValue(bytes, size);
     }
 }
 
@@ -419,12 +428,7 @@ int32_t FakeIOS_TicketSetData(const void *ticket, const char *key, const void *b
     Ticket *t = asTicket(static_cast<ACS_IOSTicketRef>(ticket));
     if (!t || !key || size < 0)
         return kBadArgument;
-    Value v;
-    v.kind = Kind::Data;
-    const auto *b = static_cast<const uint8_t *>(bytes);
-    if (b)
-        v.bytes.assign(b, b + size);
-    t->set(key, v);
+    t->set(key, dataValue(bytes, size));
     return 0;
 }
 
@@ -556,10 +560,7 @@ ACS_Status IOS_IOMListCreate(ACS_IOSListRef *outList) {
         return kBadArgument;
     Ticket *t = newTicket();
     for (const char *name : {"Rendezvous", "USB", "VOK_LPR"}) {
-        Value v;
-        v.kind = Kind::String;
-        v.text = name;
-        t->entries[std::to_string(t->entries.size())] = v;
+        t->entries[std::to_string(t->entries.size())] = textValue(name);
     }
     *outList = reinterpret_cast<ACS_IOSListRef>(t);
     return 0;
@@ -652,10 +653,8 @@ ACS_Status IOS_PrinterListCreate(const char *iomName, const ACS_IOSSearchOptions
             continue;
         if (!s.matchAll && std::find(keys.begin(), keys.end(), p.listName) == keys.end())
             continue;
-        Value v;
-        v.kind = Kind::SInt32;
-        v.number = static_cast<int32_t>(i);
-        t->entries[std::to_string(t->entries.size())] = v;
+        t->entries[std::to_string(t->entries.size())] =
+            numberValue(Kind::SInt32, static_cast<int32_t>(i));
     }
     *outList = reinterpret_cast<ACS_IOSListRef>(t);
     return 0;
@@ -977,10 +976,7 @@ ACS_Status IOS_TicketSetCString(ACS_IOSTicketRef ticket, const char *key, const 
     Ticket *t = asTicket(ticket);
     if (!t || !key || !value)
         return kBadArgument;
-    Value v;
-    v.kind = Kind::String;
-    v.text = value;
-    t->set(key, v);
+    t->set(key, textValue(value));
     return 0;
 }
 
@@ -990,10 +986,7 @@ ACS_Status IOS_TicketSetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t
     Ticket *t = asTicket(ticket);
     if (!t || !key)
         return kBadArgument;
-    Value v;
-    v.kind = Kind::SInt32;
-    v.number = value;
-    t->set(key, v);
+    t->set(key, numberValue(Kind::SInt32, value));
     return 0;
 }
 
@@ -1003,10 +996,7 @@ ACS_Status IOS_TicketSetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
     Ticket *t = asTicket(ticket);
     if (!t || !key)
         return kBadArgument;
-    Value v;
-    v.kind = Kind::Boolean;
-    v.number = value <= 1 ? value : 2;
-    t->set(key, v);
+    t->set(key, numberValue(Kind::Boolean, value <= 1 ? value : 2));
     return 0;
 }
 
