@@ -30,6 +30,17 @@ std::vector<std::uint8_t> rasterLike(std::size_t n) {
     return v;
 }
 
+// Runs ipptool's attribute test against the printer, then reads the attributes it reports.
+IppPtr attributesAfterIpptool(const std::string &uri) {
+    std::string output;
+    EXPECT_EQ(runProgram({"/usr/bin/ipptool", "-t", uri,
+                          "/usr/share/cups/ipptool/get-printer-attributes.test"},
+                         std::chrono::seconds(30), &output),
+              0)
+        << output;
+    return getPrinterAttributes(uri);
+}
+
 } // namespace
 
 TEST(AvahiNamespace, RunsOutsideTheHostNetworkAndStopsByPid) {
@@ -63,13 +74,7 @@ TEST(IppEvePrinter, PassesIpptoolAndReportsItsModel) {
         GTEST_SKIP() << why;
     IppEvePrinterFixture printer({.model = "QX-200", .location = "Lab 4"});
     ASSERT_TRUE(printer.ok()) << printer.error();
-    std::string output;
-    EXPECT_EQ(runProgram({"/usr/bin/ipptool", "-t", printer.uri(),
-                          "/usr/share/cups/ipptool/get-printer-attributes.test"},
-                         std::chrono::seconds(30), &output),
-              0)
-        << output;
-    IppPtr attrs = getPrinterAttributes(printer.uri());
+    IppPtr attrs = attributesAfterIpptool(printer.uri());
     ASSERT_TRUE(attrs);
     EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-200");
     EXPECT_EQ(attrString(attrs.get(), "printer-location"), "Lab 4");
@@ -82,13 +87,7 @@ TEST(IppEvePrinter, ReportsTheFirmwareVersionItWasGiven) {
         GTEST_SKIP() << why;
     IppEvePrinterFixture printer({.model = "QX-300", .firmwareVersion = "02.05"});
     ASSERT_TRUE(printer.ok()) << printer.error();
-    std::string output;
-    EXPECT_EQ(runProgram({"/usr/bin/ipptool", "-t", printer.uri(),
-                          "/usr/share/cups/ipptool/get-printer-attributes.test"},
-                         std::chrono::seconds(30), &output),
-              0)
-        << output;
-    IppPtr attrs = getPrinterAttributes(printer.uri());
+    IppPtr attrs = attributesAfterIpptool(printer.uri());
     ASSERT_TRUE(attrs);
     EXPECT_EQ(attrString(attrs.get(), "printer-device-id"), "MFG:Velmora;MDL:QX-300;");
     EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-300");

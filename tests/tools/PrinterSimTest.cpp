@@ -50,6 +50,25 @@ bool connectionDropped(int port) {
     return dropped;
 }
 
+// Writes the bytes to a new file; false when they cannot all be written.
+bool writeBytes(const std::string &path, const std::vector<std::uint8_t> &data) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool whole = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && whole;
+}
+
+// Runs one of ipptool's own test files against the printer with the file as the document.
+int runIpptoolWithDocument(const std::string &file, const std::string &uri,
+                           const std::string &testFile, std::chrono::seconds timeout,
+                           std::string *output) {
+    return runProgram({"/usr/bin/ipptool", "-t", "-f", file, "-d",
+                       "filetype=application/octet-stream", uri,
+                       "/usr/share/cups/ipptool/" + testFile},
+                      timeout, output);
+}
+
 std::vector<std::uint8_t> firmwareBytes(const fw::FirmwareSpec &spec, const std::string &dir) {
     std::string path = dir + "/fw.bin";
     std::string error;
@@ -81,18 +100,10 @@ TEST(PrinterSim, PassesIpptoolIpp11ConformanceTests) {
     std::string dir = makeTempDir("ipp11");
     ASSERT_FALSE(dir.empty());
     std::string file = dir + "/document.bin";
-    {
-        auto data = randomBytes(5000, 21);
-        std::FILE *f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
-        std::fclose(f);
-    }
+    ASSERT_TRUE(writeBytes(file, randomBytes(5000, 21)));
     std::string output;
-    int rc =
-        runProgram({"/usr/bin/ipptool", "-t", "-f", file, "-d", "filetype=application/octet-stream",
-                    printer.uri(), "/usr/share/cups/ipptool/ipp-1.1.test"},
-                   std::chrono::seconds(60), &output);
+    int rc = runIpptoolWithDocument(file, printer.uri(), "ipp-1.1.test", std::chrono::seconds(60),
+                                    &output);
     removeTree(dir);
     EXPECT_EQ(rc, 0) << output;
     EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
@@ -106,17 +117,10 @@ TEST(PrinterSim, KeepsAnIpptoolPrintJobByteForByte) {
     ASSERT_FALSE(dir.empty());
     std::string file = dir + "/document.bin";
     auto data = randomBytes(777777, 5);
-    {
-        std::FILE *f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
-        std::fclose(f);
-    }
+    ASSERT_TRUE(writeBytes(file, data));
     std::string output;
-    int rc =
-        runProgram({"/usr/bin/ipptool", "-t", "-f", file, "-d", "filetype=application/octet-stream",
-                    printer.uri(), "/usr/share/cups/ipptool/print-job.test"},
-                   std::chrono::seconds(30), &output);
+    int rc = runIpptoolWithDocument(file, printer.uri(), "print-job.test", std::chrono::seconds(30),
+                                    &output);
     removeTree(dir);
     EXPECT_EQ(rc, 0) << output;
     ASSERT_TRUE(printer.waitForCompletedJobs(1));
