@@ -92,6 +92,7 @@ private Q_SLOTS:
     void localFileUpdateWithConfirmationAlert();
     void downgradePanelAndDowngradeSearch();
     void aboutPanelOpenedTwice();
+    void catalogDownloadAsksForCredentials();
     void japaneseScreens();
     void quitAsksOnceAndDeletesTheCatalog();
 
@@ -416,7 +417,10 @@ void MainWindowTest::listFilterSortAndSelection() {
     const int alpha = rowOf("alpha");
     PrinterInfoPtr record = mc_->printerInfoArray().at(alpha);
     record->setInfoDate(QDateTime::currentDateTime().addSecs(-60));
+    QElapsedTimer reread;
+    reread.start();
     selectRow(alpha);
+    recordLatency("the re-read of a selected printer (synchronous by design)", reread.elapsed());
     const QDateTime read = mc_->selectedPrinterInfo()->infoDate();
     QVERIFY(read.secsTo(QDateTime::currentDateTime()) < 10);
     selectRow(rowOf("alpha"));
@@ -792,6 +796,46 @@ void MainWindowTest::aboutPanelOpenedTwice() {
     mc_->showAboutView();
     QVERIFY(mc_->aboutViewController()->oAboutPanel()->isVisible());
     mc_->aboutViewController()->closeAboutPanel();
+}
+
+void MainWindowTest::catalogDownloadAsksForCredentials() {
+    HttpServer guarded(root_.filePath("site"),
+                       {"--auth", "/rmds/*=demo:s3cret", "--auth", "/notes.xml=demo:s3cret"});
+    QVERIFY(guarded.ok());
+    QVERIFY(DownloadFileManager::setCatalogBase(guarded.base()));
+    // As in a fresh run: the catalog is downloaded again.
+    MainController::resetFirstSearch();
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QTest::mouseClick(panel->findChild<QRadioButton *>("oWebRadioBtn"), Qt::LeftButton);
+    int asked = 0;
+    QString parentName;
+    ModalAnswerer credentials(
+        [&](QWidget *modal) -> QAbstractButton * {
+            if (modal->objectName() != QLatin1String("oAuthenticationDialog"))
+                return nullptr;
+            ++asked;
+            parentName = modal->parentWidget() ? modal->parentWidget()->objectName() : QString();
+            modal->findChild<QLineEdit *>("oAuthUserField")->setText("demo");
+            modal->findChild<QLineEdit *>("oAuthPasswordField")->setText("s3cret");
+            saveScreenshot(modal, "en-credentials-dialog");
+            for (QPushButton *candidate : modal->findChildren<QPushButton *>())
+                if (candidate->text() == text("WID143"))
+                    return candidate;
+            return nullptr;
+        },
+        20000);
+    const int before = searchEnds_;
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, 30000);
+    QVERIFY(credentials.answered());
+    // The dialog goes over the catalog's progress panel, the download's base window.
+    QCOMPARE(parentName, QStringLiteral("oFetraXMLProgressPanel"));
+    QVERIFY(QFile::exists(downloads() + "/mxml_quenta.xml"));
+    QVERIFY(!mc_->printerInfoArray().isEmpty());
+    QVERIFY(MainController::isFirstSearch());
+    QVERIFY(DownloadFileManager::setCatalogBase(QString()));
 }
 
 void MainWindowTest::japaneseScreens() {
