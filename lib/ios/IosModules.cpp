@@ -28,6 +28,27 @@ ValueHandle listArray(VOK_PMTicketRef list, const char *key) {
     return array;
 }
 
+// The number of entries under key in a list ticket.
+VOK_Status listCount(VOK_PMTicketRef list, const char *key, int32_t *outCount) {
+    if (list == nullptr || outCount == nullptr) {
+        return kBadArgument;
+    }
+    const ValueHandle entries = listArray(list, key);
+    if (!entries) {
+        return kKeyNotFound;
+    }
+    *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(entries.get()));
+    return 0;
+}
+
+// A list ticket handed to the caller; disposing of a null list does nothing.
+VOK_Status releaseList(VOK_PMTicketRef list) {
+    if (list != nullptr) {
+        VOK_Utl_PMTicketRelease(list);
+    }
+    return 0;
+}
+
 // A deep copy of a reply ticket for the caller.
 VOK_Status copyReply(VOK_PMTicketRef reply, VOK_PMTicketRef *out) {
     VOK_PMTicketRef copy = nullptr;
@@ -105,15 +126,7 @@ VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList) {
 }
 
 VOK_Status VOK_IOS_GetIOMListCount(VOK_PMTicketRef list, int32_t *outCount) {
-    if (list == nullptr || outCount == nullptr) {
-        return kBadArgument;
-    }
-    const ValueHandle names = listArray(list, "ostrel.IOMNameList");
-    if (!names) {
-        return kKeyNotFound;
-    }
-    *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(names.get()));
-    return 0;
+    return listCount(list, "ostrel.IOMNameList", outCount);
 }
 
 VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index, unsigned char *pascalName) {
@@ -138,18 +151,12 @@ VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index, unsigned cha
 }
 
 VOK_Status VOK_IOS_DisposeIOMList(VOK_PMTicketRef list) {
-    if (list != nullptr) {
-        VOK_Utl_PMTicketRelease(list);
-    }
-    return 0;
+    return releaseList(list);
 }
 
 int32_t IOS_IOMListGetCount(IOSIOMListRef list) {
-    if (list == nullptr) {
-        return 0;
-    }
     int32_t count = 0;
-    return VOK_IOS_GetIOMListCount(list, &count) == 0 ? count : 0;
+    return list != nullptr && VOK_IOS_GetIOMListCount(list, &count) == 0 ? count : 0;
 }
 
 VOK_Status IOS_IOMListGetName(IOSIOMListRef list, uint32_t index, char *buffer) {
@@ -238,30 +245,16 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
 }
 
 VOK_Status VOK_IOS_GetPrinterListCount(VOK_PMTicketRef list, int32_t *outCount) {
-    if (list == nullptr || outCount == nullptr) {
-        return kBadArgument;
-    }
-    const ValueHandle entries = listArray(list, "ostrel.PrinterAddressList");
-    if (!entries) {
-        return kKeyNotFound;
-    }
-    *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(entries.get()));
-    return 0;
+    return listCount(list, "ostrel.PrinterAddressList", outCount);
 }
 
 VOK_Status VOK_IOS_DisposePrinterList(VOK_PMTicketRef list) {
-    if (list != nullptr) {
-        VOK_Utl_PMTicketRelease(list);
-    }
-    return 0;
+    return releaseList(list);
 }
 
 int32_t IOS_PrinterListGetCount(IOSPrinterListRef list) {
-    if (list == nullptr) {
-        return 0;
-    }
     int32_t count = 0;
-    return VOK_IOS_GetPrinterListCount(list, &count) == 0 ? count : 0;
+    return list != nullptr && VOK_IOS_GetPrinterListCount(list, &count) == 0 ? count : 0;
 }
 
 VOK_Status IOS_PrinterListGetAddress(IOSPrinterListRef list, uint32_t index, char *nameBuffer,
