@@ -130,7 +130,10 @@ VOK_Status adoptDescriptor(VokTempFile *ctx, int fd) {
     return 0;
 }
 
-VOK_Status readFile(VokTempFile *ctx, uint32_t *count, void *buffer) {
+// Reading and writing both move the whole count, going on after interrupts; count ends as the
+// number of bytes moved. A read that meets the end of the file stops there with kEof.
+template <class Byte, class Move>
+VOK_Status transfer(VokTempFile *ctx, uint32_t *count, Byte *buffer, Move move, bool isRead) {
     if (ctx == nullptr || count == nullptr || buffer == nullptr) {
         return kParam;
     }
@@ -141,9 +144,8 @@ VOK_Status readFile(VokTempFile *ctx, uint32_t *count, void *buffer) {
     }
     uint32_t wanted = *count;
     uint32_t done = 0;
-    auto *out = static_cast<char *>(buffer);
     while (done < wanted) {
-        ssize_t n = ::read(fd, out + done, wanted - done);
+        ssize_t n = move(fd, buffer + done, wanted - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -151,7 +153,7 @@ VOK_Status readFile(VokTempFile *ctx, uint32_t *count, void *buffer) {
             *count = done;
             return fsError(errno);
         }
-        if (n == 0) {
+        if (n == 0 && isRead) {
             *count = done;
             return kEof;
         }
@@ -161,31 +163,12 @@ VOK_Status readFile(VokTempFile *ctx, uint32_t *count, void *buffer) {
     return 0;
 }
 
+VOK_Status readFile(VokTempFile *ctx, uint32_t *count, void *buffer) {
+    return transfer(ctx, count, static_cast<char *>(buffer), ::read, true);
+}
+
 VOK_Status writeFile(VokTempFile *ctx, uint32_t *count, const void *buffer) {
-    if (ctx == nullptr || count == nullptr || buffer == nullptr) {
-        return kParam;
-    }
-    int fd = descriptorOf(ctx);
-    if (fd < 0) {
-        *count = 0;
-        return kNotOpen;
-    }
-    uint32_t wanted = *count;
-    uint32_t done = 0;
-    const auto *in = static_cast<const char *>(buffer);
-    while (done < wanted) {
-        ssize_t n = ::write(fd, in + done, wanted - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            *count = done;
-            return fsError(errno);
-        }
-        done += static_cast<uint32_t>(n);
-    }
-    *count = done;
-    return 0;
+    return transfer(ctx, count, static_cast<const char *>(buffer), ::write, false);
 }
 
 VOK_Status closeFile(VokTempFile *ctx) {
