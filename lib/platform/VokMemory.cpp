@@ -136,16 +136,23 @@ void disposeHandle(VokHandle handle) {
     setError(kNoErr);
 }
 
-VOK_Size getHandleSize(VokHandle handle) {
+namespace {
+// One field of a live handle's record, read under the registry lock; zero for a dead handle.
+template <class T> T recordField(VokHandle handle, T HandleRecord::*field) {
     Registry &r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     HandleRecord *rec = liveRecord(r, handle);
     if (rec == nullptr) {
         setError(kNilHandleErr);
-        return 0;
+        return T{};
     }
     setError(kNoErr);
-    return rec->size;
+    return rec->*field;
+}
+} // namespace
+
+VOK_Size getHandleSize(VokHandle handle) {
+    return recordField(handle, &HandleRecord::size);
 }
 
 void setHandleSize(VokHandle handle, VOK_Size size) {
@@ -230,15 +237,7 @@ void hSetState(VokHandle handle, uint8_t state) {
 }
 
 uint8_t hGetState(VokHandle handle) {
-    Registry &r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    HandleRecord *rec = liveRecord(r, handle);
-    if (rec == nullptr) {
-        setError(kNilHandleErr);
-        return 0;
-    }
-    setError(kNoErr);
-    return rec->state;
+    return recordField(handle, &HandleRecord::state);
 }
 
 bool isLocked(VokHandle handle) {
