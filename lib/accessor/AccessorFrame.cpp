@@ -46,7 +46,17 @@ public:
     SigpipeGuard(const SigpipeGuard &) = delete;
     SigpipeGuard &operator=(const SigpipeGuard &) = delete;
 
-    void noteBrokenPipe() { raised_ = true; }
+    // After a failed write: true when it was only interrupted and should run again. A broken
+    // pipe is remembered, so that the signal it raised is taken back.
+    bool retryAfterFailure() {
+        if (errno == EINTR) {
+            return true;
+        }
+        if (errno == EPIPE) {
+            raised_ = true;
+        }
+        return false;
+    }
 
 private:
     sigset_t pipeSet_{};
@@ -73,11 +83,8 @@ int writeMessage(int fd, const FrameHeader &header, const void *payload) {
     while (count > 0) {
         const ssize_t written = ::writev(fd, cursor, count);
         if (written < 0) {
-            if (errno == EINTR) {
+            if (guard.retryAfterFailure()) {
                 continue;
-            }
-            if (errno == EPIPE) {
-                guard.noteBrokenPipe();
             }
             return -1;
         }
@@ -137,11 +144,8 @@ extern "C" int32_t socket_write(int fd, const void *bytes, size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, cursor, count);
         if (written < 0) {
-            if (errno == EINTR) {
+            if (guard.retryAfterFailure()) {
                 continue;
-            }
-            if (errno == EPIPE) {
-                guard.noteBrokenPipe();
             }
             return -1;
         }
