@@ -95,6 +95,7 @@ private Q_SLOTS:
     void catalogDownloadAsksForCredentials();
     void japaneseScreens();
     void quitAsksOnceAndDeletesTheCatalog();
+    void launchWithoutTheLibraryAlertsAndQuits();
 
 private:
     test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
@@ -930,6 +931,23 @@ void MainWindowTest::quitAsksOnceAndDeletesTheCatalog() {
     QCOMPARE(terminateRequests_, 2);
     QVERIFY(!QFile::exists(downloads() + "/mxml_quenta.xml"));
     QVERIFY(!QFile::exists(downloads() + "/firm_releaseinfo.xml"));
+}
+
+void MainWindowTest::launchWithoutTheLibraryAlertsAndQuits() {
+    mc_.reset();
+    qputenv("QUENTA_COMMONLIB_PATH", root_.filePath("no-such-library.so").toUtf8());
+    MainController broken;
+    int terminated = 0;
+    broken.setTerminateHandler([&] { ++terminated; });
+    ModalAnswerer alert(messageBoxButton(text("WID143")));
+    QVERIFY(!broken.applicationDidFinishLaunching());
+    qputenv("QUENTA_COMMONLIB_PATH", QUENTA_COMMONLIB_FILE);
+    QVERIFY(alert.answered());
+    QCOMPARE(alert.seen().text, text("WID171") + QLatin1Char('\n') + text("WID172"));
+    // It quits at once, without the quit question.
+    QCOMPARE(terminated, 1);
+    QVERIFY(broken.isCloseWindow());
+    QVERIFY(!broken.oFirmSelectPanel()->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)
