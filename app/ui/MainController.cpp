@@ -727,10 +727,13 @@ QString MainController::StatusStringInTable(uint32_t statusType) {
 
 QPixmap MainController::StatusIconInTable(uint32_t iconId) {
     UiLoader::initResources();
+    // Asked for every visible row on each repaint; read the two images once.
+    static const QPixmap nowUpdate(QStringLiteral(":/quenta/images/QuentaV2_NowUpdate.png"));
+    static const QPixmap possible(QStringLiteral(":/quenta/images/QuentaV2_Possible.png"));
     if (iconId == 128)
-        return QPixmap(QStringLiteral(":/quenta/images/QuentaV2_NowUpdate.png"));
+        return nowUpdate;
     if (iconId == 130)
-        return QPixmap(QStringLiteral(":/quenta/images/QuentaV2_Possible.png"));
+        return possible;
     return QPixmap();
 }
 
