@@ -22,6 +22,12 @@ VOK_Status makeKey(const char *text, ValueHandle &out) {
     return out ? 0 : kCannotMake;
 }
 
+// The class name and then the key of a two-class call, each made as makeKey makes it.
+VOK_Status makeClassAndKey(const char *className, const char *key, ValueHandle &c, ValueHandle &k) {
+    const VOK_Status result = makeKey(className, c);
+    return result != 0 ? result : makeKey(key, k);
+}
+
 // Encodes UTF-8 text as ISO Latin-1 into out (room for limit characters and the terminator);
 // false when a character lies outside Latin-1 or the text is longer than limit. Nothing is
 // allocated, so no exception can reach the C callers.
@@ -132,10 +138,7 @@ VOK_Status IOS_TicketSet2ClassAttribute(IOSTicketRef ticket, const char *classNa
     if (ticket == nullptr || className == nullptr || key == nullptr) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result
                        : VOK_IOS_TicketSetPrinterSubInfo(ticket, c.get(), k.get(), typeCode);
 }
@@ -293,10 +296,7 @@ VOK_Status IOS_TicketGet2ClassCString(IOSTicketRef ticket, const char *className
         size <= 0) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
         return result;
     }
@@ -320,10 +320,7 @@ VOK_Status IOS_TicketGet2ClassSInt32(IOSTicketRef ticket, const char *className,
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result : VOK_IOS_TicketGetSInt32(ticket, c.get(), k.get(), value);
 }
 
@@ -334,10 +331,7 @@ VOK_Status IOS_TicketGet2ClassBoolean(IOSTicketRef ticket, const char *className
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
         return result;
     }
@@ -356,10 +350,7 @@ VOK_Status IOS_TicketGet2ClassData(IOSTicketRef ticket, const char *className, c
     if (ticket == nullptr || className == nullptr || key == nullptr) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
         return result;
     }
@@ -381,10 +372,7 @@ VOK_Status IOS_TicketGet2ClassArray(IOSTicketRef ticket, const char *className, 
     if (ticket == nullptr || className == nullptr || key == nullptr || outArray == nullptr) {
         return kBadArgument;
     }
-    VOK_Status result = makeKey(className, c);
-    if (result == 0) {
-        result = makeKey(key, k);
-    }
+    VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result : VOK_IOS_TicketGetCFArray(ticket, c.get(), k.get(), outArray);
 }
 
