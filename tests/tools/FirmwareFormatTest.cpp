@@ -326,3 +326,25 @@ TEST(FirmwareWrite, DifferentFirmwareGetsDifferentPayloads) {
 }
 
 } // namespace
+
+TEST(FirmwareVersionText, SplitsVersionAndRevisionOrLeavesBothAlone) {
+    struct Case {
+        const char *text;
+        bool ok;
+        int version;
+        int revision;
+    };
+    const Case cases[] = {
+        {"1.10", true, 1, 10},   {"20.01", true, 20, 1}, {"2", true, 2, 0},
+        {"99.99", true, 99, 99}, {"1.100", false, 7, 7}, {"100.1", false, 7, 7},
+        {"", false, 7, 7},       {"1.", false, 7, 7},    {".1", false, 7, 7},
+        {"1.a", false, 7, 7},    {"-1.0", false, 7, 7},  {"1.2.3", false, 7, 7},
+    };
+    for (const Case &c : cases) {
+        int version = 7;
+        int revision = 7;
+        EXPECT_EQ(fw::parseVersionText(c.text, version, revision), c.ok) << c.text;
+        EXPECT_EQ(version, c.version) << c.text;
+        EXPECT_EQ(revision, c.revision) << c.text;
+    }
+}

@@ -45,22 +45,6 @@ bool parseCount(const char *text, std::uint64_t &out) {
     return true;
 }
 
-bool parseVersion(const std::string &text, int &version, int &revision) {
-    std::size_t dot = text.find('.');
-    std::string a = text.substr(0, dot);
-    std::string b = dot == std::string::npos ? "0" : text.substr(dot + 1);
-    auto number = [](const std::string &s, int &out) {
-        if (s.empty() || s.size() > 2)
-            return false;
-        for (char c : s)
-            if (c < '0' || c > '9')
-                return false;
-        out = std::atoi(s.c_str());
-        return true;
-    };
-    return number(a, version) && number(b, revision);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -94,7 +78,7 @@ int main(int argc, char **argv) {
             haveModels = true;
         } else if (arg == "--version") {
             const char *v = value("--version");
-            if (!v || !parseVersion(v, spec.version, spec.revision))
+            if (!v || !quenta::fwformat::parseVersionText(v, spec.version, spec.revision))
                 return usageError("--version needs VERSION.REVISION, each 0 to 99 (e.g. 1.10)");
             haveVersion = true;
         } else if (arg == "--layout") {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <unistd.h>
@@ -328,6 +329,27 @@ std::optional<DeviceName> parseDeviceName(const std::string &text) {
     result.version = leadingInt(parts[0]);
     result.revision = parts.size() == 2 ? leadingInt(parts[1]) : 0;
     return result;
+}
+
+bool parseVersionText(const std::string &text, int &version, int &revision) {
+    std::size_t dot = text.find('.');
+    std::string a = text.substr(0, dot);
+    std::string b = dot == std::string::npos ? "0" : text.substr(dot + 1);
+    auto number = [](const std::string &s, int &out) {
+        if (s.empty() || s.size() > 2)
+            return false;
+        for (char c : s)
+            if (c < '0' || c > '9')
+                return false;
+        out = std::atoi(s.c_str());
+        return true;
+    };
+    int v = 0, r = 0;
+    if (!number(a, v) || !number(b, r))
+        return false;
+    version = v;
+    revision = r;
+    return true;
 }
 
 bool isAcceptedVersion(int version) {

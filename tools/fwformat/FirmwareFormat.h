@@ -64,6 +64,10 @@ struct DeviceName {
 // Splits a device name text; nothing when it carries no usable version.
 std::optional<DeviceName> parseDeviceName(const std::string &text);
 
+// Splits "1.10" into version 1 and revision 10 (each 0 to 99; "1" is 1.0). On failure both are
+// left as they were.
+bool parseVersionText(const std::string &text, int &version, int &revision);
+
 // True for the version numbers printers accept: 0 to 9, 20 to 29 and 80 to 99.
 bool isAcceptedVersion(int version);
 

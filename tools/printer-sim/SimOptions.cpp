@@ -1,6 +1,8 @@
 // The printer simulator's command line.
 #include "SimOptions.h"
 
+#include "FirmwareFormat.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -95,27 +97,6 @@ const char *simUsage() {
            "64 bad usage.\n";
 }
 
-bool parseVersionText(const std::string &text, int &version, int &revision) {
-    std::size_t dot = text.find('.');
-    std::string a = text.substr(0, dot);
-    std::string b = dot == std::string::npos ? "0" : text.substr(dot + 1);
-    auto number = [](const std::string &s, int &out) {
-        if (s.empty() || s.size() > 2)
-            return false;
-        for (char c : s)
-            if (c < '0' || c > '9')
-                return false;
-        out = std::atoi(s.c_str());
-        return true;
-    };
-    int v = 0, r = 0;
-    if (!number(a, v) || !number(b, r))
-        return false;
-    version = v;
-    revision = r;
-    return true;
-}
-
 bool parseExtraAttribute(const std::string &text, ExtraAttribute &out, std::string &error) {
     std::size_t eq = text.find('=');
     std::size_t colon = text.find(':', eq == std::string::npos ? 0 : eq);
@@ -200,7 +181,7 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             const char *v = need("a version V.RR");
             if (!v)
                 return std::nullopt;
-            if (!parseVersionText(v, o.version, o.revision)) {
+            if (!quenta::fwformat::parseVersionText(v, o.version, o.revision)) {
                 error = "--version needs VERSION.REVISION, each 0 to 99 (e.g. 1.10)";
                 return std::nullopt;
             }

@@ -51,9 +51,6 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
 // The text of --help.
 const char *simUsage();
 
-// Splits "1.10" into version 1 and revision 10 (each 0 to 99).
-bool parseVersionText(const std::string &text, int &version, int &revision);
-
 // Parses NAME=TYPE:VALUE[,VALUE...].
 bool parseExtraAttribute(const std::string &text, ExtraAttribute &out, std::string &error);
 

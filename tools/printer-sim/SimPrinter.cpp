@@ -812,7 +812,7 @@ std::string SimPrinter::applyCommand(const std::string &line) {
         return "ok";
     }
     if (cmd == "version") {
-        if (!parseVersionText(arg, options_.version, options_.revision))
+        if (!quenta::fwformat::parseVersionText(arg, options_.version, options_.revision))
             return "error: version takes V.RR";
         return "ok";
     }
