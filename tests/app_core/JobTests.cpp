@@ -238,7 +238,8 @@ TEST_F(JobTest, OpeningRetriesFiveTimesOneSecondApart) {
     EXPECT_EQ(controller_->endUpdate(false), 0);
 }
 
-struct OpenFailureCase {
+// A failing call: the code and printer status the fake answers with, and the result expected.
+struct FailureCase {
     const char *label;
     int32_t code;
     int32_t status;
@@ -246,11 +247,11 @@ struct OpenFailureCase {
 };
 
 // Short names in test listings.
-void PrintTo(const OpenFailureCase &c, std::ostream *out) {
+void PrintTo(const FailureCase &c, std::ostream *out) {
     *out << c.label;
 }
 
-class OpenFailureTest : public JobTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+class OpenFailureTest : public JobTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(OpenFailureTest, TheLastErrorOrThePrinterStatusIsTheResult) {
     FakeIOS_SetFailure(printer_, "JobOpen", GetParam().code, GetParam().status, 0, -1);
@@ -265,10 +266,10 @@ TEST_P(OpenFailureTest, TheLastErrorOrThePrinterStatusIsTheResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenFailureTest,
-                         ::testing::Values(OpenFailureCase{"OtherError", 10560, 55, 10560},
-                                           OpenFailureCase{"ErrorState", 10501, 0x2010, 0x2010},
-                                           OpenFailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
-                                           OpenFailureCase{"ChannelFailure", -1, 0, -1}),
+                         ::testing::Values(FailureCase{"OtherError", 10560, 55, 10560},
+                                           FailureCase{"ErrorState", 10501, 0x2010, 0x2010},
+                                           FailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
+                                           FailureCase{"ChannelFailure", -1, 0, -1}),
                          [](const auto &param) { return std::string(param.param.label); });
 
 TEST_F(JobTest, AnOpenThatAnswersSuccessWithoutAJobIsAFailure) {
@@ -305,19 +306,7 @@ TEST_F(JobTest, TheOfflineTicketIsUsedForDowngradesAndUpdateMode) {
     EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
 }
 
-struct CloseCase {
-    const char *label;
-    int32_t code;
-    int32_t status;
-    int32_t expected;
-};
-
-// Short names in test listings.
-void PrintTo(const CloseCase &c, std::ostream *out) {
-    *out << c.label;
-}
-
-class CloseFailureTest : public JobTest, public ::testing::WithParamInterface<CloseCase> {};
+class CloseFailureTest : public JobTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CloseFailureTest, AFailedCloseIsReportedAndTheJobAborted) {
     FakeIOS_SetFailure(printer_, "JobClose", GetParam().code, GetParam().status, 0, -1);
@@ -331,9 +320,9 @@ TEST_P(CloseFailureTest, AFailedCloseIsReportedAndTheJobAborted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseFailureTest,
-                         ::testing::Values(CloseCase{"ErrorState", 10501, 0x77, 0x77},
-                                           CloseCase{"ErrorStateNoStatus", 10501, 0, 10501},
-                                           CloseCase{"OtherError", -1, 0, -1}),
+                         ::testing::Values(FailureCase{"ErrorState", 10501, 0x77, 0x77},
+                                           FailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
+                                           FailureCase{"OtherError", -1, 0, -1}),
                          [](const auto &param) { return std::string(param.param.label); });
 
 TEST_F(JobTest, EndWithoutAJobClearsTheFlags) {
