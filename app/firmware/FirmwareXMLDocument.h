@@ -17,6 +17,9 @@ namespace quenta {
 class FirmwareXMLDocument {
 public:
     static constexpr qint64 MaxInputSize = 8 * 1024 * 1024;
+    // The root and item elements that the catalog and the release-note file both use.
+    static constexpr const char *RootName = "update_info";
+    static constexpr const char *ItemName = "update_data_item";
 
     // Reads the file at path (a local path; nothing is fetched).
     static FirmwareXMLDocument fromFile(const QString &path);
@@ -45,6 +48,20 @@ public:
     static bool isElementNamed(const xmlNode *node, const char *name);
     // The whole text of a node: all text below it, concatenated.
     static QString nodeText(const xmlNode *node);
+    // Calls visit for each child element of parent named name. False when parent has nothing
+    // but blank text inside.
+    template <class Visit>
+    static bool visitElements(const xmlNode *parent, const char *name, Visit &&visit) {
+        bool haveChild = false;
+        for (const xmlNode *child = parent->children; child; child = child->next) {
+            if (isBlankText(child))
+                continue;
+            haveChild = true;
+            if (isElementNamed(child, name))
+                visit(child);
+        }
+        return haveChild;
+    }
     // An attribute's qualified name and its value.
     static QString attributeName(const xmlAttr *attr);
     static QString attributeValue(const xmlAttr *attr);

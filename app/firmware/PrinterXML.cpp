@@ -9,8 +9,6 @@ namespace quenta {
 
 namespace {
 
-constexpr const char *RootName = "update_info";
-constexpr const char *ItemName = "update_data_item";
 const QString VersionAttribute = QStringLiteral("version");
 const QString ReleaseNoteAttribute = QStringLiteral("release_note");
 
@@ -85,7 +83,8 @@ int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLUnusable;
     }
     const xmlNode *root = document.rootElement();
-    if (!FirmwareXMLDocument::isElementNamed(root, RootName) || !root->properties) {
+    if (!FirmwareXMLDocument::isElementNamed(root, FirmwareXMLDocument::RootName) ||
+        !root->properties) {
         problem_ = QStringLiteral("the root element is not an \"update_info\" with attributes");
         return XMLUnusable;
     }
@@ -115,14 +114,8 @@ int PrinterXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLUnusable;
     }
 
-    bool haveChild = false;
-    for (const xmlNode *child = root->children; child; child = child->next) {
-        if (FirmwareXMLDocument::isBlankText(child))
-            continue;
-        haveChild = true;
-        if (FirmwareXMLDocument::isElementNamed(child, ItemName))
-            loadPrinter(child);
-    }
+    const bool haveChild = FirmwareXMLDocument::visitElements(
+        root, FirmwareXMLDocument::ItemName, [this](const xmlNode *item) { loadPrinter(item); });
     if (!haveChild) {
         problem_ = QStringLiteral("the catalog has no items");
         return XMLUnusable;

@@ -11,8 +11,6 @@ namespace quenta {
 
 namespace {
 
-constexpr const char *RootName = "update_info";
-constexpr const char *ItemName = "update_data_item";
 const QString VersionAttribute = QStringLiteral("version");
 const QString EnglishSuffix = QStringLiteral("en");
 
@@ -122,7 +120,7 @@ int ReleaseNoteXML::loadDocument(const FirmwareXMLDocument &document) {
         return XMLUnusable;
     }
     const xmlNode *root = document.rootElement();
-    if (!FirmwareXMLDocument::isElementNamed(root, RootName)) {
+    if (!FirmwareXMLDocument::isElementNamed(root, FirmwareXMLDocument::RootName)) {
         problem_ = QStringLiteral("the root element is not \"update_info\"");
         return XMLUnusable;
     }
@@ -141,14 +139,10 @@ int ReleaseNoteXML::loadDocument(const FirmwareXMLDocument &document) {
 
     const QByteArray chosenName = releaselangStr().toUtf8();
     const QByteArray englishName = releaseTmplangStr().toUtf8();
-    bool haveChild = false;
-    for (const xmlNode *child = root->children; child; child = child->next) {
-        if (FirmwareXMLDocument::isBlankText(child))
-            continue;
-        haveChild = true;
-        if (FirmwareXMLDocument::isElementNamed(child, ItemName))
-            loadReleaseNote(child, chosenName.constData(), englishName.constData());
-    }
+    const bool haveChild = FirmwareXMLDocument::visitElements(
+        root, FirmwareXMLDocument::ItemName, [&](const xmlNode *item) {
+            loadReleaseNote(item, chosenName.constData(), englishName.constData());
+        });
     if (!haveChild) {
         problem_ = QStringLiteral("the release-note file has no items");
         return XMLUnusable;
