@@ -93,6 +93,8 @@ private Q_SLOTS:
     void downgradePanelAndDowngradeSearch();
     void aboutPanelOpenedTwice();
     void catalogDownloadAsksForCredentials();
+    void catalogDownloadErrorShowsTheAlertAndThePanel();
+    void firmwareDownloadCancel();
     void japaneseScreens();
     void quitAsksOnceAndDeletesTheCatalog();
     void launchWithoutTheLibraryAlertsAndQuits();
@@ -837,6 +839,106 @@ void MainWindowTest::catalogDownloadAsksForCredentials() {
     QVERIFY(!mc_->printerInfoArray().isEmpty());
     QVERIFY(MainController::isFirstSearch());
     QVERIFY(DownloadFileManager::setCatalogBase(QString()));
+}
+
+void MainWindowTest::catalogDownloadErrorShowsTheAlertAndThePanel() {
+    HttpServer failing(root_.filePath("site"), {"--status", "/rmds/*=503"});
+    QVERIFY(failing.ok());
+    QVERIFY(DownloadFileManager::setCatalogBase(failing.base()));
+    MainController::resetFirstSearch();
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    QDialog *panel = mc_->oFirmSelectPanel();
+    ModalAnswerer alert(messageBoxButton(text("WID143")));
+    alert.setBeforePress([](QWidget *box) { saveScreenshot(box, "en-download-error-alert"); });
+    const int before = searchEnds_;
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, 20000);
+    QVERIFY(alert.answered());
+    QCOMPARE(alert.seen().text,
+             QString(text("WID305")).replace(QStringLiteral("%@"), text("WID304")));
+    QVERIFY(!mc_->searchViewController()
+                 ->fetraProgressController()
+                 ->oFetraXMLProgressPanel()
+                 ->isVisible());
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(button(panel, "oNextBtn")->isEnabled());
+    QVERIFY(mc_->isCanAppTerminate());
+    QVERIFY(!QFile::exists(downloads() + "/mxml_quenta.xml.part"));
+    QVERIFY(DownloadFileManager::setCatalogBase(QString()));
+    // The next Next downloads from the working server again and brings the list back.
+    const int again = searchEnds_;
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > again, 30000);
+    QVERIFY(MainController::isFirstSearch());
+    QVERIFY(!panel->isVisible());
+}
+
+void MainWindowTest::firmwareDownloadCancel() {
+    // A second site whose firmware files stall half way, so that the download can be cancelled.
+    QVERIFY(QDir().mkpath(root_.filePath("site2/rmds/ij/ijs/lfp/quenta")));
+    QVERIFY(QDir().mkpath(root_.filePath("site2/fw")));
+    HttpServer stalling(root_.filePath("site2"), {"--stall", "/fw/*=20"});
+    QVERIFY(stalling.ok());
+    QVERIFY(writeFirmware(root_.filePath("site2/fw/qx100.jdl"), "QX-100", 1, 10) == firmwareSize_);
+    QVERIFY(QFile::copy(root_.filePath("site/notes.xml"), root_.filePath("site2/notes.xml")));
+    QVERIFY(
+        writeText(root_.filePath("site2/" + kCatalogPath),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\" release_note=\"%1/notes.xml\">\n"
+                                 "<update_data_item><model>QX-100</model><version>01.10</version>"
+                                 "<url>%1/fw/qx100.jdl</url><size>%2</size>"
+                                 "<filename>qx100_0110.jdl</filename></update_data_item>\n"
+                                 "</update_info>\n")
+                      .arg(stalling.base())
+                      .arg(firmwareSize_)));
+    QVERIFY(DownloadFileManager::setCatalogBase(stalling.base()));
+    MainController::resetFirstSearch();
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    const int searched = searchEnds_;
+    QTest::mouseClick(button(mc_->oFirmSelectPanel(), "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > searched, 30000);
+    QVERIFY(DownloadFileManager::setCatalogBase(QString()));
+    const int gamma = rowOf("gamma");
+    QVERIFY(gamma >= 0);
+    selectRow(gamma);
+    const QString kept = downloads() + "/qx100_0110.jdl";
+    QVERIFY(QFile::exists(kept));
+    const QByteArray keptBytes = [&] {
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ModalAnswerer confirm(panelButton("oHistoryWindow", "oUpdateOKBtn"));
+    // Download it again instead of using the file already there.
+    ModalAnswerer again(messageBoxButton(text("WID156")));
+    bool cancelled = false;
+    ModalAnswerer cancel([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oFetraJDLProgressPanel"))
+            return nullptr;
+        cancelled = true;
+        return modal->findChild<QPushButton *>("oFetraJDLCancelBtn");
+    });
+    ModalAnswerer unexpected(
+        [](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            return box && box->text() != text("WID324") ? box->buttons().value(0) : nullptr;
+        },
+        15000);
+    const int before = updateEnds_;
+    mc_->startUpdating();
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 30000);
+    QVERIFY(confirm.answered());
+    QVERIFY(again.answered());
+    QVERIFY(cancelled);
+    QVERIFY2(!unexpected.answered(), qPrintable(unexpected.seen().text));
+    QCOMPARE(mc_->selectedPrinterInfo()->statusType() & 0x1e0, 0u);
+    QVERIFY(mc_->isCanAppTerminate());
+    QVERIFY(!mc_->manager()->isDownloadFirm());
+    // The cancelled download left the kept file as it was.
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), keptBytes);
 }
 
 void MainWindowTest::japaneseScreens() {
