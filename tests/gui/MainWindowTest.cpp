@@ -33,6 +33,7 @@
 #include "ui/CustomTableView.h"
 #include "ui/CustomTextField.h"
 #include "ui/FetraProgressController.h"
+#include "ui/HistoryViewController.h"
 #include "ui/MainController.h"
 #include "ui/SearchViewController.h"
 #include "ui/UiNames.h"
@@ -960,6 +961,25 @@ void MainWindowTest::japaneseScreens() {
         fetra.progress(400, 1000);
         saveScreenshot(fetra.oFetraJDLProgressPanel(), "ja-firmware-download-panel");
         fetra.closePanel();
+        FetraProgressController catalog;
+        catalog.startDownloadWithProgressInfo(0, 0);
+        saveScreenshot(catalog.oFetraXMLProgressPanel(), "ja-catalog-download-panel");
+        catalog.closePanel();
+        HistoryViewController confirmation;
+        confirmation.oUpdateTxtView()->setPlainText(
+            QStringLiteral("バージョン 1.10：黒がより深くなりました。"));
+        confirmation.oCurrentVerTxtField()->setText(QStringLiteral("1.00"));
+        confirmation.oUpdateVerTxtField()->setText(QStringLiteral("1.10"));
+        ModalAnswerer cancelIt([](QWidget *modal) -> QAbstractButton * {
+            if (modal->objectName() != QLatin1String("oHistoryWindow"))
+                return nullptr;
+            saveScreenshot(modal, "ja-history-update-mode");
+            return modal->findChild<QPushButton *>("oUpdateCancelBtn");
+        });
+        confirmation.showPanel(HistoryViewController::UpdateMode);
+        QVERIFY(cancelIt.answered());
+        QCOMPARE(cancelIt.seen().title,
+                 QStringLiteral("プリンターのファームウェアをアップデートしますか？"));
         UpdateViewController update;
         update.oUpdateProgressPanel()->show();
         update.oUpdateProgressIndicator()->setValue(60);
@@ -972,6 +992,7 @@ void MainWindowTest::japaneseScreens() {
         ja.setTerminateHandler([] {});
         connect(&ja, &MainController::searchEnded, this, [this] { ++searchEnds_; });
         ModalAnswerer notice(messageBoxButton(QStringLiteral("OK")));
+        notice.setBeforePress([](QWidget *box) { saveScreenshot(box, "ja-launch-notice"); });
         QVERIFY(ja.applicationDidFinishLaunching());
         QVERIFY(notice.answered());
         QVERIFY(notice.seen().text.contains(QStringLiteral("アップデート")));
