@@ -202,3 +202,31 @@ TEST(AvahiNamespace, StopsWhenTheProcessThatStartedItDies) {
     EXPECT_TRUE(gone) << "the holder outlived its parent";
     removeTree(dir);
 }
+
+TEST(FixtureStart, WaitsForTheReadyFileAndReportsScriptsThatEndOrHang) {
+    std::string dir = makeTempDir("fixture-start");
+    ASSERT_FALSE(dir.empty());
+    const struct {
+        const char *script;
+        bool ready;
+        const char *message;
+    } cases[] = {
+        {"touch \"$0/ready\"; exec sleep 30", true, ""},
+        {"echo broken >&2; exit 3", false, "ended with status 3: broken"},
+        {"exec sleep 30", false, "the helper did not become ready (see "},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove(dir + "/ready");
+        std::string error;
+        pid_t pid = startUntilReady({"/bin/bash", "-c", c.script, dir}, dir, dir + "/log",
+                                    std::chrono::milliseconds(500), std::chrono::seconds(2),
+                                    "the helper", error);
+        EXPECT_EQ(pid > 0, c.ready) << c.script;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.script << ": " << error;
+        if (pid > 0) {
+            EXPECT_NE(stopProcess(pid), -1);
+        }
+        std::filesystem::remove(dir + "/log");
+    }
+    removeTree(dir);
+}
