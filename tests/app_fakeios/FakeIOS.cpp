@@ -1014,6 +1014,17 @@ static const Value *entryOf(ACS_IOSTicketRef ticket, const char *key, int32_t &e
     return &it->second;
 }
 
+// The entry under key when it holds a value of that kind; another kind is not found either.
+static const Value *entryOfKind(ACS_IOSTicketRef ticket, const char *key, Kind kind,
+                                int32_t &error) {
+    const Value *v = entryOf(ticket, key, error);
+    if (v && v->kind != kind) {
+        error = kNotFound;
+        return nullptr;
+    }
+    return v;
+}
+
 ACS_Status IOS_TicketGetCString(ACS_IOSTicketRef ticket, const char *key, char *buffer,
                                 int32_t bufferSize) {
     Lock lock(state().mutex);
@@ -1041,11 +1052,9 @@ ACS_Status IOS_TicketGetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t
     if (!outValue)
         return kBadArgument;
     int32_t error = 0;
-    const Value *v = entryOf(ticket, key, error);
+    const Value *v = entryOfKind(ticket, key, Kind::SInt32, error);
     if (!v)
         return error;
-    if (v->kind != Kind::SInt32)
-        return kNotFound;
     *outValue = v->number;
     return 0;
 }
@@ -1056,11 +1065,9 @@ ACS_Status IOS_TicketGetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
     if (!outValue)
         return kBadArgument;
     int32_t error = 0;
-    const Value *v = entryOf(ticket, key, error);
+    const Value *v = entryOfKind(ticket, key, Kind::Boolean, error);
     if (!v)
         return error;
-    if (v->kind != Kind::Boolean)
-        return kNotFound;
     // Low byte of the four-state value: unknown reads 0, failure reads 1.
     *outValue = v->number == 1 || v->number == 3 ? 1 : 0;
     return 0;
@@ -1080,11 +1087,9 @@ ACS_Status IOS_TicketGetData(ACS_IOSTicketRef ticket, const char *key, void *buf
         return 0;
     }
     int32_t error = 0;
-    const Value *v = entryOf(ticket, key, error);
+    const Value *v = entryOfKind(ticket, key, Kind::Data, error);
     if (!v)
         return error;
-    if (v->kind != Kind::Data)
-        return kNotFound;
     return copyData(v->bytes, buffer, ioSize);
 }
 
