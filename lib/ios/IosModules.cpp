@@ -85,6 +85,30 @@ IOSPrinterAddress *newAddress() {
     return static_cast<IOSPrinterAddress *>(VOK_Mem_AllocateMemClear(sizeof(IOSPrinterAddress)));
 }
 
+// One accessor command whose reply describes a printer: a fresh address record is filled from
+// the reply and handed out only when the whole exchange worked.
+template <class Fill, class Read>
+VOK_Status fetchAddress(std::int32_t command, const char *requestType, Fill &&fill, Read &&read,
+                        IOSPrinterAddress **outAddress) {
+    IOSPrinterAddress *address = newAddress();
+    if (address == nullptr) {
+        return kOutOfMemory;
+    }
+    VOK_Status result;
+    try {
+        result = runOneShot(command, requestType, fill,
+                            [&](VOK_PMTicketRef reply) { return read(reply, address); });
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        IOS_PrinterAddressDispose(address);
+        return result;
+    }
+    *outAddress = address;
+    return 0;
+}
+
 VOK_Status setDefault(const IOSPrinterAddress *address, std::int32_t command) {
     if (address == nullptr) {
         return kBadArgument;
@@ -265,38 +289,24 @@ VOK_Status IOS_PrinterListGetAddress(IOSPrinterListRef list, uint32_t index, cha
     if (list == nullptr || outAddress == nullptr) {
         return kBadArgument;
     }
-    IOSPrinterAddress *address = newAddress();
-    if (address == nullptr) {
-        return kOutOfMemory;
-    }
-    VOK_Status result;
-    try {
-        result = runOneShot(
-            29, kTicketListType,
-            [&](VOK_PMTicketRef request) {
-                VOK_Status r = VOK_Utl_PMTicketSetTicket(request, list, 0);
-                return r != 0 ? r : setUInt32(request, "ListIndex", index);
-            },
-            [&](VOK_PMTicketRef reply) {
-                if (nameBuffer != nullptr) {
-                    std::string name;
-                    const VOK_Status r = getText(reply, "objName", kObjNameMax, name);
-                    if (r != 0) {
-                        return r;
-                    }
-                    std::memcpy(nameBuffer, name.c_str(), name.size() + 1);
+    return fetchAddress(
+        29, kTicketListType,
+        [&](VOK_PMTicketRef request) {
+            VOK_Status r = VOK_Utl_PMTicketSetTicket(request, list, 0);
+            return r != 0 ? r : setUInt32(request, "ListIndex", index);
+        },
+        [&](VOK_PMTicketRef reply, IOSPrinterAddress *address) {
+            if (nameBuffer != nullptr) {
+                std::string name;
+                const VOK_Status r = getText(reply, "objName", kObjNameMax, name);
+                if (r != 0) {
+                    return r;
                 }
-                return readAddress(reply, address);
-            });
-    } catch (...) {
-        result = kChannelFailure;
-    }
-    if (result != 0) {
-        IOS_PrinterAddressDispose(address);
-        return result;
-    }
-    *outAddress = address;
-    return 0;
+                std::memcpy(nameBuffer, name.c_str(), name.size() + 1);
+            }
+            return readAddress(reply, address);
+        },
+        outAddress);
 }
 
 void IOS_PrinterListDispose(IOSPrinterListRef list) {
@@ -315,37 +325,25 @@ VOK_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName
     if (std::strcmp(iomName, "Rendezvous") == 0 && (typeName == nullptr || zoneName == nullptr)) {
         return kBadArgument;
     }
-    IOSPrinterAddress *address = newAddress();
-    if (address == nullptr) {
-        return kOutOfMemory;
-    }
-    VOK_Status result;
-    try {
-        result = runOneShot(
-            19, kJobTicketType,
-            [&](VOK_PMTicketRef request) {
-                VOK_Status r = setString(request, "iomName", iomName);
-                if (r == 0) {
-                    r = setString(request, "objName", printerName);
-                }
-                if (r == 0 && typeName != nullptr) {
-                    r = setString(request, "typeName", typeName);
-                }
-                if (r == 0 && zoneName != nullptr) {
-                    r = setString(request, "zoneName", zoneName);
-                }
-                return r;
-            },
-            [&](VOK_PMTicketRef reply) { return readAddress(reply, address); });
-    } catch (...) {
-        result = kChannelFailure;
-    }
-    if (result != 0) {
-        IOS_PrinterAddressDispose(address);
-        return result;
-    }
-    *outAddress = address;
-    return 0;
+    return fetchAddress(
+        19, kJobTicketType,
+        [&](VOK_PMTicketRef request) {
+            VOK_Status r = setString(request, "iomName", iomName);
+            if (r == 0) {
+                r = setString(request, "objName", printerName);
+            }
+            if (r == 0 && typeName != nullptr) {
+                r = setString(request, "typeName", typeName);
+            }
+            if (r == 0 && zoneName != nullptr) {
+                r = setString(request, "zoneName", zoneName);
+            }
+            return r;
+        },
+        [](VOK_PMTicketRef reply, IOSPrinterAddress *address) {
+            return readAddress(reply, address);
+        },
+        outAddress);
 }
 
 void IOS_PrinterAddressDispose(IOSPrinterAddress *address) {
