@@ -99,6 +99,8 @@ private Q_SLOTS:
     void japaneseScreens();
     void quitAsksOnceAndDeletesTheCatalog();
     void launchWithoutTheLibraryAlertsAndQuits();
+    void updateMessages_data();
+    void updateMessages();
 
 private:
     test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
@@ -1071,6 +1073,61 @@ void MainWindowTest::launchWithoutTheLibraryAlertsAndQuits() {
     QCOMPARE(terminated, 1);
     QVERIFY(broken.isCloseWindow());
     QVERIFY(!broken.oFirmSelectPanel()->isVisible());
+}
+
+void MainWindowTest::updateMessages_data() {
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<uint>("status");
+    QTest::addColumn<QString>("shownText"); // empty: no alert
+    QTest::addColumn<QString>("shownDetail");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("success whatever the bits")
+        << true << 0x482u << text("WID186") << text("WID188") + "\n\n" + text("WID216")
+        << int(QMessageBox::Information);
+    QTest::newRow("unreachable before its state")
+        << false << 0x410u << text("WID196") << text("WID197") << int(QMessageBox::Critical);
+    // An empty message: the fixed explanatory text is what the alert shows.
+    QTest::newRow("transfer before finished") << false << 0x120u << QStringLiteral("Translating")
+                                              << QString() << int(QMessageBox::Information);
+    QTest::newRow("failed") << false << 0x80u << text("WID190") << text("WID191")
+                            << int(QMessageBox::Critical);
+    QTest::newRow("up to date before stopped")
+        << false << 0x6u << text("WID133") << text("WID116") << int(QMessageBox::Information);
+    QTest::newRow("offline") << false << 0x8u << text("WID128")
+                             << text("WID194") + "\n" + text("WID195")
+                             << int(QMessageBox::Information);
+    QTest::newRow("cancelled or not downloaded") << false << 0x1u << QString() << QString() << 0;
+}
+
+void MainWindowTest::updateMessages() {
+    QFETCH(bool, succeeded);
+    QFETCH(uint, status);
+    QFETCH(QString, shownText);
+    QFETCH(QString, shownDetail);
+    QFETCH(int, icon);
+    MainController window;
+    int seenIcon = 0;
+    ModalAnswerer alert(
+        [&](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return nullptr;
+            seenIcon = int(box->icon());
+            return box->buttons().value(0);
+        },
+        shownText.isEmpty() ? 300 : 10000);
+    window.showUpdateMessage(
+        {{StatusTypeDictKey, status}, {IconDictKey, 0u}, {UpdateMessageDictKey, succeeded}});
+    if (shownText.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(!alert.answered());
+        return;
+    }
+    QVERIFY(alert.answered());
+    QCOMPARE(alert.seen().text, shownText);
+    QCOMPARE(alert.seen().informativeText, shownDetail);
+    QCOMPARE(alert.seen().pressed, text("WID143"));
+    QCOMPARE(seenIcon, icon);
 }
 
 QTEST_MAIN(MainWindowTest)
