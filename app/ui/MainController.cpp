@@ -431,7 +431,9 @@ void MainController::menuInitialize() {
             case 110:
                 // Copy and Select All go to the focused control when it has them.
                 connect(item, &QAction::triggered, this, [tag] {
-                    if (QWidget *focus = QApplication::focusWidget())
+                    QWidget *focus = QApplication::focusWidget();
+                    const char *slot = tag == 108 ? "copy()" : "selectAll()";
+                    if (focus && focus->metaObject()->indexOfMethod(slot) >= 0)
                         QMetaObject::invokeMethod(focus, tag == 108 ? "copy" : "selectAll");
                 });
                 break;
