@@ -67,6 +67,17 @@ bool accessorEnded(const IOSConnection *connection) {
     return connection->accessor.pid <= 0;
 }
 
+// After a close command: a connection that closed (or is given up) ends its accessor and is
+// freed; after a channel failure only the accessor is ended and the record stays valid.
+void finishClose(IOSConnection *connection, VOK_Status result, bool release) {
+    if (release) {
+        VOK_LibAccessorExit(connection->accessor);
+        freeConnection(connection);
+    } else if (result == kChannelFailure) {
+        endBrokenAccessor(connection);
+    }
+}
+
 VOK_Status setContext(VOK_PMTicketRef request, const IOSConnection *connection) {
     return setData(request, connection->contextKey, connection->context);
 }
@@ -171,6 +182,24 @@ VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill 
     return result;
 }
 
+// openConnection for a record that is handed out on success and freed on any failure.
+template <class Fill, class Read>
+VOK_Status openOwned(IOSConnection *connection, std::int32_t command, Fill &&fill, Read &&read,
+                     IOSConnection **outConnection) {
+    VOK_Status result;
+    try {
+        result = openConnection(connection, command, fill, read);
+    } catch (...) {
+        result = kChannelFailure;
+    }
+    if (result != 0) {
+        freeConnection(connection);
+        return result;
+    }
+    *outConnection = connection;
+    return 0;
+}
+
 VOK_Status jobOpen(IOSConnection **outJob, const IOSPrinterAddress *address, IOSTicketRef ticket,
                    int32_t *outStatus, bool withPorts, std::int32_t port, std::int32_t channel) {
     std::int32_t status = 0;
@@ -247,30 +276,20 @@ VOK_Status IOS_AdminOpen(IOSConnection **outConnection, const IOSPrinterAddress 
     if (connection == nullptr) {
         return kOutOfMemory;
     }
-    VOK_Status result;
-    try {
-        result = openConnection(
-            connection, 20,
-            [&](VOK_PMTicketRef request) {
-                VOK_Status r = setAddress(request, address);
-                if (r == 0 && ticket != nullptr) {
-                    r = VOK_Utl_PMTicketSetTicket(request, ticket, 0);
-                }
-                return r;
-            },
-            [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
-                return commandResult != 0 ? commandResult
-                                          : takeContext(connection, reply, kContextSize);
-            });
-    } catch (...) {
-        result = kChannelFailure;
-    }
-    if (result != 0) {
-        freeConnection(connection);
-        return result;
-    }
-    *outConnection = connection;
-    return 0;
+    return openOwned(
+        connection, 20,
+        [&](VOK_PMTicketRef request) {
+            VOK_Status r = setAddress(request, address);
+            if (r == 0 && ticket != nullptr) {
+                r = VOK_Utl_PMTicketSetTicket(request, ticket, 0);
+            }
+            return r;
+        },
+        [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
+            return commandResult != 0 ? commandResult
+                                      : takeContext(connection, reply, kContextSize);
+        },
+        outConnection);
 }
 
 VOK_Status IOS_AdminGetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
@@ -319,12 +338,7 @@ VOK_Status IOS_AdminClose(IOSConnection *connection) {
     } catch (...) {
         result = kChannelFailure;
     }
-    if (result == 0) {
-        VOK_LibAccessorExit(connection->accessor);
-        freeConnection(connection);
-    } else if (result == kChannelFailure) {
-        endBrokenAccessor(connection);
-    }
+    finishClose(connection, result, result == 0);
     return result;
 }
 
@@ -524,12 +538,7 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
     if (outStatus != nullptr) {
         *outStatus = status;
     }
-    if (result == 0) {
-        VOK_LibAccessorExit(job->accessor);
-        freeConnection(job);
-    } else if (result == kChannelFailure) {
-        endBrokenAccessor(job);
-    }
+    finishClose(job, result, result == 0);
     return result;
 }
 
@@ -547,39 +556,29 @@ VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *
     if (job == nullptr) {
         return kAgencyOpenFailed;
     }
-    VOK_Status result;
-    try {
-        result = openConnection(
-            job, 24,
-            [&](VOK_PMTicketRef request) {
-                VOK_Status r = setAddress(request, address);
-                if (r == 0) {
-                    r = setString(request, "jobName", jobName);
-                }
-                if (r == 0) {
-                    r = setUInt32(request, "copies", copies);
-                }
-                if (r == 0) {
-                    r = setString(request, "comment", comment);
-                }
-                if (r == 0) {
-                    r = setBoolean(request, "isHDDDevice", isHDDDevice);
-                }
-                return r;
-            },
-            [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
-                return commandResult != 0 ? commandResult
-                                          : takeContext(job, reply, kAgencyContextSize);
-            });
-    } catch (...) {
-        result = kChannelFailure;
-    }
-    if (result != 0) {
-        freeConnection(job);
-        return kAgencyOpenFailed;
-    }
-    *outJob = job;
-    return 0;
+    const VOK_Status result = openOwned(
+        job, 24,
+        [&](VOK_PMTicketRef request) {
+            VOK_Status r = setAddress(request, address);
+            if (r == 0) {
+                r = setString(request, "jobName", jobName);
+            }
+            if (r == 0) {
+                r = setUInt32(request, "copies", copies);
+            }
+            if (r == 0) {
+                r = setString(request, "comment", comment);
+            }
+            if (r == 0) {
+                r = setBoolean(request, "isHDDDevice", isHDDDevice);
+            }
+            return r;
+        },
+        [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
+            return commandResult != 0 ? commandResult : takeContext(job, reply, kAgencyContextSize);
+        },
+        outJob);
+    return result == 0 ? 0 : kAgencyOpenFailed;
 }
 
 VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength) {
@@ -648,12 +647,7 @@ VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
     } catch (...) {
         result = kChannelFailure;
     }
-    if (result == 0 || abortJob) {
-        VOK_LibAccessorExit(job->accessor);
-        freeConnection(job);
-    } else if (result == kChannelFailure) {
-        endBrokenAccessor(job);
-    }
+    finishClose(job, result, result == 0 || abortJob);
     return result == 0 ? 0 : kAgencyCloseFailed;
 }
 
