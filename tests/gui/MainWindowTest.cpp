@@ -96,6 +96,7 @@ private Q_SLOTS:
     void catalogDownloadAsksForCredentials();
     void catalogDownloadErrorShowsTheAlertAndThePanel();
     void firmwareDownloadCancel();
+    void unusableFirmwareFileOffersThePanelAgain();
     void japaneseScreens();
     void quitAsksOnceAndDeletesTheCatalog();
     void launchWithoutTheLibraryAlertsAndQuits();
@@ -942,6 +943,28 @@ void MainWindowTest::firmwareDownloadCancel() {
     QFile file(kept);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), keptBytes);
+}
+
+void MainWindowTest::unusableFirmwareFileOffersThePanelAgain() {
+    const QString file = root_.filePath("local/not-firmware.jdl");
+    QVERIFY(writeText(file, QStringLiteral("this is not a firmware file\n")));
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QTest::mouseClick(panel->findChild<QRadioButton *>("oFileRadioBtn"), Qt::LeftButton);
+    panel->findChild<CustomTextField *>("oFirmRefTxtFld")->setText(file);
+    ModalAnswerer alert(messageBoxButton(text("WID143")));
+    const int before = searchEnds_;
+    QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, 20000);
+    QVERIFY(alert.answered());
+    QCOMPARE(alert.seen().text, text("WID312"));
+    QVERIFY(!mc_->searchViewController()->oSearchProgressPanel()->isVisible());
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(panel->findChild<CustomTextField *>("oFirmRefTxtFld")->isEnabled());
+    QVERIFY(mc_->isCanAppTerminate());
+    QTest::mouseClick(panel->findChild<QRadioButton *>("oWebRadioBtn"), Qt::LeftButton);
+    panel->hide();
 }
 
 void MainWindowTest::japaneseScreens() {
