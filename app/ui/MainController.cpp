@@ -768,6 +768,22 @@ void MainController::reloadTable() {
     tableModel_->reloadData();
     if (row >= 0 && row < printerInfoArray_.size() && oPrinterListTable_)
         oPrinterListTable_->selectRow(row);
+    fitColumnsToContents();
+}
+
+void MainController::fitColumnsToContents() {
+    if (!oPrinterListTable_)
+        return;
+    // Status texts and names are longer than the initial widths in some languages; a column
+    // grows to its widest cell so that no text is cut, and never shrinks below what it has.
+    const QAbstractItemView *view = oPrinterListTable_;
+    const int last = int(columns().size()) - 1;
+    for (int i = 1; i < last; ++i) {
+        // A little room after the text keeps it clear of the next column.
+        const int wanted = view->sizeHintForColumn(i) + 12;
+        if (wanted > oPrinterListTable_->columnWidth(i))
+            oPrinterListTable_->setColumnWidth(i, wanted);
+    }
 }
 
 void MainController::sortAndReload() {

@@ -152,6 +152,7 @@ private:
     void refill(int filterIndex);
     void sortAndReload();
     void reloadTable();
+    void fitColumnsToContents();
     PrinterInfoPtr recordAt(int row) const;
     void setUpdateButtonEnabled(bool enabled);
     void showFirmSelectPanel();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,20 @@ private:
     int searchEnds_ = 0;
     int updateEnds_ = 0;
 };
+
+namespace {
+// Every text cell of the list fits its column: none is shown cut off with an ellipsis.
+void verifyNoCutTexts(const QTableView *table) {
+    const QAbstractItemModel *model = table->model();
+    const QFontMetrics metrics(table->font());
+    for (int column = 1; column < model->columnCount() - 1; ++column)
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString cell = model->data(model->index(row, column)).toString();
+            QVERIFY2(metrics.horizontalAdvance(cell) + 6 <= table->columnWidth(column),
+                     qPrintable(QStringLiteral("column %1 cuts \"%2\"").arg(column).arg(cell)));
+        }
+}
+} // namespace
 
 test::PrinterFixture &MainWindowTest::addPrinter(const std::string &model,
                                                  const std::string &version,
@@ -378,6 +393,9 @@ void MainWindowTest::firstWebSearchDownloadsAndShowsTheList() {
     QCOMPARE(model->data(model->index(beta, 2)).toString(), text("WID133"));
     QVERIFY(model->data(model->index(beta, 0), Qt::DecorationRole).isNull());
     QVERIFY(!mc_->oPrinterListWindow()->findChild<QPushButton *>("oUpdateBtn")->isEnabled());
+    verifyNoCutTexts(table());
+    if (QTest::currentTestFailed())
+        return;
     saveScreenshot(mc_->oPrinterListWindow(), "en-main-window");
 }
 
@@ -442,7 +460,7 @@ void MainWindowTest::listFilterSortAndSelection() {
     selectRow(beta);
     QCOMPARE(mc_->selectedPrinterInfo()->infoDate(), betaRead);
     QVERIFY(!mc_->isFirmupBtnEnabled());
-    // The printer that is offline shows it and cannot be updated.
+    // The printer that is offline shows it and still offers the update.
     const int delta = rowOf("delta");
     QCOMPARE(table()->model()->data(table()->model()->index(delta, 2)).toString(), text("WID128"));
     selectRow(delta);
@@ -1035,6 +1053,9 @@ void MainWindowTest::japaneseScreens() {
         QVERIFY(ja.oPrinterListWindow()->isVisible());
         QCOMPARE(ja.oPrinterListTable()->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("プリンター名"));
+        verifyNoCutTexts(ja.oPrinterListTable());
+        if (QTest::currentTestFailed())
+            return;
         saveScreenshot(ja.oPrinterListWindow(), "ja-main-window");
         const auto rows = ja.printerInfoArray();
         int gammaRow = -1;
