@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #ifndef BRIVO_TUNNIX_DEFAULT_PATH
@@ -45,24 +46,6 @@ LocaleName splitLocale(std::string_view name) {
 // The accessor's localization for one locale name, or empty when it offers none for it.
 std::string localizationFor(std::string_view name) {
     const LocaleName locale = splitLocale(name);
-    if (locale.language == "ja") {
-        return "Japanese";
-    }
-    if (locale.language == "fr") {
-        return "French";
-    }
-    if (locale.language == "it") {
-        return "Italian";
-    }
-    if (locale.language == "de") {
-        return "German";
-    }
-    if (locale.language == "es") {
-        return "Spanish";
-    }
-    if (locale.language == "ko") {
-        return "ko";
-    }
     if (locale.language == "zh") {
         // Simplified Chinese only: mainland China, Singapore, or the Hans script named outright.
         if (locale.region == "CN" || locale.region == "SG" || locale.region == "Hans" ||
@@ -71,8 +54,15 @@ std::string localizationFor(std::string_view name) {
         }
         return {};
     }
-    if (locale.language == "en") {
-        return "English";
+    // The languages whose every region reads the same localization.
+    static constexpr std::pair<std::string_view, const char *> kWholeLanguages[] = {
+        {"ja", "Japanese"}, {"fr", "French"}, {"it", "Italian"}, {"de", "German"},
+        {"es", "Spanish"},  {"ko", "ko"},     {"en", "English"},
+    };
+    for (const auto &[language, localization] : kWholeLanguages) {
+        if (locale.language == language) {
+            return localization;
+        }
     }
     return {};
 }
