@@ -23,7 +23,13 @@ namespace brivo::test {
 
 inline std::string readAll(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // The stat file of a process that ends while it is read fails with an exception from the
+    // stream buffer; such a file reads as empty.
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure &) {
+        return {};
+    }
 }
 
 inline void writeAll(const std::string &path, const std::string &bytes) {
