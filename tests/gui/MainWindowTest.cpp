@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +37,7 @@
 #include "ui/FetraProgressController.h"
 #include "ui/HistoryViewController.h"
 #include "ui/MainController.h"
+#include "ui/PanelSupport.h"
 #include "ui/SearchViewController.h"
 #include "ui/UiNames.h"
 #include "ui/UpdateViewController.h"
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void firmwareDownloadCancel();
     void unusableFirmwareFileOffersThePanelAgain();
     void japaneseScreens();
+    void closeBoxesAskOrRefuse();
     void quitAsksOnceAndDeletesTheCatalog();
     void launchWithoutTheLibraryAlertsAndQuits();
     void updateMessages_data();
@@ -509,6 +512,20 @@ void MainWindowTest::contextMenuAndKeys() {
     QTest::keyClick(table(), Qt::Key_Down);
     QCOMPARE(mc_->selectedRow(), alpha + 1);
     QCOMPARE(mc_->selectedPrinterInfo(), mc_->printerInfoArray().at(alpha + 1));
+    // Up without Alt moves back and re-evaluates as well.
+    QTest::keyClick(table(), Qt::Key_Up);
+    QCOMPARE(mc_->selectedRow(), alpha);
+    QCOMPARE(mc_->selectedPrinterInfo(), mc_->printerInfoArray().at(alpha));
+
+    // A right click while no row is selected shows no menu.
+    table()->clearSelection();
+    QContextMenuEvent unselected(QContextMenuEvent::Mouse, cell.center(),
+                                 table()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table()->viewport(), &unselected);
+    QCoreApplication::processEvents();
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(mc_->selectedRow(), -1);
+    selectRow(alpha);
 }
 
 void MainWindowTest::historyViewModeAndMenuRules() {
@@ -1085,6 +1102,43 @@ void MainWindowTest::japaneseScreens() {
             QVERIFY(MainController::isFirstSearch());
     }
     qputenv("LANGUAGE", "en");
+}
+
+void MainWindowTest::closeBoxesAskOrRefuse() {
+    QWidget *window = mc_->oPrinterListWindow();
+    QVERIFY(window->isVisible());
+    QVERIFY(mc_->isCanAppTerminate());
+    // While an update has the title-bar buttons off, the close box does nothing and asks nothing.
+    PanelSupport::setTitleBarButtonsEnabled(window, false);
+    {
+        ModalAnswerer unexpected(messageBoxButton(text("WID147")), 1500);
+        QVERIFY(!window->close());
+        QCoreApplication::processEvents();
+        QVERIFY(!unexpected.answered());
+    }
+    PanelSupport::setTitleBarButtonsEnabled(window, true);
+    QVERIFY(window->isVisible());
+    // Otherwise it asks the quit question, and Cancel keeps the window.
+    {
+        ModalAnswerer cancel(messageBoxButton(text("WID147")));
+        QVERIFY(!window->close());
+        QVERIFY(cancel.answered());
+        QCOMPARE(cancel.seen().text, text("WID184"));
+    }
+    QVERIFY(window->isVisible());
+    // The firmware source panel's close box asks the same question: without the panel nothing
+    // would be left on screen before the first search.
+    QDialog *panel = mc_->oFirmSelectPanel();
+    panel->show();
+    {
+        ModalAnswerer cancel(messageBoxButton(text("WID147")));
+        QVERIFY(!panel->close());
+        QVERIFY(cancel.answered());
+        QCOMPARE(cancel.seen().text, text("WID184"));
+    }
+    QVERIFY(panel->isVisible());
+    panel->hide();
+    QCOMPARE(terminateRequests_, 0);
 }
 
 void MainWindowTest::quitAsksOnceAndDeletesTheCatalog() {
