@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "manager/FlowTexts.h"
@@ -116,7 +117,15 @@ bool PanelSupport::runCredentials(const QString &url, const QString &realm, QStr
     dialog.setWindowTitle(text("WID103"));
     dialog.setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(&dialog);
-    auto *intro = new QLabel(realm.isEmpty() ? url : QStringLiteral("%1\n%2").arg(url, realm));
+    // The server is named by its host and port only: the address may carry a long path.
+    const QUrl address(url);
+    const QString server = address.port() > 0
+                               ? QStringLiteral("%1:%2").arg(address.host()).arg(address.port())
+                               : address.host();
+    QString prompt = fill(text("WID321"), server.isEmpty() ? url : server);
+    if (!realm.isEmpty())
+        prompt += QLatin1Char('\n') + fill(text("WID322"), realm);
+    auto *intro = new QLabel(prompt);
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
     layout->addWidget(intro);

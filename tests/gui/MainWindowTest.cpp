@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -853,12 +854,15 @@ void MainWindowTest::catalogDownloadAsksForCredentials() {
     QTest::mouseClick(panel->findChild<QRadioButton *>("oWebRadioBtn"), Qt::LeftButton);
     int asked = 0;
     QString parentName;
+    QString prompt;
     ModalAnswerer credentials(
         [&](QWidget *modal) -> QAbstractButton * {
             if (modal->objectName() != QLatin1String("oAuthenticationDialog"))
                 return nullptr;
             ++asked;
             parentName = modal->parentWidget() ? modal->parentWidget()->objectName() : QString();
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                prompt += label->text() + QLatin1Char('|');
             modal->findChild<QLineEdit *>("oAuthUserField")->setText("demo");
             modal->findChild<QLineEdit *>("oAuthPasswordField")->setText("s3cret");
             saveScreenshot(modal, "en-credentials-dialog");
@@ -874,6 +878,12 @@ void MainWindowTest::catalogDownloadAsksForCredentials() {
     QVERIFY(credentials.answered());
     // The dialog goes over the catalog's progress panel, the download's base window.
     QCOMPARE(parentName, QStringLiteral("oFetraXMLProgressPanel"));
+    // The prompt names the server by host and port and the realm it asks for.
+    const QUrl base(guarded.base());
+    const QString server = QStringLiteral("%1:%2").arg(base.host()).arg(base.port());
+    QVERIFY2(prompt.contains(PanelSupport::fill(text("WID321"), server) + QLatin1Char('\n') +
+                             PanelSupport::fill(text("WID322"), QStringLiteral("quenta-test"))),
+             qPrintable(prompt));
     QVERIFY(QFile::exists(downloads() + "/mxml_quenta.xml"));
     QVERIFY(!mc_->printerInfoArray().isEmpty());
     QVERIFY(MainController::isFirstSearch());
