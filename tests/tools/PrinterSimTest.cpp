@@ -760,3 +760,43 @@ TEST(PrinterSim, StopsWhenItsControllingInputEnds) {
     ASSERT_NE(status, -1) << "still running after its input ended";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+TEST(PrinterSimOptions, TextAndChoiceOptionsReachTheAttributes) {
+    PrinterFixture printer(
+        {.model = "QX-100",
+         .extraArgs = {"--make", "Acme", "--name", "lab-printer", "--info", "Info text",
+                       "--location", "Hall 9", "--organization", "Org X", "--state", "stopped"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr attrs = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(attrs);
+    EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Acme QX-100");
+    EXPECT_EQ(attrString(attrs.get(), "printer-name"), "lab-printer");
+    EXPECT_EQ(attrString(attrs.get(), "printer-info"), "Info text");
+    EXPECT_EQ(attrString(attrs.get(), "printer-location"), "Hall 9");
+    EXPECT_EQ(attrString(attrs.get(), "printer-organization"), "Org X");
+    EXPECT_EQ(attrInt(attrs.get(), "printer-state"), IPP_PSTATE_STOPPED);
+}
+
+TEST(PrinterSimOptions, BadUsageNamesTheOptionAndEndsWith64) {
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"--state", "bogus"}, "--state must be idle, processing or stopped"},
+        {{"--state"}, "--state needs idle, processing or stopped"},
+        {{"--fail-mode", "close"}, "--fail-mode must be drop or status"},
+        {{"--restart-mode", "wait"}, "--restart-mode must be refuse or busy"},
+        {{"--make"}, "--make needs a manufacturer"},
+        {{"--jobs-dir"}, "--jobs-dir needs a folder"},
+        {{"--contact"}, "--contact needs a name"},
+        {{"--restart-mode", "busy", "--bogus"}, "unknown argument \"--bogus\""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1",
+                                         PrinterFixture::programPath()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string output;
+        EXPECT_EQ(runProgram(argv, std::chrono::seconds(10), &output), 64) << c.message;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    }
+}

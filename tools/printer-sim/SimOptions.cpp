@@ -3,9 +3,11 @@
 
 #include "FirmwareFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace printersim {
 
@@ -145,6 +147,44 @@ bool parseExtraAttribute(const std::string &text, ExtraAttribute &out, std::stri
     return true;
 }
 
+namespace {
+
+// Options whose text is taken as it stands.
+struct TextOption {
+    const char *name;
+    const char *what;
+    std::string SimOptions::*field;
+};
+
+const TextOption kTextOptions[] = {
+    {"--make", "a manufacturer", &SimOptions::make},
+    {"--name", "a name", &SimOptions::name},
+    {"--info", "a text", &SimOptions::info},
+    {"--location", "a text", &SimOptions::location},
+    {"--contact", "a name", &SimOptions::contact},
+    {"--organization", "a text", &SimOptions::organization},
+    {"--jobs-dir", "a folder", &SimOptions::jobsDir},
+};
+
+// Options that take one of a few words; what names them for the messages.
+struct ChoiceOption {
+    const char *name;
+    const char *what;
+    std::vector<std::string> words;
+    std::string SimOptions::*field;
+};
+
+const ChoiceOption kChoiceOptions[] = {
+    {"--state",
+     "idle, processing or stopped",
+     {"idle", "processing", "stopped"},
+     &SimOptions::state},
+    {"--fail-mode", "drop or status", {"drop", "status"}, &SimOptions::failMode},
+    {"--restart-mode", "refuse or busy", {"refuse", "busy"}, &SimOptions::restartMode},
+};
+
+} // namespace
+
 std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &error, bool &help) {
     SimOptions o;
     help = false;
@@ -160,9 +200,28 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             return next;
         };
         long long n = 0;
+        const auto text = std::find_if(std::begin(kTextOptions), std::end(kTextOptions),
+                                       [&](const TextOption &t) { return arg == t.name; });
+        const auto choice = std::find_if(std::begin(kChoiceOptions), std::end(kChoiceOptions),
+                                         [&](const ChoiceOption &c) { return arg == c.name; });
         if (arg == "--help" || arg == "-h") {
             help = true;
             return o;
+        } else if (text != std::end(kTextOptions)) {
+            const char *v = need(text->what);
+            if (!v)
+                return std::nullopt;
+            o.*(text->field) = v;
+        } else if (choice != std::end(kChoiceOptions)) {
+            const char *v = need(choice->what);
+            if (!v)
+                return std::nullopt;
+            if (std::find(choice->words.begin(), choice->words.end(), std::string(v)) ==
+                choice->words.end()) {
+                error = std::string(choice->name) + " must be " + choice->what;
+                return std::nullopt;
+            }
+            o.*(choice->field) = v;
         } else if (arg == "--model") {
             const char *v = need("a model name");
             if (!v)
@@ -172,26 +231,12 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
                 return std::nullopt;
             }
             o.model = v;
-        } else if (arg == "--make") {
-            const char *v = need("a manufacturer");
-            if (!v)
-                return std::nullopt;
-            o.make = v;
         } else if (arg == "--version") {
             const char *v = need("a version V.RR");
             if (!v)
                 return std::nullopt;
             if (!quenta::fwformat::parseVersionText(v, o.version, o.revision)) {
                 error = "--version needs VERSION.REVISION, each 0 to 99 (e.g. 1.10)";
-                return std::nullopt;
-            }
-        } else if (arg == "--state") {
-            const char *v = need("idle, processing or stopped");
-            if (!v)
-                return std::nullopt;
-            o.state = v;
-            if (o.state != "idle" && o.state != "processing" && o.state != "stopped") {
-                error = "--state must be idle, processing or stopped";
                 return std::nullopt;
             }
         } else if (arg == "--reason") {
@@ -213,31 +258,6 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             o.offline = true;
         } else if (arg == "--refuse-jobs") {
             o.acceptingJobs = false;
-        } else if (arg == "--name") {
-            const char *v = need("a name");
-            if (!v)
-                return std::nullopt;
-            o.name = v;
-        } else if (arg == "--info") {
-            const char *v = need("a text");
-            if (!v)
-                return std::nullopt;
-            o.info = v;
-        } else if (arg == "--location") {
-            const char *v = need("a text");
-            if (!v)
-                return std::nullopt;
-            o.location = v;
-        } else if (arg == "--contact") {
-            const char *v = need("a name");
-            if (!v)
-                return std::nullopt;
-            o.contact = v;
-        } else if (arg == "--organization") {
-            const char *v = need("a text");
-            if (!v)
-                return std::nullopt;
-            o.organization = v;
         } else if (arg == "--update-available") {
             if (!parseInt(need("a number"), -2147483648LL, 2147483647LL, n)) {
                 error = "--update-available needs an integer";
@@ -252,41 +272,18 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             if (!parseExtraAttribute(v, a, error))
                 return std::nullopt;
             o.extraAttributes.push_back(a);
-        } else if (arg == "--jobs-dir") {
-            const char *v = need("a folder");
-            if (!v)
-                return std::nullopt;
-            o.jobsDir = v;
         } else if (arg == "--fail-after") {
             if (!parseInt(need("a byte count"), 0, (1LL << 62), n)) {
                 error = "--fail-after needs a byte count";
                 return std::nullopt;
             }
             o.failAfter = std::uint64_t(n);
-        } else if (arg == "--fail-mode") {
-            const char *v = need("drop or status");
-            if (!v)
-                return std::nullopt;
-            o.failMode = v;
-            if (o.failMode != "drop" && o.failMode != "status") {
-                error = "--fail-mode must be drop or status";
-                return std::nullopt;
-            }
         } else if (arg == "--restart-delay") {
             if (!parseInt(need("milliseconds"), 0, 600000, n)) {
                 error = "--restart-delay needs 0 to 600000 milliseconds";
                 return std::nullopt;
             }
             o.restartDelayMs = int(n);
-        } else if (arg == "--restart-mode") {
-            const char *v = need("refuse or busy");
-            if (!v)
-                return std::nullopt;
-            o.restartMode = v;
-            if (o.restartMode != "refuse" && o.restartMode != "busy") {
-                error = "--restart-mode must be refuse or busy";
-                return std::nullopt;
-            }
         } else if (arg == "--firmware-any-model") {
             o.firmwareAny = true;
         } else if (arg == "--listen") {
