@@ -52,13 +52,15 @@ HandleRecord *recordOf(VokHandle handle) {
     return reinterpret_cast<HandleRecord *>(handle);
 }
 
-// The live record for handle, or null; the caller holds the registry lock.
+// The live record for handle, or null after noting kNilHandleErr; the caller holds the registry
+// lock.
 HandleRecord *liveRecord(Registry &r, VokHandle handle) {
-    if (handle == nullptr) {
+    auto *rec = handle != nullptr ? recordOf(handle) : nullptr;
+    if (rec == nullptr || r.handles.count(rec) == 0) {
+        setError(kNilHandleErr);
         return nullptr;
     }
-    auto *rec = recordOf(handle);
-    return r.handles.count(rec) != 0 ? rec : nullptr;
+    return rec;
 }
 
 // Zero-size blocks still get one byte so that every block has its own address.
@@ -125,7 +127,6 @@ void disposeHandle(VokHandle handle) {
         std::lock_guard<std::mutex> guard(r.lock);
         rec = liveRecord(r, handle);
         if (rec == nullptr) {
-            setError(kNilHandleErr);
             return;
         }
         r.handles.erase(rec);
@@ -143,7 +144,6 @@ template <class T> T recordField(VokHandle handle, T HandleRecord::*field) {
     std::lock_guard<std::mutex> guard(r.lock);
     HandleRecord *rec = liveRecord(r, handle);
     if (rec == nullptr) {
-        setError(kNilHandleErr);
         return T{};
     }
     setError(kNoErr);
@@ -160,7 +160,6 @@ void setHandleSize(VokHandle handle, VOK_Size size) {
     std::lock_guard<std::mutex> guard(r.lock);
     HandleRecord *rec = liveRecord(r, handle);
     if (rec == nullptr) {
-        setError(kNilHandleErr);
         return;
     }
     if (!sizeAcceptable(size)) {
@@ -206,7 +205,6 @@ void changeState(VokHandle handle, bool setLock, bool lock, bool setAll, uint8_t
     std::lock_guard<std::mutex> guard(r.lock);
     HandleRecord *rec = liveRecord(r, handle);
     if (rec == nullptr) {
-        setError(kNilHandleErr);
         return;
     }
     if (setAll) {
