@@ -78,6 +78,21 @@ void finishClose(IOSConnection *connection, VOK_Status result, bool release) {
     }
 }
 
+// A request and a reply ticket for one command, both of the job ticket type.
+VOK_Status createRequestAndReply(TicketHandle &request, TicketHandle &reply) {
+    const VOK_Status result = request.create(kJobTicketType);
+    return result != 0 ? result : reply.create(kJobTicketType);
+}
+
+// The printer's status code from a reply, when the reply holds one; status stays as it was
+// otherwise.
+void readStatus(VOK_PMTicketRef reply, std::int32_t &status) {
+    std::int32_t code = 0;
+    if (getSInt32(reply, "StatusCode", code) == 0) {
+        status = code;
+    }
+}
+
 VOK_Status setContext(VOK_PMTicketRef request, const IOSConnection *connection) {
     return setData(request, connection->contextKey, connection->context);
 }
@@ -115,10 +130,7 @@ VOK_Status adminExchange(IOSConnection *connection, std::int32_t command, IOSTic
 VOK_Status readPrinterState(IOSConnection *connection, std::int32_t state[3]) {
     TicketHandle request;
     TicketHandle reply;
-    VOK_Status result = request.create(kJobTicketType);
-    if (result == 0) {
-        result = reply.create(kJobTicketType);
-    }
+    VOK_Status result = createRequestAndReply(request, reply);
     if (result == 0) {
         result = setSInt32(request.get(), "ostrel.PrinterStateAndReason", kUnknownInteger);
     }
@@ -153,10 +165,7 @@ VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill 
                           Read &&read) {
     TicketHandle request;
     TicketHandle reply;
-    VOK_Status result = request.create(kJobTicketType);
-    if (result == 0) {
-        result = reply.create(kJobTicketType);
-    }
+    VOK_Status result = createRequestAndReply(request, reply);
     if (result != 0) {
         return result;
     }
@@ -229,10 +238,7 @@ VOK_Status jobOpen(IOSConnection **outJob, const IOSPrinterAddress *address, IOS
             },
             [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
                 if (commandResult == kPrinterError) {
-                    std::int32_t code = 0;
-                    if (getSInt32(reply, "StatusCode", code) == 0) {
-                        status = code;
-                    }
+                    readStatus(reply, status);
                     return commandResult;
                 }
                 if (commandResult != 0) {
@@ -433,10 +439,7 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
     try {
         TicketHandle request;
         TicketHandle reply;
-        result = request.create(kJobTicketType);
-        if (result == 0) {
-            result = reply.create(kJobTicketType);
-        }
+        result = createRequestAndReply(request, reply);
         if (result == 0) {
             result = setUInt32(request.get(), "SendDataSize", *ioLength);
         }
@@ -452,20 +455,14 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
         if (result == 0) {
             result = VOK_LibAccessorRunCommand(job->accessor, 14, request.get(), reply.get());
             if (result == 0) {
-                std::int32_t code = 0;
-                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
-                    status = code;
-                }
+                readStatus(reply.get(), status);
                 std::uint32_t taken = 0;
                 result = getUInt32(reply.get(), "SendDataSize", taken);
                 if (result == 0) {
                     accepted = taken;
                 }
             } else if (result == kPrinterError) {
-                std::int32_t code = 0;
-                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
-                    status = code;
-                }
+                readStatus(reply.get(), status);
             }
         }
     } catch (...) {
@@ -513,10 +510,7 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
     try {
         TicketHandle request;
         TicketHandle reply;
-        result = request.create(kJobTicketType);
-        if (result == 0) {
-            result = reply.create(kJobTicketType);
-        }
+        result = createRequestAndReply(request, reply);
         if (result == 0) {
             result = setBoolean(request.get(), "abortFlag", abortJob);
         }
@@ -526,10 +520,7 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
         if (result == 0) {
             result = VOK_LibAccessorRunCommand(job->accessor, 16, request.get(), reply.get());
             if (result == kPrinterError) {
-                std::int32_t code = 0;
-                if (getSInt32(reply.get(), "StatusCode", code) == 0) {
-                    status = code;
-                }
+                readStatus(reply.get(), status);
             }
         }
     } catch (...) {
@@ -593,10 +584,7 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
     try {
         TicketHandle request;
         TicketHandle reply;
-        result = request.create(kJobTicketType);
-        if (result == 0) {
-            result = reply.create(kJobTicketType);
-        }
+        result = createRequestAndReply(request, reply);
         if (result == 0) {
             result = setUInt32(request.get(), "SendDataSize", *ioLength);
         }
