@@ -548,6 +548,9 @@ void MainController::startUpdating() {
     if (updateViewCon_ && updateViewCon_->isRunning())
         return;
     isCanAppTerminate_ = false;
+    // The update's status steps are written into the selected printer; a context menu on another
+    // row moves only the table's selection, so the printer updated becomes the selected one here.
+    selectedPrinterInfo_ = record;
     updateViewCon_ = std::make_unique<UpdateViewController>();
     updateViewCon_->setDelegate(this);
     updateViewCon_->setBaseWindow(oPrinterListWindow_);

@@ -526,6 +526,29 @@ void MainWindowTest::contextMenuAndKeys() {
     QCoreApplication::processEvents();
     QVERIFY(!menu->isVisible());
     QCOMPARE(mc_->selectedRow(), -1);
+
+    // An update started from the context menu of another row reports its status into the
+    // printer it updates, not into the one clicked before.
+    selectRow(beta);
+    const int gamma = rowOf("gamma");
+    const PrinterInfoPtr betaRecord = mc_->printerInfoArray().at(beta);
+    const PrinterInfoPtr gammaRecord = mc_->printerInfoArray().at(gamma);
+    const QRect gammaCell = table()->visualRect(table()->model()->index(gamma, 1));
+    QContextMenuEvent onGamma(QContextMenuEvent::Mouse, gammaCell.center(),
+                              table()->viewport()->mapToGlobal(gammaCell.center()));
+    QApplication::sendEvent(table()->viewport(), &onGamma);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().value(0)->isEnabled());
+    ModalAnswerer decline(panelButton("oHistoryWindow", "oUpdateCancelBtn"));
+    const int before = updateEnds_;
+    menu->actions().value(0)->trigger();
+    menu->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 20000);
+    QVERIFY(decline.answered());
+    QCOMPARE(betaRecord->statusType(), 0x2u);
+    QCOMPARE(betaRecord->statusTypeStr(), text("WID133"));
+    QCOMPARE(gammaRecord->statusType() & 0x382u, 0u);
+    QVERIFY(mc_->isCanAppTerminate());
     selectRow(alpha);
 }
 
