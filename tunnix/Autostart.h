@@ -12,7 +12,7 @@ public:
     // The entry's file name for a program path ("<basename>.desktop", unsafe characters as "_");
     // empty when the path has no usable file name.
     static std::string entryFileName(const std::string &programPath);
-    // The Exec value: the path quoted as the Desktop Entry Specification asks.
+    // The Exec value: the path quoted as the freedesktop Desktop Entry format asks.
     static std::string quoteExec(const std::string &programPath);
     // Writes the entry; hidden entries carry Hidden=true. kBadArgument for a path that is not
     // absolute or holds control characters; kAutostartNotWritten when the file cannot be written.
