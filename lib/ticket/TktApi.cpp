@@ -77,6 +77,21 @@ VOK_Status readText(VOK_PMTicketRef ticket, VOK_ValueRef key, ValuePtr &text) {
     return asString(v) ? kNoErr : kTicketFailed;
 }
 
+// An option's text turned into a value by convert; the default, and 0, when there is none.
+template <typename T, typename Convert>
+VOK_Boolean readOption(VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T defaultValue,
+                       Convert convert) {
+    if (!ticket || !key || !value)
+        return 0;
+    ValuePtr text;
+    if (readText(ticket, key, text) != kNoErr) {
+        *value = defaultValue;
+        return 0;
+    }
+    *value = convert(asString(text.get())->view());
+    return 1;
+}
+
 } // namespace
 
 extern "C" {
@@ -170,41 +185,19 @@ VOK_Status VOK_Tkt_GetCStringWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef
 
 VOK_Boolean VOK_Tkt_CUPSOptGetDouble(VOK_PMTicketRef ticket, VOK_ValueRef key, double *value,
                                      double defaultValue) {
-    if (!ticket || !key || !value)
-        return 0;
-    ValuePtr text;
-    if (readText(ticket, key, text) != kNoErr) {
-        *value = defaultValue;
-        return 0;
-    }
-    *value = doubleValueOf(asString(text.get())->view());
-    return 1;
+    return readOption(ticket, key, value, defaultValue, doubleValueOf);
 }
 
 VOK_Boolean VOK_Tkt_CUPSOptGetSInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
                                      int32_t defaultValue) {
-    if (!ticket || !key || !value)
-        return 0;
-    ValuePtr text;
-    if (readText(ticket, key, text) != kNoErr) {
-        *value = defaultValue;
-        return 0;
-    }
-    *value = intValueOf(asString(text.get())->view());
-    return 1;
+    return readOption(ticket, key, value, defaultValue, intValueOf);
 }
 
 VOK_Boolean VOK_Tkt_CUPSOptGetBoolean(VOK_PMTicketRef ticket, VOK_ValueRef key, VOK_Boolean *value,
                                       VOK_Boolean defaultValue) {
-    if (!ticket || !key || !value)
-        return 0;
-    ValuePtr text;
-    if (readText(ticket, key, text) != kNoErr) {
-        *value = defaultValue;
-        return 0;
-    }
-    *value = equalsIgnoringCase(asString(text.get())->view(), "true") ? 1 : 0;
-    return 1;
+    return readOption(ticket, key, value, defaultValue, [](std::string_view text) -> VOK_Boolean {
+        return equalsIgnoringCase(text, "true") ? 1 : 0;
+    });
 }
 
 VOK_Boolean VOK_Tkt_CUPSOptGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef key,
