@@ -1,6 +1,8 @@
 // The pauses, the free-space reading and the first-launch flag behind the test-only seam.
 #include "manager/QuentaManagerTestHooks.h"
 
+#include "manager/QuentaManager.h"
+
 #include <QDir>
 #include <QStorageInfo>
 
@@ -9,8 +11,11 @@
 namespace quenta {
 
 namespace {
-std::atomic<int64_t> g_searchPauseMs{10000};
-std::atomic<int64_t> g_downloadPollMs{1000};
+// The product's pause is the manager's own constant, so that the two cannot drift apart.
+constexpr int64_t kProductSearchPauseMs = int64_t(QuentaManager::SLEEPSEC) * 1000;
+constexpr int64_t kProductDownloadPollMs = 1000;
+std::atomic<int64_t> g_searchPauseMs{kProductSearchPauseMs};
+std::atomic<int64_t> g_downloadPollMs{kProductDownloadPollMs};
 std::mutex g_readerLock;
 std::function<std::optional<uint64_t>()> g_freeSpaceReader;
 } // namespace
@@ -35,8 +40,8 @@ void QuentaManagerTestHooks::resetFirstLaunch() {
 }
 
 void QuentaManagerTestHooks::reset() {
-    setSearchPause(std::chrono::seconds(10));
-    setDownloadPollInterval(std::chrono::seconds(1));
+    setSearchPause(std::chrono::milliseconds(kProductSearchPauseMs));
+    setDownloadPollInterval(std::chrono::milliseconds(kProductDownloadPollMs));
     setFreeSpaceReader({});
     resetFirstLaunch();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "FakeIOS.h"
@@ -16,6 +17,7 @@
 #include "firmware/FirmAnalyzer.h"
 #include "manager/QuentaManager.h"
 #include "manager/QuentaManagerTestHooks.h"
+#include "platform/NotificationCenter.h"
 #include "printers/IOSWrapControllerTestHooks.h"
 
 using namespace std::chrono_literals;
@@ -346,6 +348,31 @@ TEST_F(ManagerTest, JobProgressIndexFollowsTheFileSize) {
     } cases[] = {{200, 0}, {134, 33}, {100, 50}, {1, 99}, {0, 100}};
     for (const auto &c : cases)
         EXPECT_EQ(manager_->JobProgressIndex(c.remaining), c.percent) << c.remaining;
+}
+
+TEST_F(ManagerTest, ProgressStepWithoutAddressRecordsPostsZero) {
+    // No search has counted any address record yet: the step must not divide by zero.
+    NotificationRecorder recorder;
+    NotificationCenter::defaultCenter().post(SearchDidInfoNotification);
+    NotificationCenter::defaultCenter().post(SearchDidInfoNotification);
+    const auto infos = recorder.userInfos(SearchPrintersNotification);
+    ASSERT_EQ(infos.size(), 2u);
+    for (const auto &info : infos) {
+        ASSERT_TRUE(info.contains(SearchProgressIndexKey));
+        const double value = info.value(SearchProgressIndexKey).toDouble();
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_EQ(value, 0.0);
+    }
+}
+
+TEST(ManagerPauseTest, ProductPausesFollowTheManagersConstants) {
+    QuentaManagerTestHooks::setSearchPause(1ms);
+    QuentaManagerTestHooks::setDownloadPollInterval(1ms);
+    QuentaManagerTestHooks::reset();
+    EXPECT_EQ(QuentaManager::TRYCOUNT, 2);
+    EXPECT_EQ(QuentaManager::SLEEPSEC, 10);
+    EXPECT_EQ(QuentaManagerClock::searchPause(), std::chrono::seconds(QuentaManager::SLEEPSEC));
+    EXPECT_EQ(QuentaManagerClock::downloadPollInterval(), 1s);
 }
 
 TEST_F(ManagerTest, DowngradeCandidatesAreOnePerFileAndMarked) {
