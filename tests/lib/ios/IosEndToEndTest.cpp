@@ -72,6 +72,27 @@ protected:
         return made;
     }
 
+    // An admin connection to the configured printer, with an empty request and reply ticket.
+    struct AdminSession {
+        IOSPrinterAddress *printer = nullptr;
+        IOSConnection *connection = nullptr;
+        IOSTicketRef request = nullptr;
+        IOSTicketRef reply = nullptr;
+    };
+    void openAdmin(AdminSession &admin) {
+        admin.printer = address();
+        ASSERT_NE(admin.printer, nullptr);
+        ASSERT_EQ(IOS_AdminOpen(&admin.connection, admin.printer, nullptr), 0);
+        ASSERT_EQ(IOS_TicketCreate(&admin.request), 0);
+        ASSERT_EQ(IOS_TicketCreate(&admin.reply), 0);
+    }
+    void closeAdmin(AdminSession &admin) {
+        IOS_TicketDispose(admin.reply);
+        IOS_TicketDispose(admin.request);
+        EXPECT_EQ(IOS_AdminClose(admin.connection), 0);
+        IOS_PrinterAddressDispose(admin.printer);
+    }
+
     // Children other than the printer: accessors that are still running or not yet reaped.
     std::vector<pid_t> accessors() const {
         std::vector<pid_t> pids;
@@ -148,16 +169,11 @@ TEST_F(EndToEnd, AdminInfoAnswersEveryMappedKey) {
     options.version = "2.05";
     options.reasons = {"toner-low-warning"};
     startPrinter(options);
-    IOSPrinterAddress *printer = address();
-    ASSERT_NE(printer, nullptr);
-    EXPECT_STREQ(printer->iomName, "VOK_LPR");
-    IOSConnection *connection = nullptr;
-    ASSERT_EQ(IOS_AdminOpen(&connection, printer, nullptr), 0);
-
-    IOSTicketRef request = nullptr;
-    IOSTicketRef reply = nullptr;
-    ASSERT_EQ(IOS_TicketCreate(&request), 0);
-    ASSERT_EQ(IOS_TicketCreate(&reply), 0);
+    AdminSession admin;
+    ASSERT_NO_FATAL_FAILURE(openAdmin(admin));
+    EXPECT_STREQ(admin.printer->iomName, "VOK_LPR");
+    IOSTicketRef request = admin.request;
+    IOSTicketRef reply = admin.reply;
     const struct {
         const char *key;
         int32_t type;
@@ -179,7 +195,7 @@ TEST_F(EndToEnd, AdminInfoAnswersEveryMappedKey) {
     for (const auto &ask : asks) {
         ASSERT_EQ(IOS_TicketSetAttribute(request, ask.key, ask.type), 0) << ask.key;
     }
-    ASSERT_EQ(IOS_AdminGetInfo(connection, request, reply), 0);
+    ASSERT_EQ(IOS_AdminGetInfo(admin.connection, request, reply), 0);
 
     char text[256];
     EXPECT_EQ(IOS_TicketGetCString(reply, "ostrel.ComponentModel", text, sizeof text), 0);
@@ -217,10 +233,7 @@ TEST_F(EndToEnd, AdminInfoAnswersEveryMappedKey) {
         EXPECT_EQ(IOS_TicketGetData(reply, t.bytes, text, &size), 0) << t.bytes;
         EXPECT_EQ(std::string(text, static_cast<std::size_t>(size)), t.value);
     }
-    IOS_TicketDispose(reply);
-    IOS_TicketDispose(request);
-    EXPECT_EQ(IOS_AdminClose(connection), 0);
-    IOS_PrinterAddressDispose(printer);
+    closeAdmin(admin);
     EXPECT_EQ(accessorCount(), 0);
 }
 
@@ -228,23 +241,16 @@ TEST_F(EndToEnd, AttributeThePrinterCannotAnswerIsMissing) {
     PrinterSimOptions options;
     options.extraArgs = {"--location", "Hall 2"};
     startPrinter(options);
-    IOSPrinterAddress *printer = address();
-    ASSERT_NE(printer, nullptr);
-    IOSConnection *connection = nullptr;
-    ASSERT_EQ(IOS_AdminOpen(&connection, printer, nullptr), 0);
-    IOSTicketRef request = nullptr;
-    IOSTicketRef reply = nullptr;
-    ASSERT_EQ(IOS_TicketCreate(&request), 0);
-    ASSERT_EQ(IOS_TicketCreate(&reply), 0);
+    AdminSession admin;
+    ASSERT_NO_FATAL_FAILURE(openAdmin(admin));
+    IOSTicketRef request = admin.request;
+    IOSTicketRef reply = admin.reply;
     ASSERT_EQ(IOS_TicketSetAttribute(request, "ostrel.XelpGetUpdateAvailableState", 2), 0);
-    ASSERT_EQ(IOS_AdminGetInfo(connection, request, reply), 0);
+    ASSERT_EQ(IOS_AdminGetInfo(admin.connection, request, reply), 0);
     int32_t value = 77;
     EXPECT_EQ(IOS_TicketGetSInt32(reply, "ostrel.XelpGetUpdateAvailableState", &value), -9589);
     EXPECT_EQ(value, 77);
-    IOS_TicketDispose(reply);
-    IOS_TicketDispose(request);
-    EXPECT_EQ(IOS_AdminClose(connection), 0);
-    IOS_PrinterAddressDispose(printer);
+    closeAdmin(admin);
 }
 
 TEST_F(EndToEnd, JobOf64MiBArrivesIdentical) {
