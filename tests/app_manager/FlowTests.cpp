@@ -454,17 +454,18 @@ TEST(FlowTextsTest, OutcomeAlertFollowsTheFirstMatchingRow) {
         uint32_t status;
         std::optional<QString> message;
         QString explanation;
+        FlowPrompter::AlertStyle style = FlowPrompter::AlertStyle::Informational;
     } cases[] = {
         {true, 0x80, text("WID186"), text("WID188") + "\n\n" + text("WID216")},
-        {false, 0x410, text("WID196"), text("WID197")},
+        {false, 0x410, text("WID196"), text("WID197"), FlowPrompter::AlertStyle::Critical},
         {false, 0x120, QString(), QStringLiteral("Translating")},
         {false, 0x40, QString(), QStringLiteral("Completed to translate")},
-        {false, 0x80, text("WID190"), text("WID191")},
+        {false, 0x80, text("WID190"), text("WID191"), FlowPrompter::AlertStyle::Critical},
         {false, 0x100, text("WID186"), text("WID116")},
-        {false, 0x200, text("WID182"), text("WID183")},
+        {false, 0x200, text("WID182"), text("WID183"), FlowPrompter::AlertStyle::Critical},
         {false, 0x6, text("WID133"), text("WID116")},
         {false, 0x4, text("WID192"), text("WID193")},
-        {false, 0x10, text("WID196"), text("WID197")},
+        {false, 0x10, text("WID196"), text("WID197"), FlowPrompter::AlertStyle::Critical},
         {false, 0x8, text("WID128"), text("WID194") + "\n" + text("WID195")},
         {false, 0x1, std::nullopt, QString()},
         {false, 0x0, std::nullopt, QString()},
@@ -478,6 +479,7 @@ TEST(FlowTextsTest, OutcomeAlertFollowsTheFirstMatchingRow) {
         EXPECT_EQ(alert->message, *c.message) << std::hex << c.status;
         EXPECT_EQ(alert->informativeText, c.explanation) << std::hex << c.status;
         EXPECT_EQ(alert->buttonTitle, text("WID143"));
+        EXPECT_EQ(int(alert->style), int(c.style)) << std::hex << c.status;
     }
     EXPECT_FALSE(FlowTexts::updateOutcomeAlert({}).has_value());
 }
