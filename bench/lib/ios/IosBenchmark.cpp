@@ -99,8 +99,8 @@ void BM_SpawnTrue(benchmark::State &state) {
 }
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_IOMListCreate(benchmark::State &state) {
-    shared();
+// One module list made and thrown away per iteration, through whichever accessor is set.
+void runIOMListCreate(benchmark::State &state) {
     for (auto _ : state) {
         IOSIOMListRef list = nullptr;
         if (IOS_IOMListCreate(&list) != 0) {
@@ -110,20 +110,18 @@ void BM_IOMListCreate(benchmark::State &state) {
         IOS_IOMListDispose(list);
     }
 }
+
+void BM_IOMListCreate(benchmark::State &state) {
+    shared();
+    runIOMListCreate(state);
+}
 BENCHMARK(BM_IOMListCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same call against an accessor that only answers: the library's share of a one-shot call.
 void BM_IOMListCreateMinimalAccessor(benchmark::State &state) {
     shared();
     setenv("BRIVO_TUNNIX_PATH", MINIMAL_ACCESSOR_PATH, 1);
-    for (auto _ : state) {
-        IOSIOMListRef list = nullptr;
-        if (IOS_IOMListCreate(&list) != 0) {
-            state.SkipWithError("IOS_IOMListCreate failed");
-            break;
-        }
-        IOS_IOMListDispose(list);
-    }
+    runIOMListCreate(state);
     setenv("BRIVO_TUNNIX_PATH", tunnixPath(), 1);
 }
 BENCHMARK(BM_IOMListCreateMinimalAccessor)->Unit(benchmark::kMillisecond)->UseRealTime();
