@@ -22,6 +22,16 @@ const char *userName() {
     return user != nullptr && *user != '\0' ? user : "tunnix";
 }
 
+// A request for the printer at uri, from this user.
+ipp_t *newRequest(ipp_op_t operation, const std::string &uri) {
+    ipp_t *request = cups().ippNewRequest(operation);
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                        uri.c_str());
+    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        userName());
+    return request;
+}
+
 } // namespace
 
 int ippTimeoutSeconds() {
@@ -82,20 +92,27 @@ Status IppClient::connect(const IppTarget &target, http_t *&http) {
     return kOk;
 }
 
-Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &attributes) {
-    const auto target = parseIppUri(uri);
+namespace {
+
+// The printer at an ipp:// or ipps:// URI, connected (kBadArgument for any other URI).
+Status connectTo(const std::string &uri, std::optional<IppTarget> &target, http_t *&http) {
+    http = nullptr;
+    target = parseIppUri(uri);
     if (!target) {
         return kBadArgument;
     }
+    return IppClient::connect(*target, http);
+}
+
+} // namespace
+
+Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &attributes) {
+    std::optional<IppTarget> target;
     http_t *http = nullptr;
-    if (Status s = connect(*target, http); s != kOk) {
+    if (Status s = connectTo(uri, target, http); s != kOk) {
         return s;
     }
-    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                        uri.c_str());
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                        userName());
+    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
     const auto &names = requestedIppAttributes();
     cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                          static_cast<int>(names.size()), nullptr, names.data());
@@ -117,11 +134,7 @@ namespace {
 // other members (contact-uri, contact-vcard) are copied from what the printer has now.
 ipp_t *contactWithName(http_t *http, const IppTarget &target, const std::string &name) {
     ipp_t *contact = cups().ippNew();
-    ipp_t *request = cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                        target.uri.c_str());
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                        userName());
+    ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, target.uri);
     cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                         nullptr, "printer-contact-col");
     ipp_t *response = cups().cupsDoRequest(http, request, target.resource.c_str());
@@ -164,21 +177,14 @@ bool setTextsAccepted(ipp_t *response) {
 }
 
 Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &texts) {
-    const auto target = parseIppUri(uri);
-    if (!target) {
-        return kBadArgument;
-    }
+    std::optional<IppTarget> target;
     http_t *http = nullptr;
-    if (Status s = connect(*target, http); s != kOk) {
+    if (Status s = connectTo(uri, target, http); s != kOk) {
         return s;
     }
     ipp_t *contact =
         texts.managerName ? contactWithName(http, *target, *texts.managerName) : nullptr;
-    ipp_t *request = cups().ippNewRequest(IPP_OP_SET_PRINTER_ATTRIBUTES);
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                        uri.c_str());
-    cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                        userName());
+    ipp_t *request = newRequest(IPP_OP_SET_PRINTER_ATTRIBUTES, uri);
     if (texts.deviceName) {
         cups().ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr,
                             texts.deviceName->c_str());
