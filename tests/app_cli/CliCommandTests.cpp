@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "FakeIOS.h"
@@ -241,7 +242,8 @@ struct ExitCase {
     QStringList rules;
     int exitCode;
     const char *errorPart;
-    int jobs; // jobs that reached the updatable printer
+    int jobs;                      // jobs that reached the updatable printer
+    const char *failing = nullptr; // a job operation of the updatable printer that fails
 };
 
 class CliExitTest : public CliCommandTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -251,6 +253,8 @@ TEST_P(CliExitTest, EndsWithItsCodeAndNamesWhatHappened) {
     const int alpha = addPrinter("QX-100", 1, 0, "alpha");
     addPrinter("QX-200", 2, 0, "beta");
     serve(c.catalogSize, c.rules);
+    if (c.failing)
+        FakeIOS_SetFailure(alpha, c.failing, -1, 0, std::strcmp(c.failing, "JobSend") == 0, -1);
     const CliResult result = run(c.arguments, c.input);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.errorPart)))
@@ -304,6 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "404",
                  0},
+        // A job that cannot be opened, or that breaks off while sending, is a failed update.
+        ExitCase{"OpenFails",
+                 {"update", "alpha", "--yes", "--json"},
+                 {},
+                 -1,
+                 {},
+                 1,
+                 "The firmware update failed.",
+                 0,
+                 "JobOpen"},
+        ExitCase{"SendFails",
+                 {"update", "alpha", "--yes", "--json"},
+                 {},
+                 -1,
+                 {},
+                 1,
+                 "The firmware update failed.",
+                 1,
+                 "JobSend"},
         ExitCase{"CatalogNotFound",
                  {"search", "--json"},
                  {},
