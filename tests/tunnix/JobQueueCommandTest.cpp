@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "JobCommands.h"
 #include "PrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
@@ -15,6 +16,8 @@ namespace {
 
 using quenta::test::PrinterFixture;
 using quenta::test::PrinterSimOptions;
+using test::closeJob;
+using test::expectFailedJobEnds;
 using test::TunnixProcess;
 
 constexpr std::size_t kChunk = 32768;
@@ -55,16 +58,6 @@ protected:
         return reply.ok ? reply.status : -12345;
     }
 
-    static std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &context,
-                                 bool abort, std::int64_t &statusCode) {
-        Ticket request = Ticket::create();
-        request.setBoolean("abortFlag", abort);
-        request.setData("iosContext", context);
-        const auto reply = t.call(16, &request);
-        statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
-        return reply.ok ? reply.status : -12345;
-    }
-
     test::TempHome home;
 };
 
@@ -94,15 +87,8 @@ TEST_F(JobQueueCommandTest, FailureAfterTheLastAnsweredChunkComesWithTheClose) {
         }
         std::int64_t code = 0;
         EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState) << c.mode;
-        if (c.code >= 0) {
-            EXPECT_EQ(code, c.code) << c.mode;
-        } else {
-            EXPECT_GE(code, 0x0400) << c.mode;
-        }
         // The failed job stays open until aborted.
-        EXPECT_EQ(closeJob(t, context, true, code), 0) << c.mode;
-        EXPECT_EQ(closeJob(t, context, true, code), kBadArgument) << c.mode;
-        EXPECT_TRUE(printer.completedJobs().empty()) << c.mode;
+        expectFailedJobEnds(t, context, code, c.code, printer, c.mode);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "JobCommands.h"
 #include "PrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
@@ -23,6 +24,8 @@ namespace {
 
 using quenta::test::PrinterFixture;
 using quenta::test::PrinterSimOptions;
+using test::closeJob;
+using test::expectFailedJobEnds;
 using test::TunnixProcess;
 
 std::vector<std::uint8_t> bytesOf(const std::string &s) {
@@ -622,16 +625,6 @@ protected:
         accepted = reply.ticket ? reply.ticket.getNumber("SendDataSize").value_or(-1) : -1;
         return reply.ok ? reply.status : -12345;
     }
-
-    static std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &context,
-                                 bool abort, std::int64_t &statusCode) {
-        Ticket request = Ticket::create();
-        request.setBoolean("abortFlag", abort);
-        request.setData("iosContext", context);
-        const auto reply = t.call(16, &request);
-        statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
-        return reply.ok ? reply.status : -12345;
-    }
 };
 
 TEST_F(JobTest, ChunksArriveIdentical) {
@@ -712,10 +705,7 @@ TEST_F(JobTest, RefusedJobIsReportedAndAbortEndsIt) {
     std::int64_t accepted = 0;
     EXPECT_EQ(send(t, context, "refused", true, accepted), kCommunicationFailed);
     EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState);
-    EXPECT_EQ(code, 0x0506); // server-error-not-accepting-jobs
-    EXPECT_EQ(closeJob(t, context, true, code), 0);
-    EXPECT_EQ(closeJob(t, context, true, code), kBadArgument);
-    EXPECT_TRUE(printer.completedJobs().empty());
+    expectFailedJobEnds(t, context, code, 0x0506, printer); // server-error-not-accepting-jobs
 }
 
 TEST_F(JobTest, PrinterFailingInTheMiddleOfAJob) {
@@ -747,15 +737,8 @@ TEST_F(JobTest, PrinterFailingInTheMiddleOfAJob) {
         }
         EXPECT_EQ(sendStatus, kCommunicationFailed) << c.mode;
         EXPECT_EQ(closeJob(t, context, false, code), c.closeStatus) << c.mode;
-        if (c.closeCode >= 0) {
-            EXPECT_EQ(code, c.closeCode) << c.mode;
-        } else {
-            EXPECT_GE(code, 0x0400) << c.mode;
-        }
         // An aborting close always ends the job.
-        EXPECT_EQ(closeJob(t, context, true, code), 0) << c.mode;
-        EXPECT_EQ(closeJob(t, context, true, code), kBadArgument) << c.mode;
-        EXPECT_TRUE(printer.completedJobs().empty()) << c.mode;
+        expectFailedJobEnds(t, context, code, c.closeCode, printer, c.mode);
     }
 }
 
