@@ -92,38 +92,52 @@ VOK_Boolean readOption(VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T def
     return 1;
 }
 
+// An access-layer reader with the default in place of a missing or unreadable entry: 1 when
+// the entry was read, 0 otherwise.
+template <typename T>
+int32_t readOrDefault(VOK_Status (*get)(VOK_PMTicketRef, uint32_t, uint32_t, VOK_ValueRef, T *),
+                      VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T defaultValue) {
+    if (!value)
+        return 0;
+    if (get(ticket, 0, 0, key, value) == kNoErr)
+        return 1;
+    *value = defaultValue;
+    return 0;
+}
+
+// The same with the default also stored in the ticket; a caller without an out argument still
+// has the key read first, so a value already in the ticket is never replaced by the default.
+template <typename T>
+VOK_Status
+readOrStoreDefault(VOK_Status (*get)(VOK_PMTicketRef, uint32_t, uint32_t, VOK_ValueRef, T *),
+                   VOK_Status (*set)(VOK_PMTicketRef, VOK_ValueRef, VOK_ValueRef, T, VOK_Boolean),
+                   VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T defaultValue,
+                   VOK_ValueRef clientID) {
+    T read = 0;
+    if (get(ticket, 0, 0, key, value ? value : &read) == kNoErr)
+        return kNoErr;
+    if (value)
+        *value = defaultValue;
+    return set(ticket, clientID, key, defaultValue, 0);
+}
+
 } // namespace
 
 extern "C" {
 
 int32_t VOK_Tkt_GetBoolean(VOK_PMTicketRef ticket, VOK_ValueRef key, VOK_Boolean *value,
                            VOK_Boolean defaultValue) {
-    if (!value)
-        return 0;
-    if (VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value) == kNoErr)
-        return 1;
-    *value = defaultValue;
-    return 0;
+    return readOrDefault(&VOK_Utl_PMTicketGetBoolean, ticket, key, value, defaultValue);
 }
 
 int32_t VOK_Tkt_GetSInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
                           int32_t defaultValue) {
-    if (!value)
-        return 0;
-    if (VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value) == kNoErr)
-        return 1;
-    *value = defaultValue;
-    return 0;
+    return readOrDefault(&VOK_Utl_PMTicketGetSInt32, ticket, key, value, defaultValue);
 }
 
 int32_t VOK_Tkt_GetUInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t *value,
                           uint32_t defaultValue) {
-    if (!value)
-        return 0;
-    if (VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value) == kNoErr)
-        return 1;
-    *value = defaultValue;
-    return 0;
+    return readOrDefault(&VOK_Utl_PMTicketGetUInt32, ticket, key, value, defaultValue);
 }
 
 int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t bufferSize,
@@ -135,38 +149,25 @@ int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t bu
     return 0;
 }
 
-// The stored defaults: a caller without an out argument still has the key read first, so a
-// value already in the ticket is never replaced by the default.
+// The stored defaults (see readOrStoreDefault).
 VOK_Status VOK_Tkt_GetBooleanWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                             VOK_Boolean *value, VOK_Boolean defaultValue,
                                             VOK_ValueRef clientID) {
-    VOK_Boolean read = 0;
-    if (VOK_Utl_PMTicketGetBoolean(ticket, 0, 0, key, value ? value : &read) == kNoErr)
-        return kNoErr;
-    if (value)
-        *value = defaultValue;
-    return VOK_Utl_PMTicketSetBoolean(ticket, clientID, key, defaultValue, 0);
+    return readOrStoreDefault(&VOK_Utl_PMTicketGetBoolean, &VOK_Utl_PMTicketSetBoolean, ticket, key,
+                              value, defaultValue, clientID);
 }
 
 VOK_Status VOK_Tkt_GetSInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key, int32_t *value,
                                            int32_t defaultValue, VOK_ValueRef clientID) {
-    int32_t read = 0;
-    if (VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value ? value : &read) == kNoErr)
-        return kNoErr;
-    if (value)
-        *value = defaultValue;
-    return VOK_Utl_PMTicketSetSInt32(ticket, clientID, key, defaultValue, 0);
+    return readOrStoreDefault(&VOK_Utl_PMTicketGetSInt32, &VOK_Utl_PMTicketSetSInt32, ticket, key,
+                              value, defaultValue, clientID);
 }
 
 VOK_Status VOK_Tkt_GetUInt32WithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                            uint32_t *value, uint32_t defaultValue,
                                            VOK_ValueRef clientID) {
-    uint32_t read = 0;
-    if (VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, key, value ? value : &read) == kNoErr)
-        return kNoErr;
-    if (value)
-        *value = defaultValue;
-    return VOK_Utl_PMTicketSetUInt32(ticket, clientID, key, defaultValue, 0);
+    return readOrStoreDefault(&VOK_Utl_PMTicketGetUInt32, &VOK_Utl_PMTicketSetUInt32, ticket, key,
+                              value, defaultValue, clientID);
 }
 
 VOK_Status VOK_Tkt_GetCStringWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef key,
