@@ -148,7 +148,7 @@ void QuentaCli::onInterrupt() {
         searchFlow_->cancelDownload();
         return;
     }
-    if (manager_ && manager_->isSearching() && searchFlow_) {
+    if (searchFlow_ && searchFlow_->isSearchRunning()) {
         if (!searchFlow_->isCancel())
             searchFlow_->cancelSearching();
         return;

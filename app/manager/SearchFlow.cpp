@@ -95,9 +95,11 @@ SearchFlow::~SearchFlow() {
     if (download_)
         download_->cancel();
     if (searchOpQueue_) {
-        // A running search is cancelled so that the wait is short; events keep being delivered
-        // meanwhile, so a worker waiting for the main thread is let go.
-        if (quentaMgr_.isSearching())
+        // A queued or running search is cancelled so that the wait is short (a search that has
+        // not reached its searching state yet would otherwise sit through the whole pause);
+        // events keep being delivered meanwhile, so a worker waiting for the main thread is let
+        // go.
+        if (searchRunning_->load())
             quentaMgr_.setCancelSearching(true);
         searchOpQueue_->waitUntilAllOperationsAreFinished();
         searchOpQueue_.reset();
@@ -134,8 +136,14 @@ void SearchFlow::queueSearch() {
     QPointer<SearchFlow> self(this);
     QuentaManager *manager = &quentaMgr_;
     const auto alive = alive_;
-    searchOpQueue_->addOperation([self, manager, alive] {
+    const auto running = searchRunning_;
+    running->store(true);
+    searchOpQueue_->addOperation([self, manager, alive, running] {
         manager->searchPrinters();
+        // A cancel that came too late for the search (or one that ended at the firmware list,
+        // which leaves the cancel flag as it was) must not cut the next search short.
+        running->store(false);
+        manager->setCancelSearching(false);
         onMainThread(
             alive,
             [self] {
@@ -215,7 +223,7 @@ void SearchFlow::downloadFailed(const QString &reason) {
 }
 
 void SearchFlow::cancelSearching() {
-    if (!quentaMgr_.isSearching() && !searchOpQueue_)
+    if (!searchRunning_->load())
         return;
     quentaMgr_.setCancelSearching(true);
     progressIndforSearching_ = 0.0;

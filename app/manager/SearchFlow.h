@@ -55,6 +55,8 @@ public:
 
     bool isCancel() const { return isCancel_.load(); }
     bool isDownloading() const;
+    // Whether the manager's search of this flow has been queued and has not returned yet.
+    bool isSearchRunning() const { return searchRunning_->load(); }
     double progress() const { return progressIndforSearching_; }
     // The error code of the last catalog error, 0 without one.
     int xmlErrorCode() const { return xmlErrorCode_; }
@@ -82,6 +84,8 @@ private:
     FlowPrompter &prompter_;
     // False once the flow is being destroyed; shared with the calls it forwards.
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+    // Shared with the worker, which clears it when the manager's search returns.
+    std::shared_ptr<std::atomic<bool>> searchRunning_ = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<OperationQueue> searchOpQueue_;
     std::unique_ptr<FlowDownload> download_;
     QString catalogURL_;

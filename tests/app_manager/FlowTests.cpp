@@ -271,6 +271,35 @@ TEST_F(FlowTest, FlowDestroyedDuringItsSearchEndsIt) {
     EXPECT_EQ(prompter_.events.size(), seen);
 }
 
+TEST_F(FlowTest, CancelOutsideTheSearchDoesNotCutTheNextOneShort) {
+    addPrinter(kModel, 1, 0, "older");
+    const QString chosen = site_.filePath(QStringLiteral("chosen.jdl"));
+    ASSERT_GT(writeFirmware(chosen, {kModel}, 1, 10), 0);
+    manager_->setFirmPath(chosen);
+    manager_->setFirmLocationType(0);
+
+    // Destroyed at once, before its worker may have reached the searching state: the search is
+    // still cancelled instead of sitting through the whole pause.
+    QuentaManagerTestHooks::setSearchPause(20s);
+    auto flow = std::make_unique<SearchFlow>(*manager_, prompter_);
+    flow->startSearching(true);
+    QElapsedTimer timer;
+    timer.start();
+    flow.reset();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_FALSE(manager_->isSearching());
+
+    // A cancel given after a search has ended is not kept for the next search.
+    QuentaManagerTestHooks::setSearchPause(20ms);
+    ASSERT_EQ(runSearch(0), SearchFlow::Outcome::Completed);
+    EXPECT_EQ(manager_->PrinterInfoArray().size(), 1);
+    EXPECT_FALSE(searchFlow_->isSearchRunning());
+    searchFlow_->cancelSearching();
+    EXPECT_FALSE(searchFlow_->isCancel());
+    ASSERT_EQ(runSearch(0), SearchFlow::Outcome::Completed);
+    EXPECT_EQ(manager_->PrinterInfoArray().size(), 1);
+}
+
 TEST_F(FlowTest, WebUpdateDownloadsAndSendsTheFileUnchanged) {
     const int printer = addPrinter(kModel, 1, 0, "older");
     serveCatalog();
