@@ -277,9 +277,6 @@ void UpdateFlow::cancelDownload() {
 }
 
 void UpdateFlow::downloadEndedBadly(bool cancelled, const QString &reason) {
-    // The error flag goes first: the worker reads it as soon as it sees the download ended.
-    quentaMgr_.setIsExistDownloadErr(true);
-    quentaMgr_.setIsDownloadFirm(false);
     if (cancelled) {
         downloadCancelled_ = true;
         prompter_.downloadEnded(FlowPrompter::FirmwareDownload,
@@ -288,8 +285,13 @@ void UpdateFlow::downloadEndedBadly(bool cancelled, const QString &reason) {
         downloadFailed_ = true;
         failureDetail_ = reason;
         prompter_.downloadEnded(FlowPrompter::FirmwareDownload, FlowPrompter::DownloadEnd::Failed);
+        // The worker ends the update as soon as the flags below are set, so they wait until the
+        // user has acknowledged the alert; otherwise the list refresh would run under it.
         prompter_.showAlert(FlowTexts::downloadFailureAlert(reason));
     }
+    // The error flag goes first: the worker reads it as soon as it sees the download ended.
+    quentaMgr_.setIsExistDownloadErr(true);
+    quentaMgr_.setIsDownloadFirm(false);
     prompter_.changeEnableInView(true);
 }
 

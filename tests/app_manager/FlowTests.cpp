@@ -355,6 +355,34 @@ TEST_F(FlowTest, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {
     EXPECT_EQ(prompter_.alerts.front().message, FlowTexts::downloadFailureAlert().message);
 }
 
+TEST_F(FlowTest, FailedFirmwareDownloadEndsTheUpdateOnlyAfterTheAlert) {
+    const int printer = addPrinter(kModel, 1, 0, "older");
+    serveCatalog(-1, {"--status", "/fw/*=404"});
+    ASSERT_EQ(runSearch(1), SearchFlow::Outcome::Completed);
+    // While the failure alert is up, the manager must still see a running download without error,
+    // so that its worker does not end the update underneath the alert.
+    std::vector<std::pair<bool, bool>> flagsAtAlert;
+    const QString failureMessage = FlowTexts::downloadFailureAlert().message;
+    prompter_.onAlert = [&](const FlowPrompter::Alert &alert) {
+        if (alert.message == failureMessage)
+            flagsAtAlert.emplace_back(manager_->isExistDownloadErr(), manager_->isDownloadFirm());
+    };
+    const UpdateFlow::Result result = runUpdate(printerOf(kModel));
+    prompter_.onAlert = nullptr;
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.statusType, 0x1u);
+    EXPECT_TRUE(result.downloadFailed);
+    EXPECT_EQ(FakeIOS_JobCount(printer), 0);
+    ASSERT_EQ(flagsAtAlert.size(), 1u);
+    EXPECT_FALSE(flagsAtAlert.front().first);
+    EXPECT_TRUE(flagsAtAlert.front().second);
+    EXPECT_TRUE(manager_->isExistDownloadErr());
+    EXPECT_FALSE(manager_->isDownloadFirm());
+    ASSERT_FALSE(prompter_.downloadEnds.empty());
+    EXPECT_EQ(prompter_.downloadEnds.back(), std::make_pair(int(FlowPrompter::FirmwareDownload),
+                                                            FlowPrompter::DownloadEnd::Failed));
+}
+
 TEST_F(FlowTest, KeptFileIsOfferedAndSentWithoutDownload) {
     const int printer = addPrinter(kModel, 1, 0, "older");
     serveCatalog();

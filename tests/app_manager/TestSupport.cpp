@@ -172,6 +172,8 @@ bool ScriptedPrompter::askUseExistingFile(const Question &question, const QStrin
 }
 
 void ScriptedPrompter::showAlert(const Alert &alert) {
+    if (onAlert)
+        onAlert(alert);
     alerts.push_back(alert);
     events << QStringLiteral("alert:%1").arg(alert.message);
 }

@@ -83,6 +83,8 @@ public:
     bool confirm = true;
     bool useExisting = true;
     std::function<void()> onTransferProgress;
+    // Called at the start of each showAlert, before the alert is recorded.
+    std::function<void(const Alert &)> onAlert;
 
     std::vector<UpdateConfirmation> confirmations;
     std::vector<Question> existingFileQuestions;
