@@ -14,16 +14,6 @@
 namespace quenta {
 
 namespace {
-// Runs call on the main thread unless the flow that asked has been destroyed meanwhile.
-void onMainThread(const std::shared_ptr<std::atomic<bool>> &alive, std::function<void()> call,
-                  bool waitUntilDone) {
-    performOnMainThread(
-        [alive, call = std::move(call)] {
-            if (alive->load())
-                call();
-        },
-        waitUntilDone);
-}
 
 void post(const QString &name) {
     NotificationCenter::defaultCenter().post(name);
@@ -43,7 +33,7 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
     center.addObserver(
         StartSearchingNotification,
         [self, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive,
                 [self] {
                     if (self)
@@ -56,7 +46,7 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         SearchPrintersNotification,
         [self, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive,
                 [self, info] {
                     if (self)
@@ -68,14 +58,14 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
     center.addObserver(
         SearchEndNotification,
         [this, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this] { endSearching(); }, true);
         },
         this);
     center.addObserver(
         ShowFirmErrorNotification,
         [this, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this] { receiveFirmError(); }, true);
         },
         this);
@@ -83,7 +73,7 @@ SearchFlow::SearchFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         ShowXMLErrorNotification,
         [this, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this, info] { receiveXMLError(info); }, true);
         },
         this);
@@ -144,7 +134,7 @@ void SearchFlow::queueSearch() {
         // which leaves the cancel flag as it was) must not cut the next search short.
         running->store(false);
         manager->setCancelSearching(false);
-        onMainThread(
+        performOnMainThreadWhileAlive(
             alive,
             [self] {
                 if (self)

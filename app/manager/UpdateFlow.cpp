@@ -16,18 +16,7 @@
 
 namespace quenta {
 
-namespace {
-// Runs call on the main thread unless the flow that asked has been destroyed meanwhile.
-void onMainThread(const std::shared_ptr<std::atomic<bool>> &alive, std::function<void()> call,
-                  bool waitUntilDone) {
-    performOnMainThread(
-        [alive, call = std::move(call)] {
-            if (alive->load())
-                call();
-        },
-        waitUntilDone);
-}
-} // namespace
+namespace {} // namespace
 
 QVariantMap UpdateFlow::Result::dictionary() const {
     return {
@@ -47,14 +36,14 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
     center.addObserver(
         CheckUpdatingNotification,
         [this, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this] { checkFirmUpdatingMainthread(); }, true);
         },
         this);
     center.addObserver(
         StartUpdatingNotification,
         [self, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive,
                 [self] {
                     if (self)
@@ -67,14 +56,14 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         JobSendNotification,
         [this, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this, info] { changeProgressMainthread(info); }, true);
         },
         this);
     center.addObserver(
         DownloadFailErrorNotification,
         [this, alive](const Notification &) {
-            onMainThread(
+            performOnMainThreadWhileAlive(
                 alive, [this] { receiveDownloadFailMainthread(); }, true);
         },
         this);
@@ -128,7 +117,7 @@ void UpdateFlow::startTranslating(const PrinterInfoPtr &printer) {
     result.statusType = statusId;
     result.iconId = success ? 0 : (printer ? printer->iconId() : 0);
     QPointer<UpdateFlow> self(this);
-    onMainThread(
+    performOnMainThreadWhileAlive(
         alive_,
         [self, result] {
             if (self)

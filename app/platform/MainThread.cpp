@@ -24,4 +24,14 @@ void performOnMainThread(std::function<void()> call, bool waitUntilDone) {
                               waitUntilDone ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
 }
 
+void performOnMainThreadWhileAlive(const std::shared_ptr<std::atomic<bool>> &alive,
+                                   std::function<void()> call, bool waitUntilDone) {
+    performOnMainThread(
+        [alive, call = std::move(call)] {
+            if (alive->load())
+                call();
+        },
+        waitUntilDone);
+}
+
 } // namespace quenta
