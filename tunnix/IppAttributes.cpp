@@ -23,7 +23,7 @@ std::optional<std::string> textOf(ipp_t *response, const char *name) {
     if (value == nullptr) {
         return std::nullopt;
     }
-    return std::string(value);
+    return printerText(value);
 }
 
 std::vector<std::string> textsOf(ipp_t *response, const char *name) {
@@ -34,7 +34,7 @@ std::vector<std::string> textsOf(ipp_t *response, const char *name) {
     }
     for (int i = 0; i < cups().ippGetCount(attr); ++i) {
         const char *value = cups().ippGetString(attr, i, nullptr);
-        out.emplace_back(value != nullptr ? value : "");
+        out.push_back(printerText(value != nullptr ? value : ""));
     }
     return out;
 }
@@ -102,6 +102,7 @@ const std::vector<const char *> &requestedIppAttributes() {
                                                      "printer-state",
                                                      "printer-state-reasons",
                                                      "printer-is-accepting-jobs",
+                                                     "printer-uuid",
                                                      kUpdateAvailableAttribute};
     return kNames;
 }
@@ -144,6 +145,9 @@ IppAttributes readIppAttributes(ipp_t *response) {
         a.acceptingJobs = cups().ippGetBoolean(attr, 0) != 0;
     }
     a.updateAvailableState = integerOf(response, kUpdateAvailableAttribute);
+    if (auto uuid = textOf(response, "printer-uuid"); nonEmpty(uuid)) {
+        a.uuid = ticketText(*uuid);
+    }
     return a;
 }
 

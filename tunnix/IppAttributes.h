@@ -30,6 +30,7 @@ struct IppAttributes {
     std::vector<std::string> stateReasons;
     std::optional<bool> acceptingJobs;
     std::optional<int> updateAvailableState;
+    std::optional<std::string> uuid; // printer-uuid, "urn:uuid:..."
 };
 
 // The names for requested-attributes of Get-Printer-Attributes.

@@ -4,6 +4,7 @@
 
 #include <cups/cups.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -74,6 +75,27 @@ std::optional<IppTarget> parseIppUri(const std::string &uri) {
     target.port = port;
     target.resource = resource[0] != '\0' ? resource : "/";
     return target;
+}
+
+std::string normalisedIppUri(const IppTarget &target) {
+    auto lower = [](std::string text) {
+        for (char &c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    std::string resource = target.resource;
+    while (resource.size() > 1 && resource.back() == '/') {
+        resource.pop_back();
+    }
+    char uri[1024];
+    if (cupsApi() == nullptr ||
+        cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, lower(target.scheme).c_str(),
+                               nullptr, lower(target.host).c_str(), target.port,
+                               resource.c_str()) < HTTP_URI_STATUS_OK) {
+        return target.uri;
+    }
+    return uri;
 }
 
 Status IppClient::connect(const IppTarget &target, http_t *&http) {

@@ -27,6 +27,11 @@ struct IppTarget {
 // Splits an ipp:// or ipps:// URI; nothing for other schemes or malformed text.
 std::optional<IppTarget> parseIppUri(const std::string &uri);
 
+// The URI in one spelling, so that two texts for the same address compare equal: scheme and host
+// in lower case (an IPv6 host in brackets), the port written out, the resource without a
+// trailing "/" (but "/" itself kept).
+std::string normalisedIppUri(const IppTarget &target);
+
 // Whether a Set-Printer-Attributes response took the texts: a successful status and none of
 // them listed as unsupported (a printer may answer "successful-ok-ignored-or-substituted-
 // attributes" for a value it did not take).

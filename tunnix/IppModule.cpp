@@ -31,6 +31,14 @@ std::string lprUri(const std::string &host, int port) {
 
 } // namespace
 
+std::string uniqueIdOf(const IppAttributes &attributes, const std::string &uri) {
+    if (attributes.uuid) {
+        return *attributes.uuid;
+    }
+    const auto target = parseIppUri(uri);
+    return ticketText(target ? normalisedIppUri(*target) : uri);
+}
+
 std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
                                        const std::vector<std::string> &configured) {
     std::stable_sort(browsed.begin(), browsed.end(),
@@ -128,16 +136,7 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
         FoundPrinter printer;
         printer.address = c.uri;
         printer.facts = mapIppAttributes(attributes);
-        if (!c.instanceName.empty()) {
-            printer.objName = c.instanceName;
-        } else if (attributes.info && !attributes.info->empty()) {
-            printer.objName = *attributes.info;
-        } else if (attributes.name && !attributes.name->empty()) {
-            printer.objName = *attributes.name;
-        } else {
-            printer.objName = c.uri;
-        }
-        printer.objName = ticketText(printer.objName);
+        printer.objName = uniqueIdOf(attributes, c.uri);
         found.push_back(std::move(printer));
     }
     return found;

@@ -4,6 +4,7 @@
 
 #include "DnsSdBrowser.h"
 #include "IoModule.h"
+#include "IppAttributes.h"
 
 namespace tunnix {
 
@@ -12,6 +13,10 @@ struct Candidate {
     std::string uri;
     std::string instanceName; // empty for configured printers
 };
+
+// The name that tells an IPP printer from every other, whatever its printer-info says: its
+// printer-uuid, else its URI in normalised form.
+std::string uniqueIdOf(const IppAttributes &attributes, const std::string &uri);
 
 // Browsed printers first (_ipp._tcp before _ipps._tcp of the same name), then the configured
 // ones; each URI and each instance name once.

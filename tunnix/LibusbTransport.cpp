@@ -30,6 +30,19 @@ std::string stringDescriptor(libusb_device_handle *handle, std::uint8_t index) {
                  : std::string();
 }
 
+std::string portPathOf(libusb_device *device) {
+    std::uint8_t ports[8];
+    const int n = usb().libusb_get_port_numbers(device, ports, sizeof ports);
+    if (n <= 0) {
+        return {};
+    }
+    std::string path = std::to_string(usb().libusb_get_bus_number(device)) + "-";
+    for (int i = 0; i < n; ++i) {
+        path += (i > 0 ? "." : "") + std::to_string(ports[i]);
+    }
+    return path;
+}
+
 libusb_device *findDevice(libusb_context *context, const UsbPrinterDevice &wanted,
                           libusb_device **&list) {
     list = nullptr;
@@ -132,6 +145,7 @@ std::vector<UsbPrinterDevice> LibusbTransport::enumerate() {
                 found.productId = descriptor.idProduct;
                 found.interfaceNumber = alt.bInterfaceNumber;
                 found.altSetting = alt.bAlternateSetting;
+                found.portPath = portPathOf(device);
                 libusb_device_handle *handle = nullptr;
                 if (usb().libusb_open(device, &handle) == 0) {
                     found.product = stringDescriptor(handle, descriptor.iProduct);

@@ -248,8 +248,32 @@ std::string latin1ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string printerText(std::string_view text) {
+    const bool utf8 = isValidUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += ' ';
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            continue;
+        }
+        if (utf8 && c == 0xEF && i + 2 < text.size() &&
+            static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 std::string ticketText(std::string_view text) {
-    return isValidUtf8(text) ? std::string(text) : latin1ToUtf8(text);
+    return printerText(isValidUtf8(text) ? std::string(text) : latin1ToUtf8(text));
 }
 
 } // namespace tunnix

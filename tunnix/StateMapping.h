@@ -61,7 +61,14 @@ bool isValidUtf8(std::string_view text);
 // The bytes read as ISO-8859-1, written as UTF-8.
 std::string latin1ToUtf8(std::string_view text);
 
-// Text as a ticket string can hold it: unchanged when it is UTF-8, else read as ISO-8859-1.
+// A text a printer reported, without the characters that an XML property list cannot carry or
+// that would act on a terminal: tab, line feed and carriage return become spaces, the other
+// control characters below 0x20 and DEL are dropped, and so are U+FFFE and U+FFFF in UTF-8 text.
+// Every other byte stays as it is (text that is not UTF-8 too).
+std::string printerText(std::string_view text);
+
+// Text as a ticket string can hold it: UTF-8 as it is, else read as ISO-8859-1, then cleaned as
+// printerText does.
 std::string ticketText(std::string_view text);
 
 } // namespace tunnix

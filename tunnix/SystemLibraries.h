@@ -39,7 +39,7 @@ namespace tunnix {
     X(ippGetBoolean)                                                                               \
     X(ippGetCollection)                                                                            \
     X(ippGetCount)                                                                                 \
-    X(ippGetGroupTag)                                                                                 \
+    X(ippGetGroupTag)                                                                              \
     X(ippGetInteger)                                                                               \
     X(ippGetName)                                                                                  \
     X(ippGetOctetString)                                                                           \
@@ -87,6 +87,7 @@ namespace tunnix {
     X(libusb_get_device_address)                                                                   \
     X(libusb_get_device_descriptor)                                                                \
     X(libusb_get_device_list)                                                                      \
+    X(libusb_get_port_numbers)                                                                     \
     X(libusb_get_string_descriptor_ascii)                                                          \
     X(libusb_init)                                                                                 \
     X(libusb_open)                                                                                 \

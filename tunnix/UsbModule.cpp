@@ -66,19 +66,32 @@ private:
     std::unique_ptr<UsbChannel> channel_;
 };
 
+std::string serialOf(const UsbPrinterDevice &device) {
+    return !device.serial.empty() ? device.serial
+                                  : DeviceId::parse(device.deviceId).serialNumber().value_or("");
+}
+
 } // namespace
 
 UsbModule::UsbModule(std::shared_ptr<UsbTransport> transport) : transport_(std::move(transport)) {}
+
+std::string UsbModule::uniqueIdOf(const UsbPrinterDevice &device) {
+    const std::string serial = serialOf(device);
+    if (!serial.empty()) {
+        return ticketText(serial);
+    }
+    if (!device.portPath.empty()) {
+        return "usb:" + device.portPath;
+    }
+    return addressOf(device);
+}
 
 std::string UsbModule::addressOf(const UsbPrinterDevice &device) {
     const DeviceId id = DeviceId::parse(device.deviceId);
     std::string uri =
         "usb://" + percentEncode(id.manufacturer().value_or("Unknown")) + "/" +
         percentEncode(id.model().value_or(device.product.empty() ? "Printer" : device.product));
-    std::string serial = device.serial;
-    if (serial.empty()) {
-        serial = id.serialNumber().value_or("");
-    }
+    const std::string serial = serialOf(device);
     if (!serial.empty()) {
         uri += "?serial=" + percentEncode(serial);
     } else {
@@ -96,9 +109,9 @@ PrinterFacts UsbModule::factsOf(const UsbPrinterDevice &device,
         facts.model = ticketText(*model);
     }
     if (auto des = id.description()) {
-        facts.deviceName = des;
+        facts.deviceName = printerText(*des);
     } else if (!device.product.empty()) {
-        facts.deviceName = device.product;
+        facts.deviceName = printerText(device.product);
     }
     if (auto version = id.field({"FWVER"})) {
         facts.firmwareWord = firmwareWordFromText(*version);
@@ -133,9 +146,7 @@ std::vector<FoundPrinter> UsbModule::search(const SearchOptions &) {
         FoundPrinter printer;
         printer.address = addressOf(device);
         printer.facts = factsOf(device, transport_->portStatus(device));
-        const DeviceId id = DeviceId::parse(device.deviceId);
-        printer.objName =
-            ticketText(id.description().value_or(id.model().value_or(device.product)));
+        printer.objName = uniqueIdOf(device);
         found.push_back(std::move(printer));
     }
     return found;
@@ -157,7 +168,8 @@ Status UsbModule::makeAddress(const std::string &objName, const std::optional<st
     }
     for (const auto &device : transport_->enumerate()) {
         const std::string uri = addressOf(device);
-        if (uri == objName || DeviceId::parse(device.deviceId).model() == objName) {
+        if (uri == objName || uniqueIdOf(device) == objName ||
+            DeviceId::parse(device.deviceId).model() == objName) {
             address = uri;
             return kOk;
         }

@@ -25,6 +25,10 @@ public:
 
     // "usb://MFG/MDL?serial=SN", percent-encoded as CUPS's usb backend writes it.
     static std::string addressOf(const UsbPrinterDevice &device);
+    // The name that tells this printer from every other: its serial number (the USB string,
+    // else the device ID's), else "usb:" and its bus and port path ("usb:1-4.2"), which stays
+    // the same while it is plugged into the same port.
+    static std::string uniqueIdOf(const UsbPrinterDevice &device);
     // The facts of a device from its device ID and port status.
     static PrinterFacts factsOf(const UsbPrinterDevice &device,
                                 std::optional<std::uint8_t> portStatus);

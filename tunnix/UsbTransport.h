@@ -25,6 +25,7 @@ struct UsbPrinterDevice {
     std::string deviceId; // the IEEE 1284 device ID (GET_DEVICE_ID), empty when unreadable
     std::string product;  // the USB product string
     std::string serial;   // the USB serial number string
+    std::string portPath; // bus and port numbers as sysfs names the device, "1-4.2"
 };
 
 class UsbTransport {

@@ -47,7 +47,7 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     ASSERT_TRUE(pair.ok()) << pair.error();
     PrinterFixture printer({.model = "PX-7000",
                             .version = "3.05",
-                            .extraArgs = {"--dnssd"},
+                            .extraArgs = {"--dnssd", "--name", "Plotter East"},
                             .launcher = pair.enter(NetnsSide::A, {}),
                             .listen = pair.address(NetnsSide::A)});
     ASSERT_TRUE(printer.ok()) << printer.error();
@@ -87,12 +87,13 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].iomName, "Rendezvous");
     EXPECT_EQ(found[0].address, expected);
-    EXPECT_FALSE(found[0].objName.empty());
+    // Listed under its printer-uuid, not its instance name, which another printer may share.
+    EXPECT_EQ(found[0].objName, printer.uuid());
 
     // The instance name resolves to the same address.
     Ticket create = Ticket::create();
     create.setString("iomName", "Rendezvous");
-    create.setString("objName", found[0].objName);
+    create.setString("objName", "Plotter East");
     create.setString("typeName", "_ipp._tcp.");
     create.setString("zoneName", "local.");
     const auto made = accessor->call(19, &create, 30000);

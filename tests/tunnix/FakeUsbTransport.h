@@ -29,6 +29,7 @@ public:
         auto d = std::make_shared<Device>();
         d->info.bus = 1;
         d->info.address = address;
+        d->info.portPath = "1-" + std::to_string(address);
         d->info.vendorId = 0x1234;
         d->info.productId = 0x5678;
         d->info.deviceId = deviceId;

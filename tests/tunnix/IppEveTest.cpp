@@ -84,6 +84,75 @@ TEST_F(IppEveTest, AttributesMapToTicketKeys) {
     EXPECT_FALSE(info.ticket.has("ostrel.XelpGetUpdateAvailableState"));
 }
 
+// Lists the printers of the configured URIs: their objName and address.
+std::vector<std::pair<std::string, std::string>> listed(test::TunnixProcess &t) {
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    const auto list = t.call(28, &search);
+    EXPECT_EQ(list.status, 0);
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!list.ok || !list.ticket) {
+        return out;
+    }
+    const Value entries = list.ticket.getArray("ostrel.PrinterAddressList");
+    for (std::int64_t i = 0; i < VOK_ValArrayGetCount(entries.get()); ++i) {
+        VOK_ValueRef entry = VOK_ValArrayGetAt(entries.get(), i);
+        VOK_ValueRef address = VOK_ValDictGet(entry, "PrinterAddress");
+        const auto *bytes = reinterpret_cast<const char *>(VOK_ValDataGetBytes(address));
+        out.emplace_back(
+            stringOf(VOK_ValDictGet(entry, "objName")),
+            std::string(bytes, static_cast<std::size_t>(VOK_ValDataGetLength(address))));
+    }
+    return out;
+}
+
+TEST_F(IppEveTest, PrintersOfOneNameAreListedUnderTheirOwnUuid) {
+    IppEveOptions options;
+    options.model = "PX-5000";
+    options.name = "Plotter";
+    options.firmwareVersion = "01.10";
+    IppEvePrinterFixture first(options);
+    ASSERT_TRUE(first.ok()) << first.error();
+    IppEvePrinterFixture second(options);
+    ASSERT_TRUE(second.ok()) << second.error();
+    test::TunnixProcess t("en_US.", environment(first.uri() + " " + second.uri()));
+
+    const auto printers = listed(t);
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].second, first.uri());
+    EXPECT_EQ(printers[1].second, second.uri());
+    for (const auto &printer : printers) {
+        EXPECT_EQ(printer.first.rfind("urn:uuid:", 0), 0u) << printer.first;
+    }
+    EXPECT_NE(printers[0].first, printers[1].first);
+}
+
+TEST_F(IppEveTest, ControlCharacterInATextKeepsThePrinterListed) {
+    IppEveOptions options;
+    options.model = "PX-5000";
+    options.location = "Lab\x1b[2J 2";
+    options.firmwareVersion = "01.10";
+    IppEvePrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    test::TunnixProcess t("en_US.", environment(printer.uri()));
+
+    ASSERT_EQ(listed(t).size(), 1u);
+    Ticket open = addressTicket(printer.uri());
+    const auto admin = t.call(20, &open);
+    ASSERT_EQ(admin.status, 0);
+    Ticket envelope = Ticket::create(kTicketListType);
+    envelope.setData("iosContext",
+                     admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
+    envelope.addSubTicket(Ticket::create());
+    const auto info = t.call(22, &envelope);
+    ASSERT_EQ(info.status, 0);
+    EXPECT_EQ(info.ticket.getString("ostrel.DeviceLocations"), "Lab[2J 2");
+    const auto bytes = info.ticket.getData("ostrel.DeviceLocationsByData");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "Lab[2J 2");
+    EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-5000");
+}
+
 TEST_F(IppEveTest, StreamedJobArrivesWhole) {
     IppEvePrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();

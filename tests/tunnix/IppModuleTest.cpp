@@ -65,6 +65,30 @@ TEST(IppUri, OnlyIppAndIppsWithAHost) {
 }
 
 // A text the printer lists as unsupported was not written, whatever the status says.
+TEST(IppUri, NormalisedSpellingAndUniqueId) {
+    const struct {
+        const char *uri;
+        const char *normalised;
+    } cases[] = {
+        {"ipp://127.0.0.1:8631/ipp/print", "ipp://127.0.0.1:8631/ipp/print"},
+        {"ipp://Printer.Example/ipp/print/", "ipp://printer.example:631/ipp/print"},
+        {"ipps://printer.example", "ipps://printer.example:631/"},
+        {"ipp://[::1]:631/ipp/print//", "ipp://[::1]:631/ipp/print"},
+        {"ipp://[FE80::1%25eth0]:631/ipp/print", "ipp://[v1.fe80::1+eth0]:631/ipp/print"},
+    };
+    for (const auto &c : cases) {
+        const auto target = parseIppUri(c.uri);
+        ASSERT_TRUE(target) << c.uri;
+        EXPECT_EQ(normalisedIppUri(*target), c.normalised) << c.uri;
+        // Without printer-uuid the normalised URI names the printer; printer-info never does.
+        IppAttributes attributes;
+        attributes.info = "Plotter";
+        EXPECT_EQ(uniqueIdOf(attributes, c.uri), c.normalised) << c.uri;
+        attributes.uuid = "urn:uuid:5e1d0000-0000-4000-8000-000000000001";
+        EXPECT_EQ(uniqueIdOf(attributes, c.uri), *attributes.uuid) << c.uri;
+    }
+}
+
 TEST(IppSetTexts, AcceptedOnlyWhenNoTextIsListedUnsupported) {
     const struct {
         const char *name;

@@ -97,6 +97,26 @@ TEST(TicketText, Utf8IsKeptOtherBytesAreReadAsLatin1) {
     }
 }
 
+TEST(PrinterText, ControlCharactersAreReplacedOrDropped) {
+    const struct {
+        std::string text;
+        std::string cleaned;
+    } cases[] = {
+        {"Room 5", "Room 5"},
+        {"Room\x1b[31m 5", "Room[31m 5"},
+        {"a\tb\nc\rd", "a b c d"},
+        {std::string("a\0b\x01\x7f", 5), "ab"},
+        {"\xEF\xBF\xBEx\xEF\xBF\xBF", "x"},
+        {"Salle \xE9t\xE9\x1b", "Salle \xE9t\xE9"},
+        {"\xE6\x97\xA5\x07\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(printerText(c.text), c.cleaned) << c.text;
+    }
+    // The ticket form of any bytes is UTF-8 without a character the property-list writer refuses.
+    EXPECT_EQ(ticketText("Lab\x1b\xE9"), "Lab\xC3\xA9");
+}
+
 TEST(StateReason, SplitsSuffix) {
     const struct {
         const char *text;

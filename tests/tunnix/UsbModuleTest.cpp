@@ -23,7 +23,7 @@ TEST_F(UsbModuleTest, SearchListsEveryPrinterWithAddressAndFacts) {
     const auto found = module.search(SearchOptions{});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].address, "usb://Velmora/PX-9000?serial=SN1");
-    EXPECT_EQ(found[0].objName, "Velmora PX 9000");
+    EXPECT_EQ(found[0].objName, "SN1");
     EXPECT_EQ(found[0].facts.model, "PX-9000");
     EXPECT_EQ(found[0].facts.deviceName, "Velmora PX 9000");
     EXPECT_EQ(found[0].facts.firmwareWord, 0x01070000u);
@@ -32,10 +32,46 @@ TEST_F(UsbModuleTest, SearchListsEveryPrinterWithAddressAndFacts) {
     EXPECT_EQ(found[0].facts.detailCode, 0);
 
     EXPECT_EQ(found[1].address, "usb://Velmora/QX-100?bus=1&address=5");
-    EXPECT_EQ(found[1].objName, "QX-100");
+    EXPECT_EQ(found[1].objName, "usb:1-5");
     EXPECT_EQ(found[1].facts.deviceName, "USB Printer");
     EXPECT_EQ(found[1].facts.detailCode, 0x04000001);
     EXPECT_EQ(found[1].facts.stateWord, 0x00030001);
+}
+
+TEST_F(UsbModuleTest, UniqueIdIsTheSerialElseThePortPath) {
+    const struct {
+        const char *deviceId;
+        const char *serial;
+        const char *portPath;
+        const char *uniqueId;
+    } cases[] = {
+        {"MFG:Velmora;MDL:PX-9000;DES:Same;", "SN1", "1-4.2", "SN1"},
+        {"MFG:Velmora;MDL:PX-9000;DES:Same;SN:DEV7;", "", "1-4.2", "DEV7"},
+        {"MFG:Velmora;MDL:PX-9000;DES:Same;", "", "1-4.2", "usb:1-4.2"},
+        {"MFG:Velmora;MDL:PX-9000;DES:Same;", "", "", "usb://Velmora/PX-9000?bus=1&address=9"},
+    };
+    for (const auto &c : cases) {
+        UsbPrinterDevice device;
+        device.bus = 1;
+        device.address = 9;
+        device.deviceId = c.deviceId;
+        device.serial = c.serial;
+        device.portPath = c.portPath;
+        EXPECT_EQ(UsbModule::uniqueIdOf(device), c.uniqueId) << c.serial << " " << c.portPath;
+    }
+
+    // Two printers of the same model and description on two ports are listed under two names,
+    // and each name makes the address of its own printer.
+    transport->add("MFG:Velmora;MDL:PX-9000;DES:Plotter;", "", 4);
+    transport->add("MFG:Velmora;MDL:PX-9000;DES:Plotter;", "", 5);
+    const auto found = module.search(SearchOptions{});
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NE(found[0].objName, found[1].objName);
+    for (const auto &printer : found) {
+        std::string address;
+        ASSERT_EQ(module.makeAddress(printer.objName, std::nullopt, std::nullopt, address), kOk);
+        EXPECT_EQ(address, printer.address);
+    }
 }
 
 TEST_F(UsbModuleTest, PortStatusMapping) {

@@ -86,7 +86,8 @@ TEST(DnsSd, BrowsesAPrinterAdvertisedInAnotherNetworkNamespace) {
         }
     }
     EXPECT_EQ(found.count, 1);
-    EXPECT_EQ(found.name.rfind("QX-DNSSD", 0), 0u) << found.name;
+    // Listed under its printer-uuid: its instance name may be another printer's too.
+    EXPECT_EQ(found.name, printer.uuid());
     EXPECT_EQ(found.address.rfind("ipp://" + pair.address(NetnsSide::A) + ":", 0), 0u)
         << "the resolved address, not a .local name: " << found.address;
     // From the host's own namespace, where no Avahi daemon runs, nothing is found.
