@@ -1,16 +1,13 @@
-// The application's controller: launch and quit, the menus, the firmware source panel, the
-// printer list and the start of every flow.
+// The application's controller: launch and quit, the main window with the printer list, and the
+// start of every flow. The firmware source panel and the menu bar have controllers of their own.
 #include "ui/MainController.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -20,8 +17,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 
 #include "firmware/DownloadFileManager.h"
 #include "manager/FlowTexts.h"
@@ -30,9 +25,10 @@
 #include "printers/IOSWrapController.h"
 #include "ui/AboutViewController.h"
 #include "ui/CustomTableView.h"
-#include "ui/CustomTextField.h"
 #include "ui/DowngradeViewController.h"
+#include "ui/FirmSelectViewController.h"
 #include "ui/HistoryViewController.h"
+#include "ui/MenuController.h"
 #include "ui/PanelSupport.h"
 #include "ui/PrinterTableModel.h"
 #include "ui/SearchViewController.h"
@@ -87,26 +83,14 @@ MainController::~MainController() {
     searchViewCon_.reset();
     updateViewCon_.reset();
     aboutViewCon_.reset();
-    delete oFirmSelectPanel_.data();
+    firmSelectViewCon_.reset();
     delete oPrinterListWindow_.data();
     quentaMgr_.reset();
-}
-
-int MainController::tagOf(const QObject *item) {
-    if (!item)
-        return 0;
-    const QVariant tag = item->property("tag");
-    if (tag.isValid())
-        return tag.toInt();
-    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
-    const auto match = digits.match(item->objectName());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 void MainController::awakeFromNib() {
     QWidget *root = UiLoader::load(QStringLiteral("MainWindow"));
     oPrinterListWindow_ = qobject_cast<QMainWindow *>(root);
-    oMainMenu = outlet<QMenuBar>(root, "oMainMenu");
     oPrinterFilterLabel = outlet<QLabel>(root, "oPrinterFilterLabel");
     oPrinterListTable_ = outlet<CustomTableView>(root, "oPrinterListTable");
     oUpdateBtn = outlet<QPushButton>(root, "oUpdateBtn");
@@ -115,7 +99,11 @@ void MainController::awakeFromNib() {
     oPrinterListMenu_ = new QMenu(oPrinterListWindow_);
     oPrinterListMenu_->setObjectName(QStringLiteral("oPrinterListMenu"));
 
-    setUpFirmSelectPanel();
+    firmSelectViewCon_ = std::make_unique<FirmSelectViewController>();
+    connect(firmSelectViewCon_.get(), &FirmSelectViewController::searchRequested, this,
+            [this] { searchPrinters(); });
+    connect(firmSelectViewCon_.get(), &FirmSelectViewController::closeRequested, this,
+            [this] { windowShouldClose(); });
 
     if (oPrinterFilterLabel)
         oPrinterFilterLabel->setText(txt("WID202"));
@@ -162,51 +150,8 @@ void MainController::awakeFromNib() {
     isCanAppTerminate_ = true;
     isSearchBtnEnabled_ = false;
     isFirmupBtnEnabled_ = false;
-    menuInitialize();
-}
-
-void MainController::setUpFirmSelectPanel() {
-    QWidget *root = UiLoader::load(QStringLiteral("FirmSelect"));
-    oFirmSelectPanel_ = qobject_cast<QDialog *>(root);
-    oWebDownloadLabel = outlet<QLabel>(root, "oWebDownloadLabel");
-    oFirmSelectionLabel = outlet<QLabel>(root, "oFirmSelectionLabel");
-    oFirmRefTxtFld = outlet<CustomTextField>(root, "oFirmRefTxtFld");
-    oFirmRefBtn = outlet<QPushButton>(root, "oFirmRefBtn");
-    oNextBtn = outlet<QPushButton>(root, "oNextBtn");
-    oSelectRadioBtn = new QButtonGroup(this);
-    if (QWidget *group = outlet<QWidget>(root, "oSelectRadioBtn")) {
-        for (QRadioButton *radio : group->findChildren<QRadioButton *>())
-            oSelectRadioBtn->addButton(radio, tagOf(radio));
-    }
-    if (oFirmSelectPanel_) {
-        oFirmSelectPanel_->setWindowTitle(txt("WID318"));
-        oFirmSelectPanel_->setWindowIcon(QIcon(QStringLiteral(":/quenta/images/QuentaTool.png")));
-        oFirmSelectPanel_->installEventFilter(this);
-    }
-    if (oWebDownloadLabel)
-        oWebDownloadLabel->setText(txt("WID300"));
-    if (oFirmSelectionLabel)
-        oFirmSelectionLabel->setText(txt("WID301"));
-    // A click on a choice's label selects the choice.
-    for (QLabel *label : {oWebDownloadLabel, oFirmSelectionLabel})
-        if (label)
-            label->installEventFilter(this);
-    connect(oSelectRadioBtn, &QButtonGroup::idClicked, this, [this] { selectFirmInfo(); });
-    if (oFirmRefTxtFld) {
-        oFirmRefTxtFld->setReadOnly(false);
-        oFirmRefTxtFld->setEnabled(false);
-    }
-    if (oFirmRefBtn) {
-        oFirmRefBtn->setText(txt("WID314"));
-        oFirmRefBtn->setEnabled(false);
-        connect(oFirmRefBtn, &QPushButton::clicked, this, [this] { openRefFirmPath(); });
-    }
-    if (oNextBtn) {
-        oNextBtn->setText(txt("WID315"));
-        oNextBtn->setEnabled(true);
-        oNextBtn->setDefault(true);
-        connect(oNextBtn, &QPushButton::clicked, this, [this] { showNextWindow(); });
-    }
+    menuCon_ = std::make_unique<MenuController>(*this, outlet<QMenuBar>(root, "oMainMenu"));
+    menuCon_->menuInitialize();
 }
 
 void MainController::setTableHeaderColumn() {
@@ -244,7 +189,8 @@ bool MainController::applicationDidFinishLaunching() {
     isCloseWindow_ = false;
     setUpdateButtonEnabled(false);
     isVisibleHistoryView_ = false;
-    showFirmSelectPanel();
+    firmSelectViewCon_->setManager(quentaMgr_.get());
+    firmSelectViewCon_->showFirmSelectPanel();
     return true;
 }
 
@@ -262,7 +208,8 @@ void MainController::registerObservers() {
     });
     on(EnterKeyDownDidNotification, [this](const Notification &) { pushEnterInTable(); });
     on(EnterUpDownKeyDidNotification, [this](const Notification &) { pushUpDownInTable(); });
-    on(EndDownloadNotification, [this](const Notification &) { closeSelectionWindow(); });
+    on(EndDownloadNotification,
+       [this](const Notification &) { firmSelectViewCon_->closeSelectionWindow(); });
     on(StartXMLDownloadNotification, [this](const Notification &) { startXMLDownload(); });
     on(ChangeSelectViewStatusNotification,
        [this](const Notification &) { changeSelectionViewStatus(); });
@@ -270,17 +217,6 @@ void MainController::registerObservers() {
         isVisibleHistoryView_ = !isVisibleHistoryView_;
         validateMenus();
     });
-}
-
-void MainController::showFirmSelectPanel() {
-    if (!oFirmSelectPanel_)
-        return;
-    PanelSupport::centerOnScreen(oFirmSelectPanel_);
-    oFirmSelectPanel_->show();
-    oFirmSelectPanel_->raise();
-    oFirmSelectPanel_->activateWindow();
-    if (oNextBtn)
-        oNextBtn->setFocus();
 }
 
 // Quitting.
@@ -340,158 +276,13 @@ void MainController::applicationWillTerminate() {
 }
 
 bool MainController::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Close &&
-        (watched == oPrinterListWindow_ || watched == oFirmSelectPanel_)) {
+    if (event->type() == QEvent::Close && watched == oPrinterListWindow_) {
         event->ignore();
-        if (watched == oPrinterListWindow_ &&
-            !PanelSupport::titleBarButtonsEnabled(oPrinterListWindow_))
-            return true;
-        // The firmware source panel's close box quits as well: without it nothing is left.
-        windowShouldClose();
+        if (PanelSupport::titleBarButtonsEnabled(oPrinterListWindow_))
+            windowShouldClose();
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease &&
-        (watched == oWebDownloadLabel || watched == oFirmSelectionLabel) &&
-        static_cast<QWidget *>(watched)->isEnabled()) {
-        const int tag = watched == oWebDownloadLabel ? 1 : 0;
-        if (QAbstractButton *button = oSelectRadioBtn->button(tag)) {
-            button->setChecked(true);
-            selectFirmInfo();
-        }
-        return true;
-    }
-    // Esc in the firmware source panel would hide it and leave nothing on screen.
-    if (event->type() == QEvent::KeyPress && watched == oFirmSelectPanel_ &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-        return true;
     return QObject::eventFilter(watched, event);
-}
-
-// Menus.
-
-void MainController::menuInitialize() {
-    if (!oMainMenu)
-        return;
-    const QString appName = txt("WID103");
-    for (QAction *top : oMainMenu->actions()) {
-        QMenu *submenu = top->menu();
-        const int topTag = tagOf(submenu ? static_cast<QObject *>(submenu) : top);
-        if (topTag == 0)
-            continue;
-        if (submenu && topTag != 100)
-            submenu->setTitle(txt(QStringLiteral("WIDM%1M").arg(topTag).toLatin1().constData()));
-        if (!submenu)
-            continue;
-        connect(submenu, &QMenu::aboutToShow, this, &MainController::validateMenus,
-                Qt::UniqueConnection);
-        for (QAction *item : submenu->actions()) {
-            const int tag = tagOf(item);
-            if (tag == 0)
-                continue;
-            item->setProperty("tag", tag);
-            switch (tag) {
-            case 101:
-                connect(item, &QAction::triggered, this, [this] { showAboutView(); });
-                break;
-            case 107:
-            case 109:
-                connect(item, &QAction::triggered, this, [this] { windowShouldClose(); });
-                break;
-            case 111:
-                connect(item, &QAction::triggered, this, [this, item] {
-                    if (validateMenuItem(item))
-                        searchPrinters();
-                });
-                break;
-            case 113:
-                connect(item, &QAction::triggered, this, [this, item] {
-                    if (validateMenuItem(item))
-                        startUpdating();
-                });
-                break;
-            case 114:
-                connect(item, &QAction::triggered, this, [this, item] {
-                    if (validateMenuItem(item))
-                        showUpdateHistory();
-                });
-                break;
-            case 106:
-                connect(item, &QAction::triggered, this, [this] {
-                    if (QWidget *window = QApplication::activeWindow())
-                        window->showMinimized();
-                });
-                break;
-            case 112:
-                connect(item, &QAction::triggered, this, [this] {
-                    if (QWidget *window = QApplication::activeWindow())
-                        window->isMaximized() ? window->showNormal() : window->showMaximized();
-                });
-                break;
-            case 108:
-            case 110:
-                // Copy and Select All go to the focused control when it has them.
-                connect(item, &QAction::triggered, this, [tag] {
-                    QWidget *focus = QApplication::focusWidget();
-                    const char *slot = tag == 108 ? "copy()" : "selectAll()";
-                    if (focus && focus->metaObject()->indexOfMethod(slot) >= 0)
-                        QMetaObject::invokeMethod(focus, tag == 108 ? "copy" : "selectAll");
-                });
-                break;
-            default:
-                break;
-            }
-            QString title = txt(QStringLiteral("WIDM%1M").arg(tag).toLatin1().constData());
-            if (title.contains(QStringLiteral("%@")))
-                title = PanelSupport::fill(title, appName);
-            item->setText(title);
-        }
-    }
-    validateMenus();
-}
-
-bool MainController::validateMenuItem(QAction *item) const {
-    if (isVisibleHistoryView_ || (quentaMgr_ && quentaMgr_->isDownloadFirm()))
-        return false;
-    switch (tagOf(item)) {
-    case 101:
-        return true;
-    case 107:
-    case 109:
-        return isCanAppTerminate_;
-    case 111:
-        return isSearchBtnEnabled_;
-    case 113:
-        return isFirmupBtnEnabled_;
-    case 114: {
-        const int row = selectedRow();
-        const PrinterInfoPtr record = recordAt(row);
-        return record && !printerInfoArray_.isEmpty() && isSearchBtnEnabled_ &&
-               record->hasHistory();
-    }
-    default:
-        return true;
-    }
-}
-
-void MainController::validateMenus() {
-    if (!oMainMenu)
-        return;
-    for (QAction *top : oMainMenu->actions())
-        if (QMenu *submenu = top->menu())
-            for (QAction *item : submenu->actions())
-                if (!item->isSeparator())
-                    item->setEnabled(validateMenuItem(item));
-}
-
-QAction *MainController::menuItemWithTag(int tag) const {
-    if (!oMainMenu)
-        return nullptr;
-    for (QAction *top : oMainMenu->actions())
-        if (QMenu *submenu = top->menu())
-            for (QAction *item : submenu->actions())
-                if (tagOf(item) == tag)
-                    return item;
-    return nullptr;
 }
 
 // Flows.
@@ -597,77 +388,29 @@ void MainController::showAboutView() {
 
 // The firmware source panel.
 
-int MainController::selectedFirmTag() const {
-    return oSelectRadioBtn ? oSelectRadioBtn->checkedId() : 1;
-}
-
-void MainController::selectFirmInfo() {
-    const bool file = selectedFirmTag() == 0;
-    if (oFirmRefTxtFld)
-        oFirmRefTxtFld->setEnabled(file);
-    if (oFirmRefBtn)
-        oFirmRefBtn->setEnabled(file);
-}
-
-void MainController::openRefFirmPath() {
-    QFileDialog dialog(oFirmSelectPanel_);
-    dialog.setObjectName(QStringLiteral("oFirmOpenDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("*.jdl"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    if (oFirmRefTxtFld)
-        oFirmRefTxtFld->setText(dialog.selectedFiles().first());
-}
-
-void MainController::showNextWindow() {
-    if (!quentaMgr_)
-        return;
-    const int tag = selectedFirmTag();
-    if (oFirmSelectPanel_)
-        oFirmSelectPanel_->hide();
-    if (tag != 0) {
-        quentaMgr_->setFirmLocationType(1);
-    } else {
-        const QString path = oFirmRefTxtFld ? oFirmRefTxtFld->text() : QString();
-        if (path.isEmpty()) {
-            PanelSupport::runAlert(
-                FlowTexts::alert(FlowPrompter::AlertStyle::Critical, txt("WID312"), QString()));
-            showFirmSelectPanel();
-            return;
-        }
-        quentaMgr_->setFirmPath(path);
-        quentaMgr_->setFirmLocationType(0);
-    }
-    searchPrinters();
+QDialog *MainController::oFirmSelectPanel() const {
+    return firmSelectViewCon_ ? firmSelectViewCon_->oFirmSelectPanel() : nullptr;
 }
 
 void MainController::startXMLDownload() {
     isFirmupBtnEnabled_ = false;
     isSearchBtnEnabled_ = false;
-    changeSubviewsEnable(false);
+    firmSelectViewCon_->changeSubviewsEnable(false);
     validateMenus();
-}
-
-void MainController::closeSelectionWindow() {
-    if (oFirmSelectPanel_ && oFirmSelectPanel_->isVisible())
-        oFirmSelectPanel_->hide();
 }
 
 void MainController::changeSelectionViewStatus() {
     isCanAppTerminate_ = true;
-    changeSubviewsEnable(true);
-    selectFirmInfo();
-    showFirmSelectPanel();
+    firmSelectViewCon_->changeSubviewsEnable(true);
+    firmSelectViewCon_->selectFirmInfo();
+    firmSelectViewCon_->showFirmSelectPanel();
     validateMenus();
 }
 
-void MainController::changeSubviewsEnable(bool enabled) {
-    if (!oFirmSelectPanel_)
-        return;
-    for (QWidget *child : oFirmSelectPanel_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->setEnabled(enabled);
+// Menus.
+
+void MainController::validateMenus() {
+    menuCon_->validateMenus();
 }
 
 // The printer list.

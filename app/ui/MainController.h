@@ -1,5 +1,5 @@
-// The application's controller: launch and quit, the menus, the firmware source panel, the
-// printer list and the start of every flow.
+// The application's controller: launch and quit, the main window with the printer list, and the
+// start of every flow. The firmware source panel and the menu bar have controllers of their own.
 #pragma once
 
 #include <QDialog>
@@ -20,11 +20,9 @@
 #include "ui/UpdateListDelegate.h"
 
 class QAction;
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 
 namespace quenta {
@@ -36,7 +34,8 @@ class DowngradeViewController;
 class HistoryViewController;
 class AboutViewController;
 class CustomTableView;
-class CustomTextField;
+class FirmSelectViewController;
+class MenuController;
 class PrinterTableModel;
 
 class MainController : public QObject, public UpdateListDelegate {
@@ -50,7 +49,7 @@ public:
     };
     static const std::vector<Column> &columns();
 
-    // Loads the main layout and the firmware source panel (awakeFromNib).
+    // Loads the main layout, the firmware source panel and the menus (awakeFromNib).
     explicit MainController(QObject *parent = nullptr);
     ~MainController() override;
 
@@ -79,14 +78,10 @@ public:
     void selectPrinterType();
     void selectPrinter();
 
-    // The firmware source panel.
-    void selectFirmInfo();
-    void openRefFirmPath();
-    void showNextWindow();
+    // The firmware source panel's part in the window's state: a catalog download disables it and
+    // searching; offering it again allows quitting.
     void startXMLDownload();
-    void closeSelectionWindow();
     void changeSelectionViewStatus();
-    void changeSubviewsEnable(bool enabled);
 
     // The printer list.
     int numberOfRowsInTableView() const;
@@ -102,13 +97,8 @@ public:
     void pushEnterInTable();
     void pushUpDownInTable();
 
-    // Menus.
-    void menuInitialize();
-    bool validateMenuItem(QAction *item) const;
-    // Applies validateMenuItem to every item of the menu bar.
+    // Enables every menu item as the window's state allows.
     void validateMenus();
-    QAction *menuItemWithTag(int tag) const;
-    static int tagOf(const QObject *item);
 
     // UpdateListDelegate
     void updatePrinterLists(const QVariantMap &statusDictionary) override;
@@ -117,7 +107,9 @@ public:
 
     // For the window's tests and the demo.
     QMainWindow *oPrinterListWindow() const { return oPrinterListWindow_; }
-    QDialog *oFirmSelectPanel() const { return oFirmSelectPanel_; }
+    QDialog *oFirmSelectPanel() const;
+    FirmSelectViewController *firmSelectViewController() const { return firmSelectViewCon_.get(); }
+    MenuController *menuController() const { return menuCon_.get(); }
     CustomTableView *oPrinterListTable() const { return oPrinterListTable_; }
     QMenu *oPrinterListMenu() const { return oPrinterListMenu_; }
     QuentaManager *manager() const { return quentaMgr_.get(); }
@@ -146,7 +138,6 @@ protected:
 
 private:
     void awakeFromNib();
-    void setUpFirmSelectPanel();
     void setTableHeaderColumn();
     void registerObservers();
     void refill(int filterIndex);
@@ -155,26 +146,18 @@ private:
     void fitColumnsToContents();
     PrinterInfoPtr recordAt(int row) const;
     void setUpdateButtonEnabled(bool enabled);
-    void showFirmSelectPanel();
     void searchFinished(SearchFlow::Outcome outcome);
     void startSearchController(bool downgrade);
-    int selectedFirmTag() const;
 
     QPointer<QMainWindow> oPrinterListWindow_;
-    QMenuBar *oMainMenu = nullptr;
     QLabel *oPrinterFilterLabel = nullptr;
     CustomTableView *oPrinterListTable_ = nullptr;
     QPushButton *oUpdateBtn = nullptr;
     QPushButton *oCurrentStateBtn = nullptr;
     QComboBox *oPrinterTypePopUpBtn = nullptr;
     QMenu *oPrinterListMenu_ = nullptr;
-    QPointer<QDialog> oFirmSelectPanel_;
-    QButtonGroup *oSelectRadioBtn = nullptr;
-    QLabel *oWebDownloadLabel = nullptr;
-    QLabel *oFirmSelectionLabel = nullptr;
-    CustomTextField *oFirmRefTxtFld = nullptr;
-    QPushButton *oFirmRefBtn = nullptr;
-    QPushButton *oNextBtn = nullptr;
+    std::unique_ptr<FirmSelectViewController> firmSelectViewCon_;
+    std::unique_ptr<MenuController> menuCon_;
     std::unique_ptr<SearchViewController> searchViewCon_;
     std::unique_ptr<UpdateViewController> updateViewCon_;
     std::unique_ptr<AboutViewController> aboutViewCon_;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -182,6 +183,17 @@ void PanelSupport::setTitleBarButtonsEnabled(QWidget *window, bool enabled) {
 bool PanelSupport::titleBarButtonsEnabled(const QWidget *window) {
     const QVariant value = window ? window->property(kTitleButtonsProperty) : QVariant();
     return !value.isValid() || value.toBool();
+}
+
+int PanelSupport::tagOf(const QObject *item) {
+    if (!item)
+        return 0;
+    const QVariant tag = item->property("tag");
+    if (tag.isValid())
+        return tag.toInt();
+    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
+    const auto match = digits.match(item->objectName());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 } // namespace quenta

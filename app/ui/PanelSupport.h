@@ -5,6 +5,7 @@
 
 #include "manager/FlowPrompter.h"
 
+class QObject;
 class QWidget;
 
 namespace quenta {
@@ -38,6 +39,9 @@ public:
     static QString text(const char *key);
     // "%@" in format replaced once by value (percent signs in value stay as they are).
     static QString fill(const QString &format, const QString &value);
+    // The tag of a menu item or control: its "tag" property, else the digits that end its
+    // object name, else 0.
+    static int tagOf(const QObject *item);
 };
 
 } // namespace quenta

@@ -38,6 +38,7 @@
 #include "ui/FetraProgressController.h"
 #include "ui/HistoryViewController.h"
 #include "ui/MainController.h"
+#include "ui/MenuController.h"
 #include "ui/PanelSupport.h"
 #include "ui/SearchViewController.h"
 #include "ui/UiNames.h"
@@ -553,11 +554,11 @@ void MainWindowTest::contextMenuAndKeys() {
 }
 
 void MainWindowTest::historyViewModeAndMenuRules() {
-    QAction *search = mc_->menuItemWithTag(111);
-    QAction *update = mc_->menuItemWithTag(113);
-    QAction *history = mc_->menuItemWithTag(114);
-    QAction *quit = mc_->menuItemWithTag(107);
-    QAction *about = mc_->menuItemWithTag(101);
+    QAction *search = mc_->menuController()->menuItemWithTag(111);
+    QAction *update = mc_->menuController()->menuItemWithTag(113);
+    QAction *history = mc_->menuController()->menuItemWithTag(114);
+    QAction *quit = mc_->menuController()->menuItemWithTag(107);
+    QAction *about = mc_->menuController()->menuItemWithTag(101);
     QVERIFY(search && update && history && quit && about);
     QCOMPARE(quit->text(), QStringLiteral("Quit QuentaTool")); // "%@" gets the name
     QCOMPARE(search->text(), text("WIDM111M"));
@@ -678,7 +679,7 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
         if (fetra && fetra->oFetraJDLProgressPanel()->isVisible() && !downloadPanelSeen) {
             downloadPanelSeen = true;
             mc_->validateMenus();
-            menusOffWhileDownloading = !mc_->menuItemWithTag(101)->isEnabled();
+            menusOffWhileDownloading = !mc_->menuController()->menuItemWithTag(101)->isEnabled();
             saveScreenshot(fetra->oFetraJDLProgressPanel(), "en-firmware-download-panel");
         }
     });
@@ -750,7 +751,7 @@ void MainWindowTest::searchCancel() {
         pressed = true;
         return modal->findChild<QPushButton *>("oCancelBtn");
     });
-    mc_->menuItemWithTag(111)->trigger();
+    mc_->menuController()->menuItemWithTag(111)->trigger();
     QVERIFY(!mc_->isCanAppTerminate());
     waitForSearchEnd();
     QVERIFY(pressed);
@@ -845,7 +846,7 @@ void MainWindowTest::downgradePanelAndDowngradeSearch() {
 }
 
 void MainWindowTest::aboutPanelOpenedTwice() {
-    mc_->menuItemWithTag(101)->trigger();
+    mc_->menuController()->menuItemWithTag(101)->trigger();
     AboutViewController *first = mc_->aboutViewController();
     QVERIFY(first && first->oAboutPanel()->isVisible());
     QDialog *panel = first->oAboutPanel();

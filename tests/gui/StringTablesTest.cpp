@@ -11,7 +11,7 @@
 
 #include "manager/FlowTexts.h"
 #include "platform/LocalizedStrings.h"
-#include "ui/MainController.h"
+#include "ui/PanelSupport.h"
 #include "ui/UiLoader.h"
 
 using namespace quenta;
@@ -57,13 +57,13 @@ void StringTablesTest::initTestCase() {
     for (QAction *top : bar->actions()) {
         QMenu *submenu = top->menu();
         QVERIFY(submenu);
-        const int topTag = MainController::tagOf(submenu);
+        const int topTag = PanelSupport::tagOf(submenu);
         if (topTag != 100 && topTag != 0) {
             keys_.insert(QStringLiteral("WIDM%1M").arg(topTag));
             ++tags;
         }
         for (QAction *item : submenu->actions())
-            if (const int tag = MainController::tagOf(item)) {
+            if (const int tag = PanelSupport::tagOf(item)) {
                 keys_.insert(QStringLiteral("WIDM%1M").arg(tag));
                 ++tags;
             }
