@@ -1,6 +1,6 @@
 // Chooses the user-interface backend. The toolkit stays out of the library's core: only when
 // Qt is already in the process, with an application object, is the separately built module
-// libBrivoCommonLib64Ui.so loaded (once, with dlopen, from the folder of this library as
+// libBrivoCommonLib64Ui.so loaded (once, with dlopen, from the brivo/ folder beside this library as
 // dladdr reports it, or from BRIVO_UI_PLUGIN), and only when that module reports a
 // QApplication are its functions used. Everything else goes to standard error.
 #include "support/UiBackend.h"
@@ -18,6 +18,8 @@ namespace brivo::support {
 namespace {
 
 constexpr const char *kModuleName = "libBrivoCommonLib64Ui.so";
+// The module's private folder, beside the library.
+constexpr const char *kModuleFolder = "brivo/";
 // QCoreApplication::self, the application object of a Qt process (null until it is made).
 constexpr const char *kQtApplicationSymbol = "_ZN16QCoreApplication4selfE";
 
@@ -38,7 +40,8 @@ std::string modulePath() {
     }
     std::string self = info.dli_fname;
     auto slash = self.rfind('/');
-    return slash == std::string::npos ? kModuleName : self.substr(0, slash + 1) + kModuleName;
+    return slash == std::string::npos ? kModuleName
+                                      : self.substr(0, slash + 1) + kModuleFolder + kModuleName;
 }
 
 const BrivoUiHooks *loadModuleHooks() {

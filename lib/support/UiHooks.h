@@ -1,7 +1,7 @@
 // The seam between the library's core and its optional user-interface module. The core never
 // links a toolkit: when the host process runs Qt, the core loads the module
-// libBrivoCommonLib64Ui.so from next to itself (or from BRIVO_UI_PLUGIN) and asks it for this
-// table; without it, alerts and the information window go to standard error.
+// libBrivoCommonLib64Ui.so from the brivo/ folder beside itself (or from BRIVO_UI_PLUGIN) and asks
+// it for this table; without it, alerts and the information window go to standard error.
 #pragma once
 
 #include <cstdint>
