@@ -44,7 +44,8 @@ const std::vector<std::string> &attributeKeys() {
         for (const auto &t : kTextKeys) {
             keys.insert(keys.end(), {t.text, t.code, t.bytes});
         }
-        keys.insert(keys.end(), {"ostrel.FirmVersion", "ostrel.XelpGetUpdateAvailableState"});
+        keys.insert(keys.end(), {"ostrel.FirmVersion", "ostrel.XelpGetUpdateAvailableState",
+                                 "ostrel.DeviceURI"});
         return keys;
     }();
     return kKeys;
@@ -155,6 +156,9 @@ Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &repl
     }
     if (facts.updateAvailableState && asked("ostrel.XelpGetUpdateAvailableState")) {
         keep(reply.setSInt32("ostrel.XelpGetUpdateAvailableState", *facts.updateAvailableState));
+    }
+    if (facts.deviceUri && asked("ostrel.DeviceURI")) {
+        keep(reply.setString("ostrel.DeviceURI", *facts.deviceUri));
     }
     return status;
 }

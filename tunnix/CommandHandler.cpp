@@ -227,6 +227,7 @@ Reply CommandHandler::answerFacts(const Target &target, const Ticket *request) {
     if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
         return fail(s);
     }
+    facts.deviceUri = target.address;
     Ticket reply = Ticket::create();
     if (!reply) {
         return fail(kCannotMake);
@@ -247,6 +248,7 @@ Reply CommandHandler::printerInfo(bool fresh) {
         if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
             return fail(s);
         }
+        facts.deviceUri = target.address;
         infoCache_ = facts;
     }
     Ticket reply = Ticket::create();

@@ -19,6 +19,8 @@ struct PrinterFacts {
     std::optional<std::string> location;
     std::optional<std::string> managerName;
     std::optional<std::int32_t> updateAvailableState;
+    // The address the printer was reached at (its ipp://, ipps:// or usb:// URI).
+    std::optional<std::string> deviceUri;
 };
 
 } // namespace tunnix

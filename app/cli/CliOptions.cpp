@@ -156,8 +156,9 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         }
         options.files = positional;
     } else if (positional.size() < rule->positionalMin) {
-        error = QStringLiteral("the command %1 needs a printer (its index, machine name or unique "
-                               "id)")
+        error = QStringLiteral(
+                    "the command %1 needs a printer (its index, address, machine name or unique "
+                    "id)")
                     .arg(command);
         return std::nullopt;
     } else if (positional.size() > rule->positionalMax) {
@@ -180,7 +181,7 @@ QString CliOptions::usage() {
         "  search [--web | --file FIRMWARE] [--json]\n"
         "      Search the printers and list them with the firmware they can receive.\n"
         "  update PRINTER [--web | --file FIRMWARE] [--yes] [--json]\n"
-        "      Search, then update PRINTER (its index, machine name or unique id).\n"
+        "      Search, then update PRINTER (its index, address, machine name or unique id).\n"
         "  downgrade PRINTER [--candidate N] [--yes] [--json]\n"
         "      Put a firmware file of the downgrade folder on PRINTER.\n"
         "  candidates [--json]\n"

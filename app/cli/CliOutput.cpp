@@ -45,7 +45,12 @@ void CliOutput::raw(const QString &text) {
 
 void CliOutput::jsonLine(const QJsonObject &object) {
     endBarLine();
-    writeLine(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    QJsonObject line = object;
+    for (auto it = context_.begin(); it != context_.end(); ++it) {
+        if (!line.contains(it.key()))
+            line.insert(it.key(), it.value());
+    }
+    writeLine(out_, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 }
 
 void CliOutput::message(const QString &text) {

@@ -25,8 +25,11 @@ public:
     void result(const QString &text);
     // Text as it stands on standard output, in every mode.
     void raw(const QString &text);
-    // One JSON object as one line on standard output.
+    // One JSON object as one line on standard output, with the context's fields added.
     void jsonLine(const QJsonObject &object);
+    // Fields that every later JSON line carries (for example the printer an update is for); a
+    // line's own field of the same name wins.
+    void setJsonContext(const QJsonObject &context) { context_ = context; }
     // A message for a person on standard error.
     void message(const QString &text);
     // An error in plain words on standard error ("quenta: " first).
@@ -45,6 +48,7 @@ private:
 
     bool json_;
     bool events_ = true;
+    QJsonObject context_;
     FILE *out_;
     FILE *err_;
     bool errTty_;

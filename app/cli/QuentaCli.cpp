@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,13 +96,15 @@ void QuentaCli::finish(int code) {
     Q_EMIT finished(code);
 }
 
-void QuentaCli::fail(int code, const QString &message) {
+void QuentaCli::fail(int code, const QString &message, const QJsonObject &extra) {
     out_.error(message);
     if (options_.json) {
         QJsonObject object{{QStringLiteral("success"), false},
                            {QStringLiteral("error"), message},
                            {QStringLiteral("message"), message},
                            {QStringLiteral("exitCode"), code}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            object.insert(it.key(), it.value());
         if (options_.command == CliOptions::Command::Search)
             object.insert(QStringLiteral("printers"), QJsonArray());
         // The update commands' last line always has the fields of an update's outcome.
@@ -224,13 +227,8 @@ void QuentaCli::run() {
         break;
     case CliOptions::Command::Update:
         startSearch([this] {
-            QString why;
-            const PrinterInfoPtr printer = findPrinter(why);
-            if (!printer) {
-                fail(ExitNoPrinter, why);
-                return;
-            }
-            startUpdate(printer);
+            if (const PrinterInfoPtr printer = choosePrinter())
+                startUpdate(printer);
         });
         break;
     case CliOptions::Command::Downgrade:
@@ -313,7 +311,8 @@ QStringList QuentaCli::printerColumns(const PrinterInfo &printer) {
             FlowTexts::versionText(printer.firmVerNo(), printer.firmRevNo()),
             connectionText(printer.portType()),
             orPlaceholder(printer.locationName(), "WID136"),
-            orPlaceholder(printer.adminName(), "WID136")};
+            orPlaceholder(printer.adminName(), "WID136"),
+            orPlaceholder(printer.deviceURI(), "WID136")};
 }
 
 QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {
@@ -321,6 +320,7 @@ QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {
             {QStringLiteral("machineName"), printer.machineName()},
             {QStringLiteral("productName"), printer.productName()},
             {QStringLiteral("printerUniqId"), printer.printerUniqId()},
+            {QStringLiteral("uri"), printer.deviceURI()},
             {QStringLiteral("statusType"), qint64(printer.statusType())},
             {QStringLiteral("statusText"), printer.statusTypeStr()},
             {QStringLiteral("iconId"), qint64(printer.iconId())},
@@ -338,7 +338,7 @@ QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {
 }
 
 void QuentaCli::printPrinters() {
-    const auto printers = manager_->PrinterInfoArray();
+    const auto printers = listedPrinters();
     if (options_.json) {
         QJsonArray list;
         for (const auto &printer : printers)
@@ -354,7 +354,8 @@ void QuentaCli::printPrinters() {
                             FlowTexts::text(QStringLiteral("WID122")),
                             FlowTexts::text(QStringLiteral("WID123")),
                             FlowTexts::text(QStringLiteral("WID124")),
-                            FlowTexts::text(QStringLiteral("WID125"))};
+                            FlowTexts::text(QStringLiteral("WID125")),
+                            QStringLiteral("ADDRESS")};
         for (const auto &printer : printers)
             rows << printerColumns(*printer);
         QList<qsizetype> widths(rows.first().size(), 0);
@@ -376,39 +377,94 @@ void QuentaCli::printPrinters() {
     finish(ExitDone);
 }
 
-PrinterInfoPtr QuentaCli::findPrinter(QString &why) const {
-    const auto printers = manager_->PrinterInfoArray();
+QuentaCli::PrinterChoice QuentaCli::findPrinter() const {
+    const auto printers = listedPrinters();
     const QString wanted = options_.printer;
+    PrinterChoice choice;
     bool isNumber = false;
     const uint number = wanted.toUInt(&isNumber);
-    QList<PrinterInfoPtr> matches;
-    for (const auto &printer : printers) {
-        if (isNumber && printer->printerIdx() == number)
-            return printer;
+    if (isNumber) {
+        for (const auto &printer : printers) {
+            if (printer->printerIdx() == number) {
+                choice.printer = printer;
+                return choice;
+            }
+        }
     }
-    for (const auto &printer : printers) {
-        if (printer->printerUniqId() == wanted)
-            return printer;
+    // The address, the unique id and the machine name as they stand; then, only when that finds
+    // nothing, the same without regard to case. A name that several printers answer to is
+    // refused: a unique id may be no more than the machine name, so it proves nothing.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const auto &printer : printers) {
+            if (printer->deviceURI().compare(wanted, sensitivity) == 0 ||
+                printer->printerUniqId().compare(wanted, sensitivity) == 0 ||
+                printer->machineName().compare(wanted, sensitivity) == 0)
+                choice.candidates << printer;
+        }
+        if (choice.candidates.size() == 1) {
+            choice.printer = choice.candidates.takeFirst();
+            return choice;
+        }
+        if (!choice.candidates.isEmpty())
+            return choice;
     }
-    for (const auto &printer : printers) {
-        if (printer->machineName() == wanted)
-            matches << printer;
+    return choice;
+}
+
+PrinterInfoPtr QuentaCli::choosePrinter() {
+    const PrinterChoice choice = findPrinter();
+    if (choice.printer) {
+        // Every line of an update says which printer it is about.
+        if (out_.jsonEvents())
+            out_.setJsonContext(
+                {{QStringLiteral("index"), qint64(choice.printer->printerIdx())},
+                 {QStringLiteral("printerUniqId"), choice.printer->printerUniqId()}});
+        return choice.printer;
     }
-    if (matches.size() == 1)
-        return matches.first();
-    if (matches.size() > 1) {
-        why = QStringLiteral("several printers are named \"%1\"; name one by its index or unique "
-                             "id")
-                  .arg(wanted);
+    if (!choice.candidates.isEmpty()) {
+        QStringList lines{QStringLiteral("\"%1\" names %2 printers; nothing was sent. Give the "
+                                         "index or the address of one:")
+                              .arg(options_.printer)
+                              .arg(choice.candidates.size())};
+        QJsonArray candidates;
+        for (const auto &printer : choice.candidates) {
+            lines << QStringLiteral("  %1  %2  %3")
+                         .arg(printer->printerIdx())
+                         .arg(orPlaceholder(printer->machineName(), "WID137"),
+                              orPlaceholder(printer->deviceURI(), "WID136"));
+            candidates.append(
+                QJsonObject{{QStringLiteral("index"), qint64(printer->printerIdx())},
+                            {QStringLiteral("machineName"), printer->machineName()},
+                            {QStringLiteral("printerUniqId"), printer->printerUniqId()},
+                            {QStringLiteral("uri"), printer->deviceURI()}});
+        }
+        fail(ExitUsage, lines.join(QLatin1Char('\n')),
+             {{QStringLiteral("candidates"), candidates}});
         return nullptr;
     }
-    why = printers.isEmpty()
-              ? QStringLiteral("no printer was found that matches the firmware's models")
-              : QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
-                               "machine name or a unique id from `quenta search`)")
-                    .arg(wanted)
-                    .arg(printers.size());
+    const auto printers = listedPrinters();
+    fail(ExitNoPrinter,
+         printers.isEmpty()
+             ? QStringLiteral("no printer was found that matches the firmware's models")
+             : QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
+                              "machine name, a unique id or an address from `quenta search`)")
+                   .arg(options_.printer)
+                   .arg(printers.size()));
     return nullptr;
+}
+
+QList<PrinterInfoPtr> QuentaCli::listedPrinters() const {
+    // A record matched with two firmware entries is in the manager's list twice; it is one
+    // printer. The list is shown in the order of its index, so that INDEX reads top to bottom.
+    QList<PrinterInfoPtr> printers;
+    for (const auto &printer : manager_->PrinterInfoArray()) {
+        if (!printers.contains(printer))
+            printers << printer;
+    }
+    std::stable_sort(printers.begin(), printers.end(), [](const auto &a, const auto &b) {
+        return a->printerIdx() < b->printerIdx();
+    });
+    return printers;
 }
 
 void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
@@ -550,25 +606,17 @@ void QuentaCli::runDowngradeCommand() {
     // The downgrade search keeps the firmware list just set.
     manager_->setFirmLocationType(2);
     startSearch([this] {
-        QString why;
-        const PrinterInfoPtr printer = findPrinter(why);
-        if (!printer) {
-            fail(ExitNoPrinter, why);
-            return;
-        }
-        startUpdate(printer);
+        if (const PrinterInfoPtr printer = choosePrinter())
+            startUpdate(printer);
     });
 }
 
 void QuentaCli::runHistoryCommand() {
     options_.web = true;
     startSearch([this] {
-        QString why;
-        const PrinterInfoPtr printer = findPrinter(why);
-        if (!printer) {
-            fail(ExitNoPrinter, why);
+        const PrinterInfoPtr printer = choosePrinter();
+        if (!printer)
             return;
-        }
         const QString current =
             FlowTexts::versionText(printer->printerVerNo(), printer->printerRevNo());
         const QString next = FlowTexts::versionText(printer->firmVerNo(), printer->firmRevNo());

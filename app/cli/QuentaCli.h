@@ -44,14 +44,24 @@ Q_SIGNALS:
 private:
     void run();
     void finish(int code);
-    void fail(int code, const QString &message);
+    // The error on standard error and, with --json, the last line (with the extra fields).
+    void fail(int code, const QString &message, const QJsonObject &extra = {});
     bool createManager();
 
     void runSearchCommand();
     void startSearch(std::function<void()> then);
     void onSearchFinished(SearchFlow::Outcome outcome);
     void printPrinters();
-    PrinterInfoPtr findPrinter(QString &why) const;
+    // The printer PRINTER names, or the printers it could name when it names more than one.
+    struct PrinterChoice {
+        PrinterInfoPtr printer;
+        QList<PrinterInfoPtr> candidates;
+    };
+    PrinterChoice findPrinter() const;
+    // The printer PRINTER names; when none or several, the command fails and null is returned.
+    PrinterInfoPtr choosePrinter();
+    // The printers found, each once, in the order of their index.
+    QList<PrinterInfoPtr> listedPrinters() const;
 
     void startUpdate(const PrinterInfoPtr &printer);
     void onUpdateFinished(const UpdateFlow::Result &result);

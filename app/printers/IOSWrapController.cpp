@@ -40,6 +40,10 @@ constexpr const char *kDeviceLocations = "ostrel.DeviceLocations";
 constexpr const char *kFirmVersion = "ostrel.FirmVersion";
 constexpr const char *kUpdateAvailableState = "ostrel.XelpGetUpdateAvailableState";
 constexpr const char *kIgnoreOffLine = "ostrel.IgnoreOffLine";
+// Not one of the status attributes: the printer's address as text, so that a person can tell
+// printers of the same name apart.
+constexpr const char *kDeviceURI = "ostrel.DeviceURI";
+constexpr uint32_t kURIBufferSize = 1024;
 
 constexpr int32_t kPrinterErrorState = 10501;
 constexpr int32_t kPrinterWarningState = 10502;
@@ -303,6 +307,7 @@ int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const Printer
     ACS_ORG_IOS_TicketSetAttributeForByDataStr(request, kDeviceLocations);
     ACS_IOS_TicketSetAttribute(request, kFirmVersion, ACS_kIOSClassSInt32);
     ACS_IOS_TicketSetAttribute(request, kUpdateAvailableState, ACS_kIOSClassSInt32);
+    ACS_IOS_TicketSetAttribute(request, kDeviceURI, ACS_kIOSClassCString);
 
     const bool japanese = isOSLangJA();
     char buffer[kNameBufferSize];
@@ -333,6 +338,13 @@ int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const Printer
     if (ACS_IOS_TicketGetSInt32(reply, kPrinterDetailCode, &detailCode) == 0) {
         record->setAlertCode(detailCode);
         record->setStatusCode(ConvertForQuentaStatusCode(record->statusCode(), detailCode));
+    }
+    {
+        char uri[kURIBufferSize] = {};
+        if (ACS_IOS_TicketGetCString(reply, kDeviceURI, uri, kURIBufferSize) == 0) {
+            uri[kURIBufferSize - 1] = '\0';
+            record->setDeviceURI(utf8OrNull(uri));
+        }
     }
 
     struct TextField {

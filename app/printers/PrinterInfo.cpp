@@ -20,6 +20,8 @@ const QHash<QString, Getter> &getters() {
          [](const PrinterInfo &r) { return QVariant::fromValue(r.iconId()); }},
         {QStringLiteral("printerUniqId"),
          [](const PrinterInfo &r) { return QVariant::fromValue(r.printerUniqId()); }},
+        {QStringLiteral("deviceURI"),
+         [](const PrinterInfo &r) { return QVariant::fromValue(r.deviceURI()); }},
         {QStringLiteral("productName"),
          [](const PrinterInfo &r) { return QVariant::fromValue(r.productName()); }},
         {QStringLiteral("statusType"),

@@ -105,6 +105,10 @@ public:
     // The matched firmware comes from the web catalog.
     bool isFromWeb() const { return isFromWeb_; }
     void setIsFromWeb(bool value) { isFromWeb_ = value; }
+    // The address the printer was reached at (an ipp://, ipps:// or usb:// URI), as the I/O
+    // service reports it; null when it did not.
+    QString deviceURI() const { return deviceURI_; }
+    void setDeviceURI(const QString &value) { deviceURI_ = value; }
 
 private:
     uint32_t printerIdx_ = 0;
@@ -136,6 +140,7 @@ private:
     int32_t updateModeType_ = 0;
     bool hasHistory_ = false;
     bool isFromWeb_ = false;
+    QString deviceURI_;
 };
 
 using PrinterInfoPtr = std::shared_ptr<PrinterInfo>;

@@ -367,6 +367,106 @@ TEST_F(CliCommandTest, UpdateReportsProgressAsJsonLines) {
     EXPECT_EQ(bytes, file.readAll());
 }
 
+struct NamingCase {
+    const char *name;
+    QStringList machines; // machine names of printers 0, 1, ... (all QX-100 at 1.00)
+    QString argument;     // "@N" stands for the address of printer N
+    int exitCode;
+    int updated; // the printer that receives the firmware, -1 none
+};
+
+class CliNamingTest : public CliCommandTest, public ::testing::WithParamInterface<NamingCase> {
+protected:
+    static QString uriOf(int printer) {
+        return QStringLiteral("ipp://127.0.0.%1:631/ipp/print").arg(printer + 1);
+    }
+};
+
+TEST_P(CliNamingTest, PrinterArgumentNamesOnePrinterOrIsRefused) {
+    const NamingCase &c = GetParam();
+    QList<int> printers;
+    for (qsizetype i = 0; i < c.machines.size(); ++i) {
+        printers << addPrinter("QX-100", 1, 0, c.machines[i].toUtf8().constData());
+        FakeIOS_SetString(printers.last(), "ostrel.DeviceURI", uriOf(int(i)).toUtf8().constData());
+    }
+    serve();
+    QString argument = c.argument;
+    if (argument.startsWith('@'))
+        argument = uriOf(argument.mid(1).toInt());
+    const CliResult result = run({"update", argument, "--yes", "--json"});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+    for (qsizetype i = 0; i < printers.size(); ++i)
+        EXPECT_EQ(FakeIOS_JobCount(printers[i]), i == c.updated ? 1 : 0) << "printer " << i;
+    const auto lines = result.json();
+    ASSERT_FALSE(lines.empty());
+    const QJsonObject last = lines.back();
+    EXPECT_EQ(last.value("exitCode").toInt(), c.exitCode);
+    if (c.updated >= 0) {
+        // Once the search has chosen the printer, every line of the update names it by its
+        // index and unique id.
+        auto line = lines.begin();
+        while (line != lines.end() && line->value("task") != "search")
+            ++line;
+        while (line != lines.end() && line->value("task") == "search")
+            ++line;
+        ASSERT_NE(line, lines.end()) << result.out.toStdString();
+        for (; line != lines.end(); ++line) {
+            EXPECT_EQ(line->value("index").toInt(-1), c.updated) << result.out.toStdString();
+            EXPECT_EQ(line->value("printerUniqId").toString(), "QX-100");
+        }
+        return;
+    }
+    if (c.exitCode == 64) {
+        // Every printer the argument could mean is listed with its index and address.
+        const QJsonArray candidates = last.value("candidates").toArray();
+        int listed = 0;
+        for (qsizetype i = 0; i < c.machines.size(); ++i) {
+            if (c.machines[i].compare(c.argument, Qt::CaseInsensitive) != 0)
+                continue;
+            ++listed;
+            EXPECT_TRUE(result.err.contains(
+                QStringLiteral("  %1  %2  %3").arg(i).arg(c.machines[i], uriOf(int(i)))))
+                << result.err.toStdString();
+        }
+        EXPECT_EQ(candidates.size(), listed);
+        EXPECT_TRUE(result.err.contains("nothing was sent")) << result.err.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CliNamingTest,
+    ::testing::Values(
+        NamingCase{"ByIndex", {"zeta", "alpha"}, "1", 0, 1},
+        NamingCase{"ByAddress", {"alpha", "alpha"}, "@1", 0, 1},
+        NamingCase{"ByNameInAnyCase", {"zeta", "Alpha"}, "ALPHA", 0, 1},
+        NamingCase{"ExactCaseWins", {"Alpha", "alpha"}, "alpha", 0, 1},
+        NamingCase{"SharedNameIsRefused", {"alpha", "alpha", "beta"}, "alpha", 64, -1},
+        NamingCase{"SharedNameInAnyCaseIsRefused", {"Alpha", "ALPHA"}, "alpha", 64, -1},
+        NamingCase{"UnknownName", {"alpha"}, "gamma", 4, -1}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(CliCommandTest, TableIsInIndexOrderAndShowsTheAddress) {
+    // Found in this order, so zeta has index 0 although alpha sorts first by name.
+    const int zeta = addPrinter("QX-100", 1, 0, "zeta");
+    FakeIOS_SetString(zeta, "ostrel.DeviceURI", "ipp://127.0.0.9:631/ipp/print");
+    addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    const CliResult table = run({"search"});
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const QStringList lines = table.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << table.out.toStdString();
+    EXPECT_TRUE(lines[1].startsWith("0 ") && lines[1].contains("zeta") &&
+                lines[1].contains("ipp://127.0.0.9:631/ipp/print"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("1 ") && lines[2].contains("alpha")) << lines[2].toStdString();
+    const CliResult json = run({"search", "--json"});
+    const QJsonArray printers = json.json().front().value("printers").toArray();
+    ASSERT_EQ(printers.size(), 2);
+    EXPECT_EQ(printers.at(0).toObject().value("index").toInt(), 0);
+    EXPECT_EQ(printers.at(0).toObject().value("uri").toString(), "ipp://127.0.0.9:631/ipp/print");
+    EXPECT_EQ(printers.at(1).toObject().value("index").toInt(), 1);
+}
+
 TEST_F(CliCommandTest, UnusableChosenFileIsNamedWithItsReason) {
     addPrinter("QX-100", 1, 0, "alpha");
     const QString file = site_.filePath("notes.txt");

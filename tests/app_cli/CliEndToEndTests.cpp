@@ -216,6 +216,36 @@ TEST_F(CliEndToEnd, UpdateSendsTheFirmwareBytesUnchanged) {
     EXPECT_EQ(readAll(downloads() + "/qx100_0110.jdl"), readAll(firmware_));
 }
 
+TEST_F(CliEndToEnd, SharedNameIsRefusedAndTheAddressNamesOnePrinter) {
+    auto &first = addPrinter("QX-100", "1.00", "alpha");
+    auto &second = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog();
+    const ProgramRun refused = quenta({"update", "alpha", "--yes", "--json"});
+    EXPECT_EQ(refused.exitCode, 64) << refused.err.toStdString();
+    for (const auto *printer : {&first, &second})
+        EXPECT_TRUE(
+            refused.err.contains(QString::fromStdString(printer->uri()) + QLatin1Char('\n')))
+            << refused.err.toStdString();
+    const auto objects = refused.json();
+    ASSERT_FALSE(objects.empty());
+    const QJsonArray candidates = objects.back().value("candidates").toArray();
+    ASSERT_EQ(candidates.size(), 2) << refused.out.toStdString();
+    QStringList uris;
+    for (const auto &candidate : candidates)
+        uris << candidate.toObject().value("uri").toString();
+    uris.sort();
+    QStringList expected{QString::fromStdString(first.uri()), QString::fromStdString(second.uri())};
+    expected.sort();
+    EXPECT_EQ(uris, expected);
+    EXPECT_TRUE(first.completedJobs().empty());
+    EXPECT_TRUE(second.completedJobs().empty());
+
+    const ProgramRun chosen = quenta({"update", QString::fromStdString(second.uri()), "--yes"});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+    ASSERT_TRUE(second.waitForCompletedJobs(1));
+    EXPECT_TRUE(first.completedJobs().empty());
+}
+
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {
     auto &printer = addPrinter("QX-100", "1.00", "alpha");
     serveCatalog(12345);
