@@ -481,7 +481,7 @@ void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
         finish(ExitNothingToDo);
         return;
     }
-    prompter_.clearLastAlert();
+    prompter_.clearUpdateMessage();
     updateRunning_ = updateFlow_->startFirmUpdating(printer);
     if (!updateRunning_)
         fail(ExitFailed, QStringLiteral("an update is already running"));
@@ -491,12 +491,8 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     updateRunning_ = false;
     int code = ExitFailed;
     QString message;
-    const auto outcome = FlowTexts::updateOutcomeAlert(result.dictionary());
-    if (outcome) {
-        message = outcome->message.isEmpty()
-                      ? outcome->informativeText
-                      : outcome->message + QLatin1Char(' ') + outcome->informativeText;
-    }
+    if (const auto outcome = prompter_.updateMessage())
+        message = TerminalPrompter::alertText(*outcome);
     if (result.success) {
         code = ExitDone;
     } else if (result.statusType == 0x1) {
@@ -520,9 +516,9 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     }
     if (message.isEmpty())
         message = QStringLiteral("the update ended with status 0x%1").arg(result.statusType, 0, 16);
-    message = message.simplified();
+    // Said once, with its line breaks: on standard output when the update was done.
     if (code == ExitDone)
-        out_.result(QStringLiteral("Update finished: %1").arg(message));
+        out_.result(message);
     else
         out_.error(message);
     if (options_.json) {

@@ -161,8 +161,20 @@ bool TerminalPrompter::askUseExistingFile(const Question &question, const QStrin
     return ask(shown, QString());
 }
 
+QString TerminalPrompter::alertText(const Alert &alert) {
+    QString text = alert.message;
+    if (!alert.informativeText.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + alert.informativeText;
+    if (!alert.detail.isEmpty())
+        text += QStringLiteral("\n(%1)").arg(alert.detail);
+    return text;
+}
+
+void TerminalPrompter::showUpdateMessage(const Alert &alert) {
+    updateMessage_ = alert;
+}
+
 void TerminalPrompter::showAlert(const Alert &alert) {
-    lastAlert_ = alert;
     if (out_.jsonEvents()) {
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("alert")},
                        {QStringLiteral("style"), styleName(alert.style)},
@@ -170,12 +182,7 @@ void TerminalPrompter::showAlert(const Alert &alert) {
                        {QStringLiteral("informativeText"), alert.informativeText},
                        {QStringLiteral("detail"), alert.detail}});
     }
-    QString text = alert.message;
-    if (!alert.informativeText.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + alert.informativeText;
-    if (!alert.detail.isEmpty())
-        text += QStringLiteral("\n(%1)").arg(alert.detail);
-    out_.message(text);
+    out_.message(alertText(alert));
 }
 
 bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, QString &user,

@@ -20,6 +20,8 @@ public:
     bool askUpdateConfirmation(const UpdateConfirmation &confirmation) override;
     bool askUseExistingFile(const Question &question, const QString &path) override;
     void showAlert(const Alert &alert) override;
+    // Kept, not shown: the command ends with it (updateMessage()).
+    void showUpdateMessage(const Alert &alert) override;
     bool askCredentials(const QString &url, const QString &realm, QString &user,
                         QString &password) override;
 
@@ -43,9 +45,11 @@ public:
     void setInterruptDescriptor(int fd) { interruptFd_ = fd; }
     // Quiet mode: no progress and no search messages (used while only the result matters).
     void setQuietProgress(bool quiet) { quiet_ = quiet; }
-    // The last alert shown, for the final report of a command.
-    std::optional<Alert> lastAlert() const { return lastAlert_; }
-    void clearLastAlert() { lastAlert_.reset(); }
+    // How the last update ended, as its outcome alert says it; none when it has no alert.
+    std::optional<Alert> updateMessage() const { return updateMessage_; }
+    void clearUpdateMessage() { updateMessage_.reset(); }
+    // An alert as a person reads it: message, explanation and detail, each on its own lines.
+    static QString alertText(const Alert &alert);
     // True when a question was ended by an interrupt.
     bool interrupted() const { return interrupted_; }
 
@@ -61,7 +65,7 @@ private:
     int interruptFd_ = -1;
     bool quiet_ = false;
     bool interrupted_ = false;
-    std::optional<Alert> lastAlert_;
+    std::optional<Alert> updateMessage_;
 };
 
 } // namespace quenta

@@ -61,6 +61,9 @@ public:
     virtual bool askUpdateConfirmation(const UpdateConfirmation &confirmation) = 0;
     virtual bool askUseExistingFile(const Question &question, const QString &path) = 0;
     virtual void showAlert(const Alert &alert) = 0;
+    // The alert that tells how an update ended (showUpdateMessage: of the main window). The
+    // window shows it as any alert; the terminal says it once, as the command's last words.
+    virtual void showUpdateMessage(const Alert &alert) { showAlert(alert); }
     // The download server asks for credentials for url; false declines (the download then
     // fails). The credentials serve this request only.
     virtual bool askCredentials(const QString &url, const QString &realm, QString &user,

@@ -316,7 +316,7 @@ void UpdateFlow::closePanel(Result result) {
     result.failureDetail = failureDetail_;
     const QVariantMap dictionary = result.dictionary();
     if (const auto outcome = FlowTexts::updateOutcomeAlert(dictionary))
-        prompter_.showAlert(*outcome);
+        prompter_.showUpdateMessage(*outcome);
     prompter_.changeEnableInView(true);
     prompter_.updatePrinterStatus(dictionary);
     Q_EMIT finished(result);

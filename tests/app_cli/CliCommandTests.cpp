@@ -467,6 +467,46 @@ TEST_F(CliCommandTest, TableIsInIndexOrderAndShowsTheAddress) {
     EXPECT_EQ(printers.at(1).toObject().value("index").toInt(), 1);
 }
 
+struct OutcomeCase {
+    const char *name;
+    const char *failing; // a job operation that fails, or null
+    int exitCode;
+    bool onStandardOutput;
+    const char *text; // the outcome as a person reads it
+};
+
+class CliOutcomeTest : public CliCommandTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(CliOutcomeTest, OutcomeIsSaidOnceWithItsLineBreaks) {
+    const OutcomeCase &c = GetParam();
+    const int alpha = addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    if (c.failing)
+        FakeIOS_SetFailure(alpha, c.failing, -1, 0, 0, -1);
+    const CliResult result = run({"update", "alpha", "--yes"});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+    const QString text = QString::fromUtf8(c.text);
+    const QString said = c.onStandardOutput ? result.out : result.err;
+    const QString other = c.onStandardOutput ? result.err : result.out;
+    EXPECT_EQ(said.count(text), 1)
+        << "out: " << result.out.toStdString() << "\nerr: " << result.err.toStdString();
+    // Not even its first line is said a second time.
+    const QString firstLine = text.section('\n', 0, 0);
+    EXPECT_EQ(said.count(firstLine), 1) << said.toStdString();
+    EXPECT_FALSE(other.contains(firstLine)) << other.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CliOutcomeTest,
+    ::testing::Values(OutcomeCase{"Done", nullptr, 0, true,
+                                  "The firmware update is complete.\nThe printer restarts with "
+                                  "the new firmware.\n\nWait until the printer is ready before "
+                                  "you use it.\n"},
+                      OutcomeCase{"Failed", "JobOpen", 1, false,
+                                  "quenta: The firmware update failed.\nCheck the printer and its "
+                                  "connection, then try again.\n"}),
+    [](const auto &param) { return std::string(param.param.name); });
+
 TEST_F(CliCommandTest, UnusableChosenFileIsNamedWithItsReason) {
     addPrinter("QX-100", 1, 0, "alpha");
     const QString file = site_.filePath("notes.txt");
