@@ -145,9 +145,9 @@ void FirmSelectViewController::showFirmSelectPanel() {
 
 bool FirmSelectViewController::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Close && watched == oFirmSelectPanel_) {
-        // The close box quits, as the quit menu items do: without the panel nothing is left.
+        if (closeHandler_ && closeHandler_())
+            return false;
         event->ignore();
-        Q_EMIT closeRequested();
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease &&

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -24,6 +26,8 @@ public:
 
     // The manager that Next writes the firmware location into; set once it exists.
     void setManager(QuentaManager *manager) { quentaMgr_ = manager; }
+    // Asked when the panel's close box is used; the panel closes only when it returns true.
+    void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
 
     void selectFirmInfo();
     void openRefFirmPath();
@@ -38,8 +42,6 @@ public:
 Q_SIGNALS:
     // Next was pressed with a usable choice, now written into the manager.
     void searchRequested();
-    // The panel's close box was used.
-    void closeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +57,7 @@ private:
     QPushButton *oFirmRefBtn = nullptr;
     QPushButton *oNextBtn = nullptr;
     QuentaManager *quentaMgr_ = nullptr;
+    std::function<bool()> closeHandler_;
 };
 
 } // namespace quenta

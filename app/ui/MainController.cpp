@@ -102,8 +102,7 @@ void MainController::awakeFromNib() {
     firmSelectViewCon_ = std::make_unique<FirmSelectViewController>();
     connect(firmSelectViewCon_.get(), &FirmSelectViewController::searchRequested, this,
             [this] { searchPrinters(); });
-    connect(firmSelectViewCon_.get(), &FirmSelectViewController::closeRequested, this,
-            [this] { windowShouldClose(); });
+    firmSelectViewCon_->setCloseHandler([this] { return closeBoxPressed(oFirmSelectPanel()); });
 
     if (oPrinterFilterLabel)
         oPrinterFilterLabel->setText(txt("WID202"));
@@ -258,8 +257,10 @@ void MainController::requestTermination() {
     if (applicationShouldTerminate() != 1)
         return;
     applicationWillTerminate();
+    isTerminating_ = true;
     if (terminateHandler_)
         terminateHandler_();
+    isTerminating_ = false;
 }
 
 void MainController::applicationWillTerminate() {
@@ -275,11 +276,23 @@ void MainController::applicationWillTerminate() {
         DownloadFileManager::deleteXML(paths);
 }
 
+bool MainController::closeBoxPressed(QWidget *window) {
+    // The application's quit closes every window after the question was answered.
+    if (isTerminating_)
+        return true;
+    if (window == oPrinterListWindow_ && !PanelSupport::titleBarButtonsEnabled(window))
+        return false;
+    // A close box quits with the question, as the quit menu items do; the window itself stays
+    // until the quit closes it (without the firmware source panel nothing would be left).
+    windowShouldClose();
+    return false;
+}
+
 bool MainController::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Close && watched == oPrinterListWindow_) {
+        if (closeBoxPressed(oPrinterListWindow_))
+            return false;
         event->ignore();
-        if (PanelSupport::titleBarButtonsEnabled(oPrinterListWindow_))
-            windowShouldClose();
         return true;
     }
     return QObject::eventFilter(watched, event);

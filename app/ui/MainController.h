@@ -137,6 +137,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A close box of the main window or of the firmware source panel: true when the window may
+    // close now.
+    bool closeBoxPressed(QWidget *window);
     void awakeFromNib();
     void setTableHeaderColumn();
     void registerObservers();
@@ -174,6 +177,9 @@ private:
     bool isVisibleHistoryView_ = false;
     bool isObtainingPrinterInfo_ = false;
     bool willTerminateDone_ = false;
+    // True while the terminate handler runs: quitting closes the windows, and they go without a
+    // question then.
+    bool isTerminating_ = false;
 };
 
 } // namespace quenta

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -108,6 +109,8 @@ private Q_SLOTS:
     void launchWithoutTheLibraryAlertsAndQuits();
     void updateMessages_data();
     void updateMessages();
+    void realQuitAsksOnceAndQuits_data();
+    void realQuitAsksOnceAndQuits();
 
 private:
     test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
@@ -1260,6 +1263,64 @@ void MainWindowTest::updateMessages() {
     QCOMPARE(alert.seen().informativeText, shownDetail);
     QCOMPARE(alert.seen().pressed, text("WID143"));
     QCOMPARE(seenIcon, icon);
+}
+
+void MainWindowTest::realQuitAsksOnceAndQuits_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("quit menu item") << QStringLiteral("menu");
+    QTest::newRow("Ctrl+Q") << QStringLiteral("shortcut");
+    QTest::newRow("close box of the list") << QStringLiteral("window");
+    QTest::newRow("close box of the source panel") << QStringLiteral("panel");
+}
+
+// The application's own quit, inside its own event loop: quitting closes every window, and none
+// of them may ask the question again.
+void MainWindowTest::realQuitAsksOnceAndQuits() {
+    QFETCH(QString, how);
+    mc_.reset();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    MainController app;
+    {
+        ModalAnswerer notice(messageBoxButton(text("WID143")));
+        QVERIFY(app.applicationDidFinishLaunching());
+        QVERIFY(notice.answered());
+    }
+    QMainWindow *window = app.oPrinterListWindow();
+    QDialog *panel = app.oFirmSelectPanel();
+    if (how != QLatin1String("panel")) {
+        panel->hide();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    ModalAnswerer ok(messageBoxButton(text("WID143")));
+    // A second question is turned down, so that a faulty quit stays in the loop.
+    ModalAnswerer again([&](QWidget *modal) -> QAbstractButton * {
+        return ok.answered() ? messageBoxButton(text("WID147"))(modal) : nullptr;
+    });
+    bool quitting = false;
+    const auto connection =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { quitting = true; });
+    QTimer::singleShot(0, &app, [&] {
+        if (how == QLatin1String("menu"))
+            app.menuController()->menuItemWithTag(107)->trigger();
+        else if (how == QLatin1String("shortcut"))
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        else if (how == QLatin1String("window"))
+            window->close();
+        else
+            panel->close();
+    });
+    QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(3); });
+    const int code = QApplication::exec();
+    disconnect(connection);
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QVERIFY(ok.answered());
+    QCOMPARE(ok.seen().text, text("WID184"));
+    QVERIFY2(!again.answered(), "the quit question was asked a second time");
+    QCOMPARE(code, 0);
+    QVERIFY(quitting);
+    QVERIFY(app.isCloseWindow());
 }
 
 QTEST_MAIN(MainWindowTest)
