@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "accessor/AccessorFrame.h"
+#include "accessor/codec/AccessorFrame.h"
 
 namespace tunnix {
 

@@ -5,7 +5,7 @@
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
-#include "accessor/ValueHandle.h"
+#include "accessor/client/ValueHandle.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "accessor/AccessorFrame.h"
+#include "accessor/codec/AccessorFrame.h"
 
 namespace tunnix::test {
 

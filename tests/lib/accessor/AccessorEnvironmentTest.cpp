@@ -1,8 +1,8 @@
 // The rules the channel reads from its environment: the sandbox test, the language argument, the
 // accessor's path; and the byte-level reads and writes on real descriptors.
-#include "accessor/AccessorEnvironment.h"
+#include "accessor/client/AccessorEnvironment.h"
 #include "VOK_Lib.h"
-#include "accessor/AccessorFrame.h"
+#include "accessor/codec/AccessorFrame.h"
 
 #include <gtest/gtest.h>
 

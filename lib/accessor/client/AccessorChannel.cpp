@@ -1,0 +1,176 @@
+// Running one command on an accessor: the request ticket goes out as XML property-list text behind
+// a 12-byte header, one reply comes back and its ticket is merged into the caller's reply ticket.
+// Also the small command functions for an accessor the caller already holds.
+#include "VOK_Lib.h"
+#include "accessor/client/ValueHandle.h"
+#include "accessor/codec/AccessorFrame.h"
+
+#include "VOK_Utl_PMTicket.h"
+#include "VOK_Value.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace brivo::accessor;
+
+constexpr const char *kJobTicketType = "com.apple.print.JobTicket";
+
+// The request payload: the ticket's XML text, or nothing when there is no ticket or it cannot be
+// written (the command then goes out with length 0).
+ValueHandle requestPayload(VOK_PMTicketRef request) {
+    ValueHandle xml;
+    if (request == nullptr) {
+        return xml;
+    }
+    if (VOK_Utl_PMTicketToXML(request, xml.out()) != 0 || !xml ||
+        VOK_ValGetKind(xml.get()) != VOK_kValueKindData) {
+        xml.reset();
+        return xml;
+    }
+    // The header's length field is read as a signed count on the other side.
+    const std::int64_t length = VOK_ValDataGetLength(xml.get());
+    if (length <= 0 || length >= 0x80000000LL) {
+        xml.reset();
+    }
+    return xml;
+}
+
+// Parses a reply payload and merges it into the caller's reply ticket.
+VOK_Status mergeReply(const void *payload, std::uint32_t length, VOK_PMTicketRef reply) {
+    ValueHandle data(VOK_ValDataCreate(payload, length));
+    if (!data) {
+        return -50;
+    }
+    VOK_PMTicketRef parsed = nullptr;
+    ValueHandle errorText;
+    VOK_Status result = VOK_Utl_PMXMLToTicket(nullptr, data.get(), &parsed, errorText.out());
+    if (result != 0) {
+        if (parsed != nullptr) {
+            VOK_Utl_PMTicketRelease(parsed);
+        }
+        return result;
+    }
+    if (parsed == nullptr) {
+        return -30870;
+    }
+    result = VOK_Utl_PMTicketMergeNoCopy(reply, parsed);
+    VOK_Utl_PMTicketRelease(parsed);
+    return result;
+}
+
+VOK_Status runCommand(VokAccessor accessor, int32_t command, VOK_PMTicketRef request,
+                      VOK_PMTicketRef reply) {
+    const ValueHandle xml = requestPayload(request);
+    FrameHeader out;
+    out.command = static_cast<std::uint32_t>(command);
+    out.status = 0;
+    out.length = xml ? static_cast<std::uint32_t>(VOK_ValDataGetLength(xml.get())) : 0;
+    if (writeMessage(accessor.writeFd, out, xml ? VOK_ValDataGetBytes(xml.get()) : nullptr) != 0) {
+        return -1;
+    }
+
+    std::uint8_t headerBytes[kHeaderSize];
+    awaitReadableBriefly(accessor.readFd);
+    if (socket_read(accessor.readFd, headerBytes, kHeaderSize) != 0) {
+        return -1;
+    }
+    const FrameHeader in = decodeHeader(headerBytes);
+    // A length no real reply reaches means a broken or hostile peer: nothing is reserved for it.
+    if (!isAcceptablePayloadLength(in.length)) {
+        return -1;
+    }
+    VOK_Status result = 0;
+    if (in.length > 0) {
+        void *payload = std::malloc(in.length);
+        if (payload == nullptr || socket_read(accessor.readFd, payload, in.length) != 0) {
+            result = -1;
+        } else if (reply != nullptr) {
+            result = mergeReply(payload, in.length, reply);
+        }
+        std::free(payload);
+    }
+    if (in.status != 0) {
+        result = static_cast<VOK_Status>(in.status);
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" VOK_Status VOK_LibAccessorRunCommand(VokAccessor accessor, int32_t command,
+                                                VOK_PMTicketRef request, VOK_PMTicketRef reply) {
+    try {
+        return runCommand(accessor, command, request, reply);
+    } catch (...) {
+        return -1;
+    }
+}
+
+extern "C" VOK_Status VOK_LibAccessorLaunchWithPrinterInfo(VOK_PMTicketRef request,
+                                                           VokAccessor *outAccessor) {
+    VOK_Status result = VOK_LibAccessorLaunch(nullptr, outAccessor);
+    if (result != 0) {
+        return result;
+    }
+    return VOK_LibAccessorRunCommand(*outAccessor, 12, request, nullptr);
+}
+
+extern "C" VOK_Status VOK_IOS_Initialize(VokAccessor accessor) {
+    return VOK_LibAccessorRunCommand(accessor, 1, nullptr, nullptr);
+}
+
+extern "C" VOK_Status VOK_IOS_AdminOpen(VokAccessor accessor) {
+    return VOK_LibAccessorRunCommand(accessor, 2, nullptr, nullptr);
+}
+
+extern "C" VOK_Status VOK_IOS_AdminGetInfo(VokAccessor accessor, VOK_PMTicketRef request,
+                                           VOK_PMTicketRef reply) {
+    return VOK_LibAccessorRunCommand(accessor, 3, request, reply);
+}
+
+extern "C" VOK_Status VOK_IOS_AdminControlInfo(VokAccessor accessor, VOK_PMTicketRef request,
+                                               VOK_PMTicketRef reply) {
+    return VOK_LibAccessorRunCommand(accessor, 4, request, reply);
+}
+
+extern "C" VOK_Status VOK_IOS_AdminClose(VokAccessor accessor) {
+    return VOK_LibAccessorRunCommand(accessor, 5, nullptr, nullptr);
+}
+
+extern "C" VOK_Status VOK_IOS_Terminate(VokAccessor accessor) {
+    return VOK_LibAccessorRunCommand(accessor, 6, nullptr, nullptr);
+}
+
+extern "C" VOK_Status VOK_Utl_PMSetDefaultPrinterForPluvoCUPS(VokAccessor accessor) {
+    return VOK_LibAccessorRunCommand(accessor, 9, nullptr, nullptr);
+}
+
+extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *path,
+                                              VOK_Boolean hide) {
+    try {
+        const ValueHandle type = ValueHandle::string(kJobTicketType);
+        const ValueHandle client = ValueHandle::string("TEST");
+        const ValueHandle pathKey = ValueHandle::string("LoginPrefAppend_Path");
+        const ValueHandle hideKey = ValueHandle::string("LoginPrefAppend_Hide");
+        if (!type || !client || !pathKey || !hideKey) {
+            return -108;
+        }
+        VOK_PMTicketRef request = nullptr;
+        VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, type.get(), &request);
+        if (result != 0) {
+            return result;
+        }
+        result = VOK_Utl_PMTicketSetCString(request, client.get(), pathKey.get(), path, 0);
+        if (result == 0) {
+            result = VOK_Utl_PMTicketSetBoolean(request, client.get(), hideKey.get(), hide, 0);
+        }
+        if (result == 0) {
+            result = VOK_LibAccessorRunCommand(accessor, 10, request, nullptr);
+        }
+        VOK_Utl_PMTicketRelease(request);
+        return result;
+    } catch (...) {
+        return -1;
+    }
+}

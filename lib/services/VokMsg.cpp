@@ -1,0 +1,141 @@
+// The exported message look-up and alerts: texts come from the accessor's message database
+// (command 11) and are shown by the current user-interface backend.
+#include "VOK_Msg.h"
+
+#include "VOK_Lib.h"
+#include "VOK_Utl_PMTicket.h"
+#include "VOK_Value.h"
+#include "services/LocalizedText.h"
+#include "services/MessageLookup.h"
+#include "services/ScopedValue.h"
+#include "services/UiBackend.h"
+
+#include <string>
+
+namespace brivo::services {
+namespace {
+
+constexpr int32_t kMessageCommand = 11;
+
+std::string textOf(VOK_ValueRef s) {
+    const char *utf8 = VOK_ValStringGetUTF8(s);
+    return utf8 != nullptr ? utf8 : "";
+}
+
+VOK_Status lookUp(int32_t errorCode, VOK_ValueRef *outShort, VOK_ValueRef *outLong) {
+    VokAccessor accessor{};
+    if (VOK_LibAccessorLaunch(nullptr, &accessor) != 0) {
+        return -50;
+    }
+    ScopedValue jobTicketType = ScopedValue::string("com.apple.print.JobTicket");
+    ScopedValue clientId = ScopedValue::string("com.zuzudoze.print.CommonLib");
+    ScopedValue codeKey = ScopedValue::string("MessageDB_ErrCode");
+    ScopedValue shortKey = ScopedValue::string("MessageDB_CFShort");
+    ScopedValue longKey = ScopedValue::string("MessageDB_CFLong");
+    VOK_PMTicketRef request = nullptr;
+    VOK_PMTicketRef reply = nullptr;
+    VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, jobTicketType.get(), &request);
+    if (result == 0) {
+        result = VOK_Utl_PMTicketCreate(nullptr, jobTicketType.get(), &reply);
+    }
+    if (result == 0) {
+        result = VOK_Utl_PMTicketSetSInt32(request, clientId.get(), codeKey.get(), errorCode, 0);
+    }
+    if (result == 0) {
+        result = VOK_LibAccessorRunCommand(accessor, kMessageCommand, request, reply);
+    }
+    if (result == 0) {
+        if (VOK_Utl_PMTicketGetCFString(reply, 0, 0, shortKey.get(), outShort) != 0) {
+            *outShort = nullptr;
+        }
+        result = VOK_Utl_PMTicketGetCFString(reply, 0, 0, longKey.get(), outLong);
+        if (result != 0) {
+            *outLong = nullptr;
+        }
+    }
+    if (result != 0) {
+        VOK_ValRelease(*outShort);
+        *outShort = nullptr;
+        *outLong = nullptr;
+    }
+    if (request != nullptr) {
+        VOK_Utl_PMTicketRelease(request);
+    }
+    if (reply != nullptr) {
+        VOK_Utl_PMTicketRelease(reply);
+    }
+    VOK_LibAccessorExit(accessor);
+    return result;
+}
+
+} // namespace
+
+int32_t displayCodeFor(int32_t errorCode) {
+    switch (errorCode) {
+    case 10413:
+        return 10405;
+    case -3248:
+    case -3150:
+    case -1028:
+        return 10402;
+    case -3162:
+    case -1096:
+        return 10401;
+    case -3000:
+        return 10406;
+    case -43:
+        return 10404;
+    case -34:
+        return 10403;
+    default:
+        return errorCode;
+    }
+}
+
+void showAlertForCode(int32_t errorCode) {
+    VOK_ValueRef shortText = nullptr;
+    VOK_ValueRef longText = nullptr;
+    if (VOK_Msg_GetErrMsg(errorCode, &shortText, &longText) != 0) {
+        return;
+    }
+    currentUiBackend().showAlert(textOf(shortText), textOf(longText), localizedText("OK"));
+    VOK_ValRelease(shortText);
+    VOK_ValRelease(longText);
+}
+
+} // namespace brivo::services
+
+extern "C" {
+
+VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outShortText,
+                             VOK_ValueRef *outLongText) {
+    if (outShortText == nullptr || outLongText == nullptr) {
+        return -50;
+    }
+    *outShortText = nullptr;
+    *outLongText = nullptr;
+    try {
+        return brivo::services::lookUp(errorCode, outShortText, outLongText);
+    } catch (...) {
+        return -108;
+    }
+}
+
+void showAlert(int16_t errorCode) {
+    try {
+        brivo::services::showAlertForCode(errorCode);
+    } catch (...) {
+    }
+}
+
+void dspErrAlert_ForINFO(int32_t errorCode) {
+    if (errorCode == 0) {
+        return;
+    }
+    try {
+        brivo::services::showAlertForCode(brivo::services::displayCodeFor(errorCode));
+    } catch (...) {
+    }
+}
+
+} // extern "C"
