@@ -647,6 +647,36 @@ TEST(PrinterSim, AnswersOnBothLoopbacksOrTheOneAskedFor) {
     EXPECT_TRUE(connectionDropped(only6.port())) << "IPv4 loopback answered";
 }
 
+TEST(PrinterSim, LinkLocalAddressGoesIntoItsUrisWithAnEncodedZone) {
+    // In a network namespace of its own, where the loopback gets a link-local address, the
+    // simulator listens there and ipptool checks every URI it reports.
+    const std::string script =
+        "ip link set lo up && ip -6 addr add fe80::1/64 dev lo nodad || exit 77\n"
+        "out=$(mktemp) || exit 1\n"
+        "\"$0\" --listen 'fe80::1%lo' --port 8631 >\"$out\" 2>/dev/null &\n"
+        "sim=$!\n"
+        "for i in $(seq 100); do grep -q listening \"$out\" 2>/dev/null && break; sleep 0.05; "
+        "done\n"
+        "/usr/bin/ipptool -tv 'ipp://[fe80::1%25lo]:8631/ipp/print' "
+        "/usr/share/cups/ipptool/get-printer-attributes.test\n"
+        "rc=$?\nkill $sim\nwait $sim\nrm -f \"$out\"\nexit $rc\n";
+    std::string output;
+    const int rc = runProgram(
+        {"/usr/bin/unshare", "-n", "/bin/bash", "-c", script, PrinterFixture::programPath()},
+        std::chrono::seconds(30), &output);
+    if (rc == 77 || (rc != 0 && output.find("unshare") != std::string::npos))
+        GTEST_SKIP() << "no network namespace of its own here (needs root): " << output;
+    EXPECT_EQ(rc, 0) << output;
+    EXPECT_NE(output.find("[PASS]"), std::string::npos) << output;
+    EXPECT_EQ(output.find("[FAIL]"), std::string::npos) << output;
+    EXPECT_NE(output.find("printer-more-info (uri) = http://\\[fe80::1%25lo]:8631/"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("printer-uri-supported (uri) = ipp://\\[fe80::1%25lo]:8631/ipp/print"),
+              std::string::npos)
+        << output;
+}
+
 namespace {
 
 // Starts a Print-Job and sends the first bytes, chunked or (with declared > 0) announcing a

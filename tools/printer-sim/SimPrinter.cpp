@@ -116,7 +116,15 @@ std::string SimPrinter::printerUri(const std::string &host) const {
             address = "[" + address + "]";
         h = address + ":" + std::to_string(port_);
     }
-    return "ipp://" + h + "/ipp/print";
+    // A zone in an IPv6 host ("fe80::1%eth0") is written "%25" in a URI, as RFC 6874 asks;
+    // a Host field that has it so already is kept.
+    std::string encoded;
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        encoded += h[i];
+        if (h[i] == '%' && h.compare(i + 1, 2, "25") != 0)
+            encoded += "25";
+    }
+    return "ipp://" + encoded + "/ipp/print";
 }
 
 std::string SimPrinter::jobPath(int id, const char *suffix) const {
