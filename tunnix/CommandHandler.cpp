@@ -466,11 +466,19 @@ Reply CommandHandler::adminOpen(const Ticket *request) {
     if (Status s = targetFrom(request, target); s != kOk) {
         return fail(s);
     }
-    PrinterFacts facts;
-    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
-        return fail(s);
-    }
     auto entry = std::make_unique<OpenEntry>();
+    if (request->getBoolean("ostrel.CertificateReview").value_or(false)) {
+        CertificateReview review;
+        if (Status s = target.module->reviewCertificate(target.address, review); s != kOk) {
+            return fail(s);
+        }
+        entry->review = review;
+    } else {
+        PrinterFacts facts;
+        if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+            return fail(s);
+        }
+    }
     entry->kind = ContextKind::Admin;
     entry->module = target.module;
     entry->address = target.address;
@@ -499,6 +507,9 @@ Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
     if (entry == nullptr) {
         return fail(kBadArgument);
     }
+    if (entry->review) {
+        return certificateInfo(*entry, *request, write);
+    }
     const Target target{entry->module, entry->address};
     if (write) {
         // Only the texts the printer owner may change are writable; a value for any other key
@@ -512,6 +523,30 @@ Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
         }
     }
     return answerFacts(target, request);
+}
+
+Reply CommandHandler::certificateInfo(OpenEntry &entry, const Ticket &request, bool write) {
+    if (write) {
+        const auto fingerprint = request.getString("ostrel.CertificateFingerprint");
+        if (!fingerprint || *fingerprint == "UNKNOWN") {
+            return fail(kBadArgument);
+        }
+        if (Status s = entry.module->pinCertificate(entry.address, *fingerprint); s != kOk) {
+            return fail(s);
+        }
+        if (Status s = entry.module->reviewCertificate(entry.address, *entry.review); s != kOk) {
+            return fail(s);
+        }
+    }
+    const CertificateReview &review = *entry.review;
+    Ticket reply = Ticket::create();
+    if (!reply || reply.setString("ostrel.CertificateFingerprint", review.fingerprint) != kOk ||
+        reply.setString("ostrel.PinnedCertificateFingerprint", review.pinned) != kOk ||
+        reply.setString("ostrel.CertificateTrust", stateName(review.state)) != kOk ||
+        reply.setString("ostrel.CertificateExpiration", expirationText(review.expiration)) != kOk) {
+        return fail(kCannotMake);
+    }
+    return okWith(std::move(reply));
 }
 
 Reply CommandHandler::moduleList() {

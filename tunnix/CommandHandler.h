@@ -67,6 +67,7 @@ private:
     Reply connectionCount(const Ticket *request);
 
     Reply answerFacts(const Target &target, const Ticket *request);
+    Reply certificateInfo(OpenEntry &entry, const Ticket &request, bool write);
 
     std::string languageName_;
     std::vector<std::unique_ptr<IoModule>> modules_;

@@ -25,6 +25,9 @@ struct OpenEntry {
     IoModule *module = nullptr;
     std::string address;
     std::unique_ptr<JobStream> job;
+    // An admin connection opened to review the printer's TLS certificate: it answers and pins
+    // that certificate and reads nothing else from the printer.
+    std::optional<CertificateReview> review;
 };
 
 class ContextTable {

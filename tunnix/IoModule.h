@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CertificateTrust.h"
 #include "JobStream.h"
 #include "PrinterFacts.h"
 #include "Status.h"
@@ -65,6 +66,20 @@ public:
     // its state word) unless settings.ignoreOffline.
     virtual Status openJob(const std::string &address, const JobSettings &settings,
                            std::unique_ptr<JobStream> &job, std::int32_t &statusCode) = 0;
+    // The TLS certificate the printer presents now and how it stands against the pinned one;
+    // kBadArgument for a printer not reached over TLS.
+    virtual Status reviewCertificate(const std::string &address, CertificateReview &review) {
+        (void)address;
+        (void)review;
+        return kBadArgument;
+    }
+    // Pins the certificate the printer presents when it has this fingerprint (kBadArgument when
+    // it has another one, kCertificateNotTrusted when it is expired or refused by libcups).
+    virtual Status pinCertificate(const std::string &address, const std::string &fingerprint) {
+        (void)address;
+        (void)fingerprint;
+        return kBadArgument;
+    }
 };
 
 } // namespace tunnix

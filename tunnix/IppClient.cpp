@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "CertificateTrust.h"
 #include "SystemLibraries.h"
 
 namespace tunnix {
@@ -98,7 +99,7 @@ std::string normalisedIppUri(const IppTarget &target) {
     return uri;
 }
 
-Status IppClient::connect(const IppTarget &target, http_t *&http) {
+Status IppClient::connect(const IppTarget &target, http_t *&http, bool checkTrust) {
     http = nullptr;
     if (cupsApi() == nullptr) {
         return kPrinterNotReachable;
@@ -109,6 +110,13 @@ Status IppClient::connect(const IppTarget &target, http_t *&http) {
                                ippTimeoutSeconds() * 1000, nullptr);
     if (http == nullptr) {
         return kPrinterNotReachable;
+    }
+    if (checkTrust && encryption == HTTP_ENCRYPTION_ALWAYS) {
+        if (Status s = CertificateTrust::check(http, target); s != kOk) {
+            cups().httpClose(http);
+            http = nullptr;
+            return s;
+        }
     }
     cups().httpSetTimeout(http, ippTimeoutSeconds(), giveUpOnTimeout, nullptr);
     return kOk;

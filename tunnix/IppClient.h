@@ -44,8 +44,9 @@ public:
     // Set-Printer-Attributes: the device name as printer-info, the location as
     // printer-location, the manager name as the contact-name of printer-contact-col.
     static Status setPrinterTexts(const std::string &uri, const PrinterTexts &texts);
-    // Opens a connection (kPrinterNotReachable when there is none).
-    static Status connect(const IppTarget &target, http_t *&http);
+    // Opens a connection (kPrinterNotReachable when there is none). Over TLS the printer's
+    // certificate must be trusted (kCertificateNotTrusted otherwise) unless checkTrust is false.
+    static Status connect(const IppTarget &target, http_t *&http, bool checkTrust = true);
 };
 
 } // namespace tunnix

@@ -233,4 +233,34 @@ Status IppModule::openJob(const std::string &address, const JobSettings &setting
     return kOk;
 }
 
+Status IppModule::reviewCertificate(const std::string &address, CertificateReview &review) {
+    const auto target = parseIppUri(address);
+    if (!target || target->scheme != "ipps") {
+        return kBadArgument;
+    }
+    http_t *http = nullptr;
+    if (Status s = IppClient::connect(*target, http, false); s != kOk) {
+        return s;
+    }
+    const Status s = CertificateTrust::review(http, *target, review);
+    cups().httpClose(http);
+    return s;
+}
+
+Status IppModule::pinCertificate(const std::string &address, const std::string &fingerprint) {
+    CertificateReview review;
+    if (Status s = reviewCertificate(address, review); s != kOk) {
+        return s;
+    }
+    if (review.fingerprint != fingerprint) {
+        return kBadArgument;
+    }
+    if (review.state == CertificateState::Expired || review.state == CertificateState::Invalid) {
+        return kCertificateNotTrusted;
+    }
+    return CertificateStore::pin(CertificateStore::keyOf(*parseIppUri(address)), fingerprint)
+               ? kOk
+               : kCannotMake;
+}
+
 } // namespace tunnix

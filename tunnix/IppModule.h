@@ -37,6 +37,8 @@ public:
     Status writeTexts(const std::string &address, const PrinterTexts &texts) override;
     Status openJob(const std::string &address, const JobSettings &settings,
                    std::unique_ptr<JobStream> &job, std::int32_t &statusCode) override;
+    Status reviewCertificate(const std::string &address, CertificateReview &review) override;
+    Status pinCertificate(const std::string &address, const std::string &fingerprint) override;
 
     // The IPP port for VOK_LPR addresses without a configured URI (BRIVO_LPR_PORT, default 631).
     static int lprPort();

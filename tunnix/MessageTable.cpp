@@ -49,6 +49,12 @@ const Entry kEntries[] = {
      "このプリンタにはCUPSのプリンタキューがないため、デフォルトのプリンタにできません。"},
     {10421, "Login item not saved", "The login item could not be saved.",
      "ログイン項目を保存できません", "ログイン項目を保存できませんでした。"},
+    {10422, "Printer certificate not trusted",
+     "The printer's TLS certificate changed or expired since it was trusted, so the printer was "
+     "not contacted. If the change is expected, trust the new certificate with quenta trust.",
+     "プリンタの証明書を信頼できません",
+     "プリンタのTLS証明書が変更されたか期限切れのため、プリンタに接続しませんでした。"
+     "変更が正当な場合は quenta trust で新しい証明書を信頼してください。"},
     {10501, "Printer error", "The printer reported an error. Check the printer's display.",
      "プリンタエラー", "プリンタがエラーを報告しました。プリンタの表示を確認してください。"},
     {10553, "Invalid argument", "An argument or index is invalid.", "引数エラー",

@@ -13,11 +13,13 @@ namespace tunnix {
 
 // clang-format off
 #define TUNNIX_CUPS_FUNCTIONS(X)                                                                   \
+    X(cupsArrayFirst)                                                                              \
     X(cupsDoRequest)                                                                               \
     X(cupsFreeDests)                                                                               \
     X(cupsGetDests2)                                                                               \
     X(cupsGetOption)                                                                               \
     X(cupsGetResponse)                                                                             \
+    X(cupsHashData)                                                                                \
     X(cupsLastError)                                                                               \
     X(cupsSendRequest)                                                                             \
     X(cupsSetDests2)                                                                               \
@@ -26,6 +28,10 @@ namespace tunnix {
     X(httpAssembleURI)                                                                             \
     X(httpClose)                                                                                   \
     X(httpConnect2)                                                                                \
+    X(httpCopyCredentials)                                                                         \
+    X(httpCredentialsGetExpiration)                                                                \
+    X(httpCredentialsGetTrust)                                                                     \
+    X(httpFreeCredentials)                                                                         \
     X(httpSeparateURI)                                                                             \
     X(httpSetTimeout)                                                                              \
     X(ippAddCollection)                                                                            \

@@ -28,7 +28,7 @@ std::string readFile(const std::string &path) {
 TEST(MessageTableTest, EnglishAndJapaneseForEveryKnownCode) {
     for (std::int32_t code :
          {-1,    -50,   -108,  -9589, -30870, -30890, -30891, 10401, 10402, 10403, 10404,
-          10405, 10406, 10420, 10421, 10501,  10553,  10554,  10558, 10559, 10560}) {
+          10405, 10406, 10420, 10421, 10422,  10501,  10553,  10554, 10558, 10559, 10560}) {
         const MessageText en = MessageTable::lookUp(code, Language::English);
         const MessageText ja = MessageTable::lookUp(code, Language::Japanese);
         EXPECT_TRUE(en.known) << code;

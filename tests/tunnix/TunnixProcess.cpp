@@ -26,7 +26,8 @@ std::string TunnixProcess::programPath() {
 }
 
 TunnixProcess::TunnixProcess(const std::string &language,
-                             const std::map<std::string, std::string> &environment) {
+                             const std::map<std::string, std::string> &environment,
+                             const std::string &stderrPath) {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0) {
@@ -41,6 +42,10 @@ TunnixProcess::TunnixProcess(const std::string &language,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (!stderrPath.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
+    }
     std::vector<std::string> envText;
     envText.push_back("PATH=/usr/bin:/bin:/usr/sbin:/sbin");
     for (const auto &[k, v] : environment) {

@@ -33,8 +33,10 @@ public:
     static std::string programPath();
 
     // Starts the program with argument 1 = language and exactly the environment given (plus PATH).
+    // With a path, its standard error goes to that file instead of this process's.
     TunnixProcess(const std::string &language,
-                  const std::map<std::string, std::string> &environment);
+                  const std::map<std::string, std::string> &environment,
+                  const std::string &stderrPath = {});
     ~TunnixProcess();
     TunnixProcess(const TunnixProcess &) = delete;
     TunnixProcess &operator=(const TunnixProcess &) = delete;

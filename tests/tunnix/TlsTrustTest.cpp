@@ -1,0 +1,256 @@
+// Tunnix against ippeveprinter serving TLS (ipps://): the first certificate is pinned, a changed
+// or expired one (made with openssl and put in the printer's key folder) is refused, and a
+// review connection shows and pins the new one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "IppEvePrinterFixture.h"
+#include "ProcessUtil.h"
+#include "TempHome.h"
+#include "TunnixProcess.h"
+
+namespace tunnix {
+namespace {
+
+using quenta::test::IppEveOptions;
+using quenta::test::IppEvePrinterFixture;
+using quenta::test::runProgram;
+
+std::string readText(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TlsTrustTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = IppEvePrinterFixture::unavailableReason();
+        if (!why.empty()) {
+            GTEST_SKIP() << "ippeveprinter cannot run here: " << why;
+        }
+        if (access("/usr/bin/openssl", X_OK) != 0) {
+            GTEST_SKIP() << "openssl is not installed";
+        }
+        keys = home.path() + "/printer-keys";
+        std::filesystem::create_directories(keys);
+        IppEveOptions options;
+        options.model = "PX-5000";
+        options.firmwareVersion = "01.10";
+        options.extraArgs = {"-K", keys};
+        printer.emplace(options);
+        ASSERT_TRUE(printer->ok()) << printer->error();
+        uri = "ipps://127.0.0.1:" + std::to_string(printer->port()) + "/ipp/print";
+        // No client.conf but libcups's defaults: CUPS_SERVERROOT is the test's own folder.
+        tunnix.emplace("en_US.",
+                       std::map<std::string, std::string>{
+                           {"HOME", home.path()},
+                           {"XDG_CONFIG_HOME", home.config()},
+                           {"CUPS_SERVERROOT", home.path()},
+                           {"BRIVO_BROWSE_SECONDS", "0"},
+                           {"BRIVO_PRINTER_URIS", uri},
+                           {"BRIVO_IPP_TIMEOUT_SECONDS", "5"},
+                           {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}},
+                       home.path() + "/tunnix.err");
+    }
+
+    std::size_t listedCount() {
+        Ticket search = Ticket::create();
+        search.setString("iomName", "Rendezvous");
+        const auto list = tunnix->call(28, &search);
+        EXPECT_EQ(list.status, 0);
+        return list.ticket ? static_cast<std::size_t>(VOK_ValArrayGetCount(
+                                 list.ticket.getArray("ostrel.PrinterAddressList").get()))
+                           : 0;
+    }
+
+    // Opens an admin connection (a review connection when asked) and answers status and context.
+    std::int32_t open(bool review, std::vector<std::uint8_t> &context) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", "Rendezvous");
+        request.setData("PrinterAddress", std::vector<std::uint8_t>(uri.begin(), uri.end()));
+        if (review) {
+            Ticket options = Ticket::create();
+            options.setBooleanWord("ostrel.CertificateReview", true);
+            request.addSubTicket(options);
+        }
+        const auto reply = tunnix->call(20, &request);
+        context = reply.ticket ? reply.ticket.getData("iosContext").value_or(context) : context;
+        return reply.status;
+    }
+
+    test::TicketReply info(const std::vector<std::uint8_t> &context, std::uint32_t command,
+                           const std::string &fingerprint = {}) {
+        Ticket envelope = Ticket::create(kTicketListType);
+        envelope.setData("iosContext", context);
+        Ticket asked = Ticket::create();
+        asked.setString("ostrel.CertificateFingerprint",
+                        fingerprint.empty() ? "UNKNOWN" : fingerprint);
+        asked.setString("ostrel.PinnedCertificateFingerprint", "UNKNOWN");
+        asked.setString("ostrel.CertificateTrust", "UNKNOWN");
+        asked.setString("ostrel.CertificateExpiration", "UNKNOWN");
+        envelope.addSubTicket(asked);
+        return tunnix->call(command, &envelope);
+    }
+
+    // Replaces the certificate the printer serves with one made by openssl: valid now, or
+    // (expired) valid only in 2020.
+    void replaceCertificate(bool expired) {
+        const std::string dir = home.path() + "/ca";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir + "/newcerts");
+        std::ofstream(dir + "/index.txt").close();
+        std::ofstream(dir + "/serial") << "01\n";
+        std::ofstream(dir + "/ca.cnf")
+            << "[ ca ]\ndefault_ca = own\n[ own ]\ndir = " << dir
+            << "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir/newcerts\nserial = "
+               "$dir/serial\ndefault_md = sha256\npolicy = any\n[ any ]\ncommonName = supplied\n";
+        std::string output;
+        ASSERT_EQ(runProgram({"/usr/bin/openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes",
+                              "-keyout", dir + "/key.pem", "-subj", "/CN=localhost", "-out",
+                              dir + "/req.csr"},
+                             std::chrono::seconds(60), &output),
+                  0)
+            << output;
+        std::vector<std::string> sign = {"/usr/bin/openssl",
+                                         "ca",
+                                         "-batch",
+                                         "-config",
+                                         dir + "/ca.cnf",
+                                         "-selfsign",
+                                         "-keyfile",
+                                         dir + "/key.pem",
+                                         "-in",
+                                         dir + "/req.csr",
+                                         "-out",
+                                         dir + "/cert.pem",
+                                         "-notext"};
+        if (expired) {
+            sign.insert(sign.end(),
+                        {"-startdate", "20200101000000Z", "-enddate", "20210101000000Z"});
+        } else {
+            sign.insert(sign.end(), {"-days", "30"});
+        }
+        ASSERT_EQ(runProgram(sign, std::chrono::seconds(60), &output), 0) << output;
+        ASSERT_EQ(runProgram({"/usr/bin/openssl", "x509", "-in", dir + "/cert.pem", "-noout",
+                              "-fingerprint", "-sha256"},
+                             std::chrono::seconds(60), &output),
+                  0);
+        // "sha256 Fingerprint=AB:CD:..."
+        newFingerprint = output.substr(output.find('=') + 1);
+        while (!newFingerprint.empty() &&
+               std::isspace(static_cast<unsigned char>(newFingerprint.back()))) {
+            newFingerprint.pop_back();
+        }
+        // ippeveprinter makes its key files at its first TLS connection and reads them again
+        // for every connection.
+        int replaced = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(keys)) {
+            const std::string name = entry.path().string();
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".crt") == 0) {
+                std::filesystem::copy_file(dir + "/cert.pem", name,
+                                           std::filesystem::copy_options::overwrite_existing);
+                ++replaced;
+            } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".key") == 0) {
+                std::filesystem::copy_file(dir + "/key.pem", name,
+                                           std::filesystem::copy_options::overwrite_existing);
+                ++replaced;
+            }
+        }
+        ASSERT_EQ(replaced, 2) << "the printer's certificate and key in " << keys;
+    }
+
+    std::string storedFingerprint() const {
+        const std::string store = readText(home.config() + "/Velmora/Brivo/certificates");
+        const std::string key = "127.0.0.1:" + std::to_string(printer->port()) + " ";
+        const auto at = store.find(key);
+        return at == std::string::npos
+                   ? std::string()
+                   : store.substr(at + key.size(), store.find('\n', at) - at - key.size());
+    }
+
+    test::TempHome home;
+    std::string keys;
+    std::string uri;
+    std::string newFingerprint;
+    std::optional<IppEvePrinterFixture> printer;
+    std::optional<test::TunnixProcess> tunnix;
+};
+
+TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
+    ASSERT_EQ(listedCount(), 1u);
+    const std::string first = storedFingerprint();
+    ASSERT_EQ(first.size(), 95u) << "a SHA-256 fingerprint in the store";
+    ASSERT_EQ(listedCount(), 1u) << "the pinned certificate passes";
+    EXPECT_EQ(storedFingerprint(), first);
+
+    ASSERT_NO_FATAL_FAILURE(replaceCertificate(false));
+    ASSERT_NE(newFingerprint, first);
+    EXPECT_EQ(listedCount(), 0u);
+    std::vector<std::uint8_t> context;
+    EXPECT_EQ(open(false, context), kCertificateNotTrusted);
+    const std::string message = readText(home.path() + "/tunnix.err");
+    EXPECT_NE(message.find("the printer " + uri + " presents another TLS certificate"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find(first), std::string::npos) << message;
+    EXPECT_NE(message.find(newFingerprint), std::string::npos) << message;
+    EXPECT_NE(message.find("quenta trust " + uri), std::string::npos) << message;
+    EXPECT_EQ(storedFingerprint(), first) << "a refused certificate is not pinned";
+
+    // A review connection shows the new certificate beside the pinned one.
+    ASSERT_EQ(open(true, context), 0);
+    const auto shown = info(context, 22);
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
+    EXPECT_EQ(shown.ticket.getString("ostrel.PinnedCertificateFingerprint"), first);
+    EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "changed");
+    EXPECT_FALSE(shown.ticket.getString("ostrel.CertificateExpiration").value_or("").empty());
+    EXPECT_FALSE(shown.ticket.has("ostrel.ComponentModel")) << "nothing read from the printer";
+
+    // Only the fingerprint the printer presents can be pinned.
+    EXPECT_EQ(info(context, 30, first).status, kBadArgument);
+    EXPECT_EQ(storedFingerprint(), first);
+    const auto pinned = info(context, 30, newFingerprint);
+    ASSERT_EQ(pinned.status, 0);
+    EXPECT_EQ(pinned.ticket.getString("ostrel.CertificateTrust"), "pinned");
+    EXPECT_EQ(storedFingerprint(), newFingerprint);
+    EXPECT_EQ(listedCount(), 1u);
+}
+
+TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
+    // A review connection makes the printer write its key files and pins nothing.
+    std::vector<std::uint8_t> context;
+    ASSERT_EQ(open(true, context), 0);
+    ASSERT_NO_FATAL_FAILURE(replaceCertificate(true));
+    EXPECT_EQ(listedCount(), 0u);
+    const std::string message = readText(home.path() + "/tunnix.err");
+    EXPECT_NE(message.find("the printer " + uri +
+                           " presents an expired TLS certificate (valid until 2021-01-01"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(storedFingerprint(), "") << "an expired certificate is not pinned on first use";
+
+    ASSERT_EQ(open(true, context), 0);
+    const auto shown = info(context, 22);
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "expired");
+    EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
+    EXPECT_EQ(info(context, 30, newFingerprint).status, kCertificateNotTrusted);
+    EXPECT_EQ(storedFingerprint(), "");
+}
+
+TEST_F(TlsTrustTest, ReviewNeedsAnIppsPrinter) {
+    const std::string plain = "ipp://127.0.0.1:" + std::to_string(printer->port()) + "/ipp/print";
+    uri = plain;
+    std::vector<std::uint8_t> context;
+    EXPECT_EQ(open(true, context), kBadArgument);
+    EXPECT_EQ(open(false, context), 0) << "plain IPP is not checked";
+}
+
+} // namespace
+} // namespace tunnix
