@@ -413,6 +413,85 @@ INSTANTIATE_TEST_SUITE_P(
             "model_prefix_only", {.deviceNameOverride = "QX-1000::02.00"}, false, "01.00"}),
     [](const auto &p) { return std::string(p.param.label); });
 
+// A port that was free a moment ago, for a printer to move to.
+int freeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) == 0)
+        port = ntohs(sa.sin_port);
+    close(fd);
+    return port;
+}
+
+struct AfterFirmwareCase {
+    const char *label;
+    std::vector<std::string> extraArgs;
+    bool movesPort;
+    // The version reported once the restart is over; empty: the printer never answers again.
+    const char *versionAfter;
+};
+
+void PrintTo(const AfterFirmwareCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class PrinterSimAfterFirmware : public ::testing::TestWithParam<AfterFirmwareCase> {};
+
+TEST_P(PrinterSimAfterFirmware, ComesBackAsToldOrNotAtAll) {
+    const AfterFirmwareCase &c = GetParam();
+    std::vector<std::string> args = c.extraArgs;
+    const int newPort = c.movesPort ? freeLoopbackPort() : 0;
+    if (c.movesPort) {
+        ASSERT_GT(newPort, 0);
+        args.insert(args.end(), {"--restart-port", std::to_string(newPort)});
+    }
+    PrinterFixture printer(
+        {.model = "QX-100", .version = "1.00", .restartDelayMs = 500, .extraArgs = args});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    IppPtr before = getPrinterAttributes(printer.uri());
+    ASSERT_TRUE(before);
+    const std::string uuid = attrString(before.get(), "printer-uuid");
+    std::string dir = makeTempDir("fwafter");
+    auto data = firmwareBytes({.models = {"QX-100"}, .version = 1, .revision = 10}, dir);
+    removeTree(dir);
+    ASSERT_EQ(printJob(printer.uri(), data, true).status, IPP_STATUS_OK);
+    const std::string uri =
+        c.movesPort ? "ipp://127.0.0.1:" + std::to_string(newPort) + "/ipp/print" : printer.uri();
+    // Bounded wait well past the restart.
+    IppPtr after;
+    for (int i = 0; i < 30 && !after; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        after = getPrinterAttributes(uri);
+    }
+    if (!*c.versionAfter) {
+        EXPECT_FALSE(after);
+        EXPECT_TRUE(connectionDropped(printer.port()));
+        return;
+    }
+    ASSERT_TRUE(after) << printer.log();
+    EXPECT_EQ(attrString(after.get(), "printer-firmware-string-version"), c.versionAfter);
+    // The printer keeps its identity wherever it answers.
+    EXPECT_EQ(attrString(after.get(), "printer-uuid"), uuid);
+    if (c.movesPort) {
+        EXPECT_FALSE(getPrinterAttributes(printer.uri()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PrinterSimAfterFirmware,
+    ::testing::Values(AfterFirmwareCase{"new_version", {}, false, "01.10"},
+                      AfterFirmwareCase{"old_version", {"--after-firmware", "old"}, false, "01.00"},
+                      AfterFirmwareCase{"never_back", {"--after-firmware", "gone"}, false, ""},
+                      AfterFirmwareCase{"other_port", {}, true, "01.10"},
+                      AfterFirmwareCase{
+                          "other_port_busy", {"--restart-mode", "busy"}, true, "01.10"}),
+    [](const auto &p) { return std::string(p.param.label); });
+
 TEST(PrinterSim, BusyRestartReportsProcessingAndRefusesJobs) {
     PrinterFixture printer({.model = "QX-100",
                             .version = "1.00",

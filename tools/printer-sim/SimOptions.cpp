@@ -76,6 +76,11 @@ const char *simUsage() {
            "                          the file's version (default 1000)\n"
            "  --restart-mode MODE     during the restart: refuse (close every connection,\n"
            "                          default) or busy (report processing and refuse jobs)\n"
+           "  --after-firmware WHAT   what the printer runs after a firmware restart: new\n"
+           "                          (the file's version, default), old (the version it\n"
+           "                          had) or gone (it never comes back)\n"
+           "  --restart-port N        come back from a firmware restart on port N (0: a\n"
+           "                          free one) and print \"listening on PORT\" again\n"
            "  --firmware-any-model    take firmware meant for other models too\n"
            "\n"
            "Network:\n"
@@ -181,6 +186,7 @@ const ChoiceOption kChoiceOptions[] = {
      &SimOptions::state},
     {"--fail-mode", "drop or status", {"drop", "status"}, &SimOptions::failMode},
     {"--restart-mode", "refuse or busy", {"refuse", "busy"}, &SimOptions::restartMode},
+    {"--after-firmware", "new, old or gone", {"new", "old", "gone"}, &SimOptions::afterFirmware},
 };
 
 } // namespace
@@ -284,6 +290,12 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
                 return std::nullopt;
             }
             o.restartDelayMs = int(n);
+        } else if (arg == "--restart-port") {
+            if (!parseInt(need("a port"), 0, 65535, n)) {
+                error = "--restart-port needs 0 to 65535";
+                return std::nullopt;
+            }
+            o.restartPort = int(n);
         } else if (arg == "--firmware-any-model") {
             o.firmwareAny = true;
         } else if (arg == "--listen") {

@@ -39,7 +39,13 @@ struct SimOptions {
     std::string failMode = "drop"; // drop: close the connection; status: answer an error
     int restartDelayMs = 1000;
     std::string restartMode = "refuse"; // refuse: drop connections; busy: report processing
-    bool firmwareAny = false;           // accept firmware for any model
+    // What the printer runs once a firmware restart is over: new (the file's version), old (the
+    // version it had), gone (it never comes back: every connection is closed for good).
+    std::string afterFirmware = "new";
+    // The port the printer comes back on after a firmware restart (0: a free one); unset: the
+    // same port.
+    std::optional<int> restartPort;
+    bool firmwareAny = false; // accept firmware for any model
     bool dnssd = false;
     bool control = false; // read commands from standard input
     bool verbose = false;

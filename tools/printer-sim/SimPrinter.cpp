@@ -131,11 +131,27 @@ std::string SimPrinter::jobPath(int id, const char *suffix) const {
     return jobsDir_ + "/job-" + std::to_string(id) + suffix;
 }
 
+void SimPrinter::setPort(int port) {
+    std::lock_guard lock(mutex_);
+    port_ = port;
+    if (uuid_.empty()) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%012x", unsigned(port) & 0xFFFFu);
+        uuid_ = "urn:uuid:5e1d0000-0000-4000-8000-" + std::string(b);
+    }
+}
+
 void SimPrinter::updateRestartLocked() {
-    if (restarting_ && std::chrono::steady_clock::now() >= restartEnd_) {
+    // A printer that is gone after its firmware never ends its restart.
+    if (restarting_ && options_.afterFirmware != "gone" &&
+        std::chrono::steady_clock::now() >= restartEnd_) {
         restarting_ = false;
-        options_.version = pendingVersion_;
-        options_.revision = pendingRevision_;
+        if (options_.afterFirmware == "new") {
+            options_.version = pendingVersion_;
+            options_.revision = pendingRevision_;
+        }
+        if (options_.restartPort)
+            movePending_ = true;
         upSince_ = std::chrono::steady_clock::now();
         if (options_.verbose)
             std::fprintf(stderr, "printer-sim: restarted with firmware %02d.%02d\n",
@@ -146,7 +162,19 @@ void SimPrinter::updateRestartLocked() {
 bool SimPrinter::refusesConnections() {
     std::lock_guard lock(mutex_);
     updateRestartLocked();
-    return restarting_ && options_.restartMode == "refuse";
+    return (restarting_ &&
+            (options_.restartMode == "refuse" || options_.afterFirmware == "gone")) ||
+           movePending_;
+}
+
+bool SimPrinter::takePortMove(int &port) {
+    std::lock_guard lock(mutex_);
+    updateRestartLocked();
+    if (!movePending_)
+        return false;
+    movePending_ = false;
+    port = options_.restartPort.value_or(0);
+    return true;
 }
 
 bool SimPrinter::busyLocked() const {
@@ -196,12 +224,7 @@ void SimPrinter::addPrinterAttributesLocked(ipp_t *a, const std::string &host) {
     text("printer-more-info", IPP_TAG_URI, "http://" + hostPart + "/");
     text("printer-make-and-model", IPP_TAG_TEXT, o.make + " " + o.model);
     text("printer-device-id", IPP_TAG_TEXT, "MFG:" + o.make + ";MDL:" + o.model + ";");
-    text(
-        "printer-uuid", IPP_TAG_URI, "urn:uuid:" + std::string("5e1d0000-0000-4000-8000-") + [&] {
-            char b[16];
-            std::snprintf(b, sizeof b, "%012x", unsigned(port_) & 0xFFFFu);
-            return std::string(b);
-        }());
+    text("printer-uuid", IPP_TAG_URI, uuid_);
 
     std::string version = twoDigits(o.version) + "." + twoDigits(o.revision);
     text("printer-firmware-name", IPP_TAG_NAME, "main");

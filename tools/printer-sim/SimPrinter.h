@@ -32,13 +32,19 @@ public:
     // Host header ("127.0.0.1:631"), used for the URIs in the answer.
     ipp_t *handle(ipp_t *request, const std::string &host, const BodyReader &body, After &after);
 
-    // True while a firmware restart drops every connection.
+    // True while a firmware restart drops every connection, and from the end of a restart that
+    // moves the printer to another port until the server has moved.
     bool refusesConnections();
+    // When a restart that moves the printer to another port is over: true once, with the port
+    // to listen on now (0: a free one).
+    bool takePortMove(int &port);
 
     // One line of the --control protocol; returns "ok" or "error: ...".
     std::string applyCommand(const std::string &line);
 
-    void setPort(int port) { port_ = port; }
+    // The port in use; the first one also names the printer's printer-uuid, which stays when the
+    // printer moves.
+    void setPort(int port);
     // Where job files go; set before the first connection is served.
     void setJobsDir(const std::string &dir) { jobsDir_ = dir; }
     const std::string &jobsDir() const { return jobsDir_; }
@@ -86,6 +92,8 @@ private:
     SimOptions options_;
     std::string jobsDir_;
     int port_ = 0;
+    std::string uuid_;
+    bool movePending_ = false;
     std::chrono::steady_clock::time_point upSince_;
     time_t startTime_ = 0;
     int nextJobId_ = 1;

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -88,9 +89,11 @@ SimServer::~SimServer() {
 }
 
 bool SimServer::listen(std::string &error) {
-    bool defaults = addresses_.empty();
-    if (defaults)
+    if (addresses_.empty()) {
+        defaultAddresses_ = true;
         addresses_ = {"127.0.0.1", "::1"};
+    }
+    const bool defaults = defaultAddresses_;
     // With port 0 the first address picks the port and the others must get the same one;
     // when another program holds it there, try again with a new port.
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -143,16 +146,43 @@ void SimServer::reapFinished(bool all) {
     }
 }
 
+bool SimServer::moveTo(int port, std::string &error) {
+    port_ = port;
+    if (!listen(error))
+        return false;
+    std::lock_guard lock(fdMutex_);
+    for (int fd : openFds_)
+        shutdown(fd, SHUT_RDWR);
+    return true;
+}
+
 void SimServer::run(int stopFd) {
     std::vector<pollfd> fds;
-    fds.push_back({stopFd, POLLIN, 0});
-    for (int fd : listeners_)
-        fds.push_back({fd, POLLIN, 0});
+    const auto watch = [&] {
+        fds.clear();
+        fds.push_back({stopFd, POLLIN, 0});
+        for (int fd : listeners_)
+            fds.push_back({fd, POLLIN, 0});
+    };
+    watch();
     while (true) {
         for (auto &p : fds)
             p.revents = 0;
-        int n = poll(fds.data(), fds.size(), 500);
+        int n = poll(fds.data(), fds.size(), 200);
         reapFinished(false);
+        int newPort = 0;
+        if (printer_.takePortMove(newPort)) {
+            std::string error;
+            if (moveTo(newPort, error)) {
+                if (moved_)
+                    moved_(port_);
+            } else {
+                // The printer stays away, as a real one whose new address cannot be reached.
+                std::fprintf(stderr, "printer-sim: cannot move: %s\n", error.c_str());
+            }
+            watch();
+            continue;
+        }
         if (n < 0 && errno != EINTR)
             break;
         if (fds[0].revents)

@@ -4,6 +4,7 @@
 #include "SimPrinter.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -24,6 +25,8 @@ public:
 
     // Serves until stopFd becomes readable, then closes every connection and returns.
     void run(int stopFd);
+    // Called with the new port when the printer has moved to another port after a restart.
+    void setMovedHandler(std::function<void(int)> handler) { moved_ = std::move(handler); }
 
 private:
     struct Connection {
@@ -34,9 +37,13 @@ private:
     void serve(http_t *http, std::shared_ptr<std::atomic<bool>> done);
     bool serveOne(http_t *http);
     void reapFinished(bool all);
+    // Listens on the port the printer moves to and drops the connections of the old one.
+    bool moveTo(int port, std::string &error);
 
     SimPrinter &printer_;
     std::vector<std::string> addresses_;
+    bool defaultAddresses_ = false;
+    std::function<void(int)> moved_;
     int port_;
     bool verbose_;
     std::vector<int> listeners_;

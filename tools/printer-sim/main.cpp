@@ -161,6 +161,7 @@ int main(int argc, char **argv) {
         }
     }
 
+    server.setMovedHandler([](int port) { say("listening on " + std::to_string(port)); });
     say("listening on " + std::to_string(server.port()));
     say("jobs in " + jobsDir);
 
