@@ -97,6 +97,8 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             options.json = true;
         } else if (argument == QLatin1String("--yes") || argument == QLatin1String("-y")) {
             options.yes = true;
+        } else if (argument == QLatin1String("--no-verify")) {
+            options.noVerify = true;
         } else if (argument == QLatin1String("--web")) {
             sawWeb = true;
         } else if (name == QLatin1String("--file")) {
@@ -144,6 +146,11 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         error = QStringLiteral("the command %1 takes no --yes").arg(command);
         return std::nullopt;
     }
+    if (options.noVerify && rule->command != Command::Update &&
+        rule->command != Command::Downgrade) {
+        error = QStringLiteral("the command %1 takes no --no-verify").arg(command);
+        return std::nullopt;
+    }
     if (options.candidate && !rule->takesCandidate) {
         error = QStringLiteral("the command %1 takes no --candidate").arg(command);
         return std::nullopt;
@@ -180,9 +187,10 @@ QString CliOptions::usage() {
         "Commands:\n"
         "  search [--web | --file FIRMWARE] [--json]\n"
         "      Search the printers and list them with the firmware they can receive.\n"
-        "  update PRINTER [--web | --file FIRMWARE] [--yes] [--json]\n"
-        "      Search, then update PRINTER (its index, address, machine name or unique id).\n"
-        "  downgrade PRINTER [--candidate N] [--yes] [--json]\n"
+        "  update PRINTER [--web | --file FIRMWARE] [--yes] [--no-verify] [--json]\n"
+        "      Search, then update PRINTER (its index, address, machine name or unique id)\n"
+        "      and check that it comes back running the new firmware.\n"
+        "  downgrade PRINTER [--candidate N] [--yes] [--no-verify] [--json]\n"
         "      Put a firmware file of the downgrade folder on PRINTER.\n"
         "  candidates [--json]\n"
         "      List the firmware files of the downgrade folder.\n"
@@ -196,6 +204,8 @@ QString CliOptions::usage() {
         "  --file FIRMWARE       firmware from a file on this computer\n"
         "  --candidate N         the downgrade candidate N of `quenta candidates`\n"
         "  --yes, -y             answer every question with its default button\n"
+        "  --no-verify           end after the transfer, without checking the version\n"
+        "                        the printer reports when it is back\n"
         "  --json                machine-readable output (JSON) on standard output\n"
         "  --catalog-base URL    http or https address of the catalog server\n"
         "  --help, -h            this text\n"
@@ -207,11 +217,14 @@ QString CliOptions::usage() {
         "  2   nothing to do (up to date, or no update possible)\n"
         "  3   cancelled\n"
         "  4   no such printer, or none found\n"
+        "  5   firmware sent, but the printer did not come back in time to show it\n"
         "  64  bad usage\n"
         "\n"
         "Environment:\n"
         "  QUENTA_CATALOG_BASE    catalog server address when --catalog-base is not given\n"
-        "  QUENTA_COMMONLIB_PATH  path of libBrivoCommonLib64.so to load\n");
+        "  QUENTA_COMMONLIB_PATH  path of libBrivoCommonLib64.so to load\n"
+        "  QUENTA_VERIFY_TIMEOUT_SECONDS  how long to wait for an updated printer to\n"
+        "                         come back (default 600)\n");
 }
 
 } // namespace quenta

@@ -15,6 +15,7 @@ enum CliExitCode {
     ExitNothingToDo = 2,
     ExitCancelled = 3,
     ExitNoPrinter = 4,
+    ExitUnverified = 5,
     ExitUsage = 64,
 };
 
@@ -26,6 +27,8 @@ struct CliOptions {
     bool version = false;
     bool json = false;
     bool yes = false;
+    // Skip the check that the printer came back on the new firmware.
+    bool noVerify = false;
     // Firmware source: the web catalog unless a file is given.
     bool web = true;
     QString firmwareFile;

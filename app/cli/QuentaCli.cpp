@@ -42,6 +42,22 @@ QString orPlaceholder(const QString &text, const char *key) {
     return text.isEmpty() ? FlowTexts::text(QString::fromLatin1(key)) : text;
 }
 
+// The version check's fields of an update's last JSON line: what the printer reports, in words.
+struct UpdateCheckReport {
+    bool verified = false;
+    QString version;
+    QString reason;
+};
+
+UpdateCheckReport updateCheckReport(const UpdateFlow::Result &result, bool noVerify) {
+    if (result.verification)
+        return {result.verification->verified(), result.verification->version,
+                result.verification->reason};
+    if (result.success && noVerify)
+        return {false, QString(), QStringLiteral("not checked (--no-verify)")};
+    return {false, QString(), QStringLiteral("no firmware was installed")};
+}
+
 // The update permission of the printer list: none of "up to date", "failed", "finished".
 bool isEnabledUpdate(uint32_t statusType) {
     return (statusType & 0x382) == 0;
@@ -143,6 +159,10 @@ void QuentaCli::onInterrupt() {
                                     "printer unusable, so the transfer goes on."));
         return;
     }
+    if (updateFlow_ && updateFlow_->isVerifying()) {
+        updateFlow_->stopVerification();
+        return;
+    }
     if (updateFlow_ && updateFlow_->isDownloading()) {
         updateFlow_->cancelDownload();
         return;
@@ -186,6 +206,7 @@ bool QuentaCli::createManager() {
     searchFlow_ = std::make_unique<SearchFlow>(*manager_, prompter_);
     connect(searchFlow_.get(), &SearchFlow::finished, this, &QuentaCli::onSearchFinished);
     updateFlow_ = std::make_unique<UpdateFlow>(*manager_, prompter_);
+    updateFlow_->setVerifyAfterUpdate(!options_.noVerify);
     connect(updateFlow_.get(), &UpdateFlow::finished, this, &QuentaCli::onUpdateFinished);
     return true;
 }
@@ -493,7 +514,22 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     QString message;
     if (const auto outcome = prompter_.updateMessage())
         message = TerminalPrompter::alertText(*outcome);
-    if (result.success) {
+    if (result.verification) {
+        switch (result.verification->outcome) {
+        case UpdateVerifier::Outcome::Verified:
+            code = ExitDone;
+            break;
+        case UpdateVerifier::Outcome::OtherVersion:
+            code = ExitFailed;
+            break;
+        case UpdateVerifier::Outcome::NotBack:
+            code = ExitUnverified;
+            break;
+        case UpdateVerifier::Outcome::Stopped:
+            code = ExitCancelled;
+            break;
+        }
+    } else if (result.success) {
         code = ExitDone;
     } else if (result.statusType == 0x1) {
         if (result.declined || result.downloadCancelled) {
@@ -522,10 +558,14 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     else
         out_.error(message);
     if (options_.json) {
+        const UpdateCheckReport check = updateCheckReport(result, options_.noVerify);
         out_.jsonLine({{QStringLiteral("success"), result.success},
                        {QStringLiteral("statusType"), qint64(result.statusType)},
                        {QStringLiteral("message"), message},
-                       {QStringLiteral("exitCode"), code}});
+                       {QStringLiteral("exitCode"), code},
+                       {QStringLiteral("verified"), check.verified},
+                       {QStringLiteral("version"), check.version},
+                       {QStringLiteral("reason"), check.reason}});
     }
     finish(code);
 }

@@ -281,4 +281,16 @@ void TerminalPrompter::transferEnded(bool succeeded) {
     out_.progressDone(QStringLiteral("transfer"));
 }
 
+void TerminalPrompter::verificationStarted(const QString &statusText, const QString &newVersion) {
+    if (quiet_)
+        return;
+    if (out_.jsonEvents()) {
+        out_.jsonLine({{QStringLiteral("event"), QStringLiteral("verify")},
+                       {QStringLiteral("version"), newVersion}});
+        return;
+    }
+    out_.message(
+        QStringLiteral("%1 (waiting for the printer to report %2)").arg(statusText, newVersion));
+}
+
 } // namespace quenta

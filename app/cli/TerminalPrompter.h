@@ -39,6 +39,7 @@ public:
     void transferStarted() override;
     void transferProgress(int percent) override;
     void transferEnded(bool succeeded) override;
+    void verificationStarted(const QString &statusText, const QString &newVersion) override;
 
     // A descriptor that becomes readable on an interrupt; a question waiting for an answer then
     // ends as refused.

@@ -95,6 +95,11 @@ public:
     virtual void transferProgress(int percent) {}
     virtual void transferEnded(bool succeeded) {}
 
+    // The check after a finished transfer that the printer runs the new firmware: statusText
+    // is the row's status while it runs, newVersion the version the printer must report.
+    virtual void verificationStarted(const QString &statusText, const QString &newVersion) {}
+    virtual void verificationEnded(bool verified) {}
+
     // The window's list and controls (UpdateListDelegate): enable or disable the main window,
     // and a status change of the printer being updated ("kStatusTypeDict", "kIconDict", a
     // missing key reads as 0).

@@ -56,6 +56,10 @@ QString FlowTexts::text(const QString &key) {
     return LocalizedStrings::localizedString(key);
 }
 
+QString FlowTexts::filled(const QString &key, const QString &value) {
+    return fill(text(key), value);
+}
+
 QString FlowTexts::versionText(long version, long revision) {
     return QString::asprintf("%ld.%02ld", version, revision);
 }
@@ -114,6 +118,14 @@ std::optional<FlowPrompter::Alert> FlowTexts::updateOutcomeAlert(const QVariantM
         return alert(row.style, message, explanation);
     }
     return std::nullopt;
+}
+
+FlowPrompter::Alert FlowTexts::verificationOutcomeAlert(bool verified, const QString &reason) {
+    if (verified)
+        return alert(Style::Informational, text(QStringLiteral("WID186")),
+                     reason + QStringLiteral("\n\n") + text(QStringLiteral("WID216")));
+    return alert(Style::Critical, text(QStringLiteral("WID414")),
+                 reason + QStringLiteral("\n\n") + text(QStringLiteral("WID191")));
 }
 
 } // namespace quenta

@@ -415,6 +415,39 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
     return false;
 }
 
+UpdateVerifier::Result QuentaManager::verifyFirmware(const PrinterInfoPtr &record,
+                                                     std::chrono::milliseconds timeout,
+                                                     VerifyStop &stop,
+                                                     std::chrono::milliseconds interval) {
+    const QList<QVariantMap> firmList = AllFirmDataArray();
+    // The reads go into a copy, so that the record keeps the status the update gave it.
+    auto probe = std::make_shared<PrinterInfo>(*record);
+    UpdateVerifier::Printer printer;
+    printer.read = [&]() -> std::optional<std::pair<int, int>> {
+        if (!iosCon_->onePrinterAttribute(probe->printerAddress(), firmList, probe))
+            return std::nullopt;
+        return std::pair{int(probe->printerVerNo()), int(probe->printerRevNo())};
+    };
+    printer.findAgain = [&] {
+        const PrinterInfoPtr found =
+            iosCon_->findPrinterByUniqId(record->printerUniqId(), record->portType(), firmList);
+        if (!found)
+            return false;
+        probe->setPrinterAddress(found->printerAddress());
+        return true;
+    };
+    UpdateVerifier verifier(std::move(printer), record->firmVerNo(), record->firmRevNo(), timeout,
+                            interval);
+    UpdateVerifier::Result result = verifier.run(stop);
+    record->setPrinterAddress(probe->printerAddress());
+    if (result.verified()) {
+        record->setPrinterVerNo(probe->printerVerNo());
+        record->setPrinterRevNo(probe->printerRevNo());
+        record->setPrinterVerRev(probe->printerVerRev());
+    }
+    return result;
+}
+
 int32_t QuentaManager::JobProgressIndex(uint32_t bytesNotYetSent) const {
     const int64_t size = firmSize_.load();
     if (size <= 0)

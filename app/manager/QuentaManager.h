@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "manager/QuentaManagerNames.h"
+#include "manager/UpdateVerifier.h"
 #include "printers/PrinterInfo.h"
 
 namespace quenta {
@@ -53,6 +54,14 @@ public:
     QList<PrinterInfoPtr> UpdatedPrinterInfoArray() const;
     QList<QVariantMap> AllArrangedFirmDictArray();
     bool translateWithFirm(const PrinterInfoPtr &record, uint32_t &outStatusId);
+
+    // After a transfer: waits until the printer of record reports the version it was sent,
+    // reading it every interval and searching for it again by its unique id when it does not
+    // answer. A verified record takes the version it reports (and a new address when it moved).
+    UpdateVerifier::Result
+    verifyFirmware(const PrinterInfoPtr &record, std::chrono::milliseconds timeout,
+                   VerifyStop &stop,
+                   std::chrono::milliseconds interval = UpdateVerifier::kPollInterval);
 
     // Update execution and progress.
     int32_t JobProgressIndex(uint32_t bytesNotYetSent) const;

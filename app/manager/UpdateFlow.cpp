@@ -16,15 +16,14 @@
 
 namespace quenta {
 
-namespace {} // namespace
-
 QVariantMap UpdateFlow::Result::dictionary() const {
     return {
         {StatusTypeDictKey, statusType}, {IconDictKey, iconId}, {UpdateMessageDictKey, success}};
 }
 
 UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *parent)
-    : QObject(parent), quentaMgr_(manager), prompter_(prompter) {
+    : QObject(parent), quentaMgr_(manager), prompter_(prompter),
+      verifyTimeout_(UpdateVerifier::timeoutSetting()) {
     qRegisterMetaType<UpdateFlow::Result>();
     auto &center = NotificationCenter::defaultCenter();
     QPointer<UpdateFlow> self(this);
@@ -71,6 +70,7 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
 
 UpdateFlow::~UpdateFlow() {
     alive_->store(false);
+    stopVerification();
     NotificationCenter::defaultCenter().removeObserversOf(this);
     if (download_ && download_->isRunning()) {
         download_->cancel();
@@ -84,6 +84,11 @@ UpdateFlow::~UpdateFlow() {
         updatingOpQueue_->waitUntilAllOperationsAreFinished();
         updatingOpQueue_.reset();
     }
+}
+
+void UpdateFlow::stopVerification() {
+    if (verifyStop_)
+        verifyStop_->stop();
 }
 
 bool UpdateFlow::isDownloading() const {
@@ -100,6 +105,7 @@ bool UpdateFlow::startFirmUpdating(const PrinterInfoPtr &printer) {
     failureDetail_.clear();
     prompter_.changeEnableInView(false);
     updatingOpQueue_ = std::make_unique<OperationQueue>(QStringLiteral("update"));
+    verifyStop_ = std::make_shared<VerifyStop>();
     quentaMgr_.setIsSkipDownload(false);
     // The manager marks the update as running at once, so that a second start is refused even
     // before the worker has begun.
@@ -116,6 +122,8 @@ void UpdateFlow::startTranslating(const PrinterInfoPtr &printer) {
     result.success = success;
     result.statusType = statusId;
     result.iconId = success ? 0 : (printer ? printer->iconId() : 0);
+    if (success && verify_ && printer)
+        verifyUpdate(printer, result);
     QPointer<UpdateFlow> self(this);
     performOnMainThreadWhileAlive(
         alive_,
@@ -124,6 +132,34 @@ void UpdateFlow::startTranslating(const PrinterInfoPtr &printer) {
                 self->closePanel(result);
         },
         false);
+}
+
+void UpdateFlow::verifyUpdate(const PrinterInfoPtr &printer, Result &result) {
+    const auto stop = verifyStop_;
+    verifying_.store(true);
+    performOnMainThreadWhileAlive(
+        alive_, [this] { beginVerificationMainthread(); }, true);
+    result.verification = quentaMgr_.verifyFirmware(printer, verifyTimeout_, *stop);
+    verifying_.store(false);
+    if (!result.verification->verified()) {
+        result.success = false;
+        result.statusType =
+            result.verification->outcome == UpdateVerifier::Outcome::NotBack ? 0x480u : 0x80u;
+        result.iconId = printer->iconId();
+    }
+}
+
+void UpdateFlow::beginVerificationMainthread() {
+    // The transfer panel closes first: the check can take minutes.
+    if (transferring_.exchange(false))
+        prompter_.transferEnded(true);
+    const PrinterInfoPtr printer = printerInfo_;
+    const QString statusText = FlowTexts::text(QStringLiteral("WID410"));
+    prompter_.updatePrinterStatus(
+        {{StatusTypeDictKey, 0x100u}, {IconDictKey, 128u}, {StatusTextDictKey, statusText}});
+    prompter_.verificationStarted(
+        statusText,
+        printer ? FlowTexts::versionText(printer->firmVerNo(), printer->firmRevNo()) : QString());
 }
 
 void UpdateFlow::checkFirmUpdatingMainthread() {
@@ -315,8 +351,13 @@ void UpdateFlow::closePanel(Result result) {
     result.downloadFailed = downloadFailed_;
     result.failureDetail = failureDetail_;
     const QVariantMap dictionary = result.dictionary();
-    if (const auto outcome = FlowTexts::updateOutcomeAlert(dictionary))
+    if (result.verification) {
+        prompter_.verificationEnded(result.verification->verified());
+        prompter_.showUpdateMessage(FlowTexts::verificationOutcomeAlert(
+            result.verification->verified(), result.verification->reason));
+    } else if (const auto outcome = FlowTexts::updateOutcomeAlert(dictionary)) {
         prompter_.showUpdateMessage(*outcome);
+    }
     prompter_.changeEnableInView(true);
     prompter_.updatePrinterStatus(dictionary);
     Q_EMIT finished(result);

@@ -9,11 +9,14 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "manager/FlowPrompter.h"
+#include "manager/UpdateVerifier.h"
 #include "printers/PrinterInfo.h"
 
 namespace quenta {
@@ -26,6 +29,8 @@ class OperationQueue;
 inline const QString StatusTypeDictKey = QStringLiteral("kStatusTypeDict");
 inline const QString IconDictKey = QStringLiteral("kIconDict");
 inline const QString UpdateMessageDictKey = QStringLiteral("kUpdateMessageDict");
+// A status text that the list shows in place of the status type's own (the version check).
+inline const QString StatusTextDictKey = QStringLiteral("kStatusTextDict");
 
 class UpdateFlow : public QObject {
     Q_OBJECT
@@ -42,6 +47,10 @@ public:
         bool downloadCancelled = false; // the user cancelled the firmware download
         bool downloadFailed = false;    // download failed, no space, no address, or bad file
         QString failureDetail;          // the reason in plain words, when known
+        // The check that the printer came back on the new firmware, when it ran (after a
+        // finished transfer, unless it is turned off). A check that did not verify turns the
+        // update into a failure: status 0x80, with 0x400 when the printer did not come back.
+        std::optional<UpdateVerifier::Result> verification;
         QVariantMap dictionary() const;
     };
 
@@ -55,6 +64,13 @@ public:
     void cancelDownload();
     bool isDownloading() const;
     bool isTransferring() const { return transferring_.load(); }
+    // Whether a finished transfer is followed by the version check (on by default), and how long
+    // the check waits for the printer (QUENTA_VERIFY_TIMEOUT_SECONDS by default).
+    void setVerifyAfterUpdate(bool verify) { verify_ = verify; }
+    void setVerifyTimeout(std::chrono::milliseconds timeout) { verifyTimeout_ = timeout; }
+    bool isVerifying() const { return verifying_.load(); }
+    // Ends a running version check at once (main thread); its outcome is Stopped.
+    void stopVerification();
 
 Q_SIGNALS:
     // Once per started update, on the main thread, after the outcome alert and the status
@@ -72,6 +88,8 @@ private:
     void receiveStartUpdatingMainthread();
     void changeProgressMainthread(const QVariantMap &userInfo);
     void receiveDownloadFailMainthread();
+    void beginVerificationMainthread();
+    void verifyUpdate(const PrinterInfoPtr &printer, Result &result);
     void closePanel(Result result);
 
     QuentaManager &quentaMgr_;
@@ -82,6 +100,11 @@ private:
     std::unique_ptr<FlowDownload> download_;
     PrinterInfoPtr printerInfo_;
     std::atomic<bool> transferring_{false};
+    std::atomic<bool> verifying_{false};
+    bool verify_ = true;
+    std::chrono::milliseconds verifyTimeout_;
+    // Shared with the worker, which may still be checking when the flow goes.
+    std::shared_ptr<VerifyStop> verifyStop_;
     bool declined_ = false;
     bool downloadCancelled_ = false;
     bool downloadFailed_ = false;

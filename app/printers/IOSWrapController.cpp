@@ -224,14 +224,7 @@ void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses
     for (const PrinterInfoPtr &addressRecord : addresses) {
         if (!isSearching_.load())
             return;
-        auto record = std::make_shared<quenta::PrinterInfo>();
-        gatherAttributeFromPrinterAddress(addressRecord ? addressRecord->printerAddress() : nullptr,
-                                          record);
-        if (addressRecord) {
-            record->setPrinterUniqId(addressRecord->productName());
-            record->setPortType(addressRecord->portType());
-        }
-        working.append(record);
+        working.append(readAddressRecord(addressRecord));
         post(SearchDidInfoNotification);
     }
 
@@ -255,6 +248,40 @@ void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses
     }
     sortPrinterInfoArray(
         result, {{QStringLiteral("machineName_"), true}, {QStringLiteral("iconId_"), true}});
+}
+
+PrinterInfoPtr IOSWrapController::readAddressRecord(const PrinterInfoPtr &addressRecord) {
+    auto record = std::make_shared<quenta::PrinterInfo>();
+    gatherAttributeFromPrinterAddress(addressRecord ? addressRecord->printerAddress() : nullptr,
+                                      record);
+    if (addressRecord) {
+        record->setPrinterUniqId(addressRecord->productName());
+        record->setPortType(addressRecord->portType());
+    }
+    return record;
+}
+
+PrinterInfoPtr IOSWrapController::findPrinterByUniqId(const QString &uniqId, int32_t portType,
+                                                      const QList<QVariantMap> &firmList) {
+    if (uniqId.isEmpty())
+        return nullptr;
+    QList<PrinterInfoPtr> addresses;
+    const bool searched = portType == 1 ? searchLocalPrinterAddresses(firmList, addresses)
+                                        : searchNetworkPrinterAddresses(firmList, addresses);
+    if (!searched)
+        return nullptr;
+    PrinterInfoPtr match;
+    for (const PrinterInfoPtr &addressRecord : addresses) {
+        if (!match) {
+            PrinterInfoPtr record = readAddressRecord(addressRecord);
+            if (record->attrObtained() && record->printerUniqId() == uniqId) {
+                match = record;
+                continue;
+            }
+        }
+        disposeIOSPrinterAddress(addressRecord->printerAddress());
+    }
+    return match;
 }
 
 bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,

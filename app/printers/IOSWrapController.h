@@ -43,6 +43,12 @@ public:
     bool onePrinterAttribute(ACS_IOSPrinterAddress *address, const QList<QVariantMap> &firmList,
                              const PrinterInfoPtr &record);
 
+    // Searches the connection of portType (1 USB, else network) again for the printer whose
+    // unique id is uniqId, read as the search reads it; null when it is not found. The addresses
+    // of the other printers found are disposed of.
+    PrinterInfoPtr findPrinterByUniqId(const QString &uniqId, int32_t portType,
+                                       const QList<QVariantMap> &firmList);
+
     void resetDatas();
     QList<PrinterInfoPtr> NetworkPrinterInfoArray() const { return networkPrinterInfoArray_; }
     QList<PrinterInfoPtr> LocalPrinterInfoArray() const { return localPrinterInfoArray_; }
@@ -87,6 +93,8 @@ private:
     void obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                            const QList<QVariantMap> &firmList, bool isFromWeb,
                            QList<PrinterInfoPtr> &result, uint32_t startNumber);
+    // A new record read from the printer of an address record, with its unique id and port.
+    PrinterInfoPtr readAddressRecord(const PrinterInfoPtr &addressRecord);
     bool gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress *address,
                                            const PrinterInfoPtr &record);
     int32_t PrinterInfo(ACS_IOSConnection *session, const PrinterInfoPtr &record);

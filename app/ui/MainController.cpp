@@ -648,7 +648,10 @@ void MainController::updatePrinterLists(const QVariantMap &statusDictionary) {
         if (selectedPrinterInfo_ && quentaMgr_) {
             selectedPrinterInfo_->setIconId(icon);
             selectedPrinterInfo_->setStatusType(status);
-            selectedPrinterInfo_->setStatusTypeStr(StatusStringInTable(status));
+            selectedPrinterInfo_->setStatusTypeStr(
+                statusDictionary.contains(StatusTextDictKey)
+                    ? statusDictionary.value(StatusTextDictKey).toString()
+                    : StatusStringInTable(status));
             quentaMgr_->changePrinterInfoArray(selectedPrinterInfo_);
         }
         if (row >= 0 && (status == 0x2 || status == 0x100)) {

@@ -1,14 +1,18 @@
 // quenta end to end: the real program, library and accessor against simulated printers on
 // loopback and a local HTTP server serving a generated catalog, release notes and firmware.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 #include "FirmwareFormat.h"
@@ -89,11 +93,13 @@ protected:
     QString downloads() const { return root_.filePath("data/Velmora/HolmQuenta"); }
 
     quenta::test::PrinterFixture &addPrinter(const std::string &model, const std::string &version,
-                                             const std::string &info) {
+                                             const std::string &info,
+                                             const std::vector<std::string> &extraArgs = {}) {
         quenta::test::PrinterSimOptions options;
         options.model = model;
         options.version = version;
         options.extraArgs = {"--info", info};
+        options.extraArgs.insert(options.extraArgs.end(), extraArgs.begin(), extraArgs.end());
         printers_.push_back(std::make_unique<quenta::test::PrinterFixture>(options));
         EXPECT_TRUE(printers_.back()->ok()) << printers_.back()->error();
         return *printers_.back();
@@ -126,21 +132,8 @@ protected:
     }
 
     ProgramRun quenta(const QStringList &arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", root_.filePath("home"));
-        env.insert("XDG_DATA_HOME", root_.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
-        env.insert("LANGUAGE", "en");
-        env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_COMMONLIB_FILE));
-        env.insert("BRIVO_TUNNIX_PATH", QStringLiteral(QUENTA_TUNNIX_FILE));
-        env.insert("BRIVO_BROWSE_SECONDS", "0");
-        env.insert("QUENTA_CATALOG_BASE", base());
-        QStringList uris;
-        for (const auto &printer : printers_)
-            uris << QString::fromStdString(printer->uri());
-        env.insert("BRIVO_PRINTER_URIS", uris.join(' '));
         QProcess process;
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(environment());
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
         ProgramRun run;
@@ -157,7 +150,30 @@ protected:
         return run;
     }
 
+    // What quenta runs with: the test's folders, the real library and accessor, the printers.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root_.filePath("home"));
+        env.insert("XDG_DATA_HOME", root_.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+        env.insert("LANGUAGE", "en");
+        env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_COMMONLIB_FILE));
+        env.insert("BRIVO_TUNNIX_PATH", QStringLiteral(QUENTA_TUNNIX_FILE));
+        env.insert("BRIVO_BROWSE_SECONDS", "0");
+        env.insert("QUENTA_CATALOG_BASE", base());
+        for (const QString &name : extraEnv_.keys())
+            env.insert(name, extraEnv_.value(name));
+        QStringList uris = extraUris_;
+        for (const auto &printer : printers_)
+            uris << QString::fromStdString(printer->uri());
+        env.insert("BRIVO_PRINTER_URIS", uris.join(' '));
+        return env;
+    }
+
     QTemporaryDir root_;
+    // Further addresses for the accessor (printers that are not there yet) and settings.
+    QStringList extraUris_;
+    QProcessEnvironment extraEnv_;
     std::unique_ptr<QProcess> server_;
     int port_ = 0;
     std::vector<std::unique_ptr<quenta::test::PrinterFixture>> printers_;
@@ -290,6 +306,144 @@ TEST_F(CliEndToEnd, DowngradePutsTheOlderFirmwareOnThePrinter) {
     const auto jobs = printer.completedJobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(older));
+}
+
+// A port that was free a moment ago, for a printer to move to.
+int freeLoopbackPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const int port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+struct VerifyCase {
+    const char *label;
+    std::vector<std::string> simArgs;
+    QStringList options;
+    bool movesPort;
+    int exitCode;
+    int statusType;
+    bool verified;
+    const char *version;
+    const char *reason;
+};
+
+void PrintTo(const VerifyCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class CliVerify : public CliEndToEnd, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(CliVerify, TheUpdateEndsWithWhatThePrinterReportsWhenItIsBack) {
+    const VerifyCase &c = GetParam();
+    std::vector<std::string> simArgs = c.simArgs;
+    if (c.movesPort) {
+        const int port = freeLoopbackPort();
+        ASSERT_GT(port, 0);
+        simArgs.insert(simArgs.end(), {"--restart-port", std::to_string(port)});
+        extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(port);
+    }
+    auto &printer = addPrinter("QX-100", "1.00", "alpha", simArgs);
+    serveCatalog();
+    extraEnv_.insert("QUENTA_VERIFY_TIMEOUT_SECONDS", "8");
+    const ProgramRun run = quenta(QStringList{"update", "alpha", "--yes", "--json"} + c.options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString() << run.out.toStdString();
+    const auto objects = run.json();
+    ASSERT_FALSE(objects.empty());
+    const QJsonObject last = objects.back();
+    EXPECT_EQ(last.value("exitCode").toInt(), c.exitCode);
+    EXPECT_EQ(last.value("success").toBool(), c.exitCode == 0);
+    EXPECT_EQ(last.value("statusType").toInt(), c.statusType);
+    EXPECT_EQ(last.value("verified").toBool(), c.verified);
+    EXPECT_EQ(last.value("version").toString(), QString::fromLatin1(c.version));
+    EXPECT_TRUE(last.value("reason").toString().contains(QString::fromLatin1(c.reason)))
+        << last.value("reason").toString().toStdString();
+    // Whatever the check says, the printer got the whole file.
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_EQ(readAll(QString::fromStdString(printer.completedJobs().front())), readAll(firmware_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CliVerify,
+    ::testing::Values(
+        VerifyCase{"verified", {}, {}, false, 0, 0x100, true, "1.10", "now runs firmware 1.10"},
+        // Away for longer than a poll, so that the check sees it leave and come back.
+        VerifyCase{"back_on_the_old_version",
+                   {"--after-firmware", "old", "--restart-delay", "3000"},
+                   {},
+                   false,
+                   1,
+                   0x80,
+                   false,
+                   "1.00",
+                   "still reports firmware 1.00"},
+        VerifyCase{"still_old_when_time_is_up",
+                   {"--after-firmware", "old", "--restart-mode", "busy"},
+                   {},
+                   false,
+                   1,
+                   0x80,
+                   false,
+                   "1.00",
+                   "still reports firmware 1.00"},
+        VerifyCase{"never_back",
+                   {"--after-firmware", "gone"},
+                   {},
+                   false,
+                   5,
+                   0x480,
+                   false,
+                   "",
+                   "did not come back within 8 seconds"},
+        VerifyCase{"back_at_another_address", {}, {}, true, 0, 0x100, true, "1.10", "1.10"},
+        VerifyCase{"not_checked",
+                   {"--after-firmware", "gone"},
+                   {"--no-verify"},
+                   false,
+                   0,
+                   0x100,
+                   false,
+                   "",
+                   "--no-verify"}),
+    [](const auto &p) { return std::string(p.param.label); });
+
+TEST_F(CliEndToEnd, InterruptDuringTheCheckEndsItCancelled) {
+    addPrinter("QX-100", "1.00", "alpha", {"--after-firmware", "gone"});
+    serveCatalog();
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(QUENTA_PROGRAM), {"update", "alpha", "--yes", "--json"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    QByteArray out;
+    bool sent = false;
+    QElapsedTimer timer;
+    timer.start();
+    // The check would wait ten minutes for a printer that never comes back.
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+        process.waitForReadyRead(50);
+        out += process.readAllStandardOutput();
+        if (!sent && out.contains("\"event\":\"verify\"")) {
+            ::kill(pid_t(process.processId()), SIGINT);
+            sent = true;
+            timer.restart();
+        }
+        if (sent && timer.elapsed() > 10000)
+            break;
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(3000);
+        FAIL() << "quenta did not end after the interrupt";
+    }
+    out += process.readAllStandardOutput();
+    ASSERT_TRUE(sent) << out.toStdString();
+    EXPECT_EQ(process.exitCode(), 3);
+    const QJsonObject last = QJsonDocument::fromJson(out.trimmed().split('\n').last()).object();
+    EXPECT_FALSE(last.value("verified").toBool());
+    EXPECT_EQ(last.value("exitCode").toInt(), 3);
 }
 
 } // namespace

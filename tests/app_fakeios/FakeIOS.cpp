@@ -2,6 +2,7 @@
 // printers held in the process (control interface and script format in FakeIOS.h).
 #include "FakeIOS.h"
 
+#include "FirmwareFormat.h"
 #include "binding/ACSIOSProcTypes.h"
 
 #include <algorithm>
@@ -822,6 +823,21 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
     return 0;
 }
 
+// A printer that received a whole firmware file for its model runs its version at once, as a
+// real one does after its restart.
+void takeFirmware(Printer &p, const Job &j) {
+    const auto model = p.attributes.find("ostrel.ComponentModel");
+    if (model == p.attributes.end() || model->second.kind != Kind::String)
+        return;
+    const auto firmware =
+        quenta::fwformat::parseFirmware(j.bytes.data(), j.bytes.size(), j.bytes.size());
+    if (!firmware || !quenta::fwformat::namesModel(*firmware, model->second.text))
+        return;
+    const auto bcd = [](int v) { return uint32_t(((v / 10) << 4) | (v % 10)); };
+    const uint32_t word = (bcd(firmware->version) << 24) | (bcd(firmware->revision) << 16);
+    p.attributes["ostrel.FirmVersion"] = numberValue(Kind::SInt32, int32_t(word));
+}
+
 ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outStatus) {
     Lock lock(state().mutex);
     count("IOS_JobClose");
@@ -841,6 +857,8 @@ ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outS
     }
     j->end = abort ? 2 : 1;
     writeJobFile(job->printer, job->job, *j);
+    if (!abort)
+        takeFirmware(*p, *j);
     state().connections.erase(job);
     delete job;
     return 0;

@@ -26,6 +26,8 @@
              "TicketCreate", "TicketSetAttribute", "TicketGetData" (with code 0 it answers 0
              and reports statusCode as the data's length)
      per printer: "GetAddress", "AdminOpen", "AdminGetInfo", "JobOpen", "JobSend", "JobClose"
+   A job closed normally whose bytes are a firmware file naming the printer's model
+   ("ostrel.ComponentModel") sets the printer's "ostrel.FirmVersion" to the file's version.
    Job sends accept at most FakeIOS_SetSendLimit bytes each (0: all), and the first
    FakeIOS_SetZeroAccepts sends of each job accept nothing with result 0.
 

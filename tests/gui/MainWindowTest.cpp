@@ -677,7 +677,13 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
                      });
     QTimer watch;
     watch.setInterval(5);
+    bool checkShownInTheRow = false;
     connect(&watch, &QTimer::timeout, this, [&] {
+        const int alphaRow = rowOf("alpha");
+        if (alphaRow >= 0 &&
+            table()->model()->data(table()->model()->index(alphaRow, 2)).toString() ==
+                text("WID410"))
+            checkShownInTheRow = true;
         FetraProgressController *fetra = update->fetraProgressController();
         if (fetra && fetra->oFetraJDLProgressPanel()->isVisible() && !downloadPanelSeen) {
             downloadPanelSeen = true;
@@ -697,7 +703,11 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     QVERIFY(menusOffWhileDownloading);
     QVERIFY(done.answered());
     QCOMPARE(done.seen().text, text("WID186"));
-    QVERIFY(done.seen().informativeText.contains(text("WID188")));
+    // After the transfer the row tells that the version is being checked, and the message names
+    // the version the printer came back with.
+    QVERIFY(checkShownInTheRow);
+    QVERIFY(done.seen().informativeText.contains(
+        text("WID411").replace(QStringLiteral("%@"), QStringLiteral("1.10"))));
     QVERIFY(!transfer.isEmpty());
     QCOMPARE(transfer.last(), 100);
     QVERIFY(!update->oUpdateProgressPanel()->isVisible());
