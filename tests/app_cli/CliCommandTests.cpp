@@ -499,8 +499,8 @@ TEST_P(CliOutcomeTest, OutcomeIsSaidOnceWithItsLineBreaks) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, CliOutcomeTest,
     ::testing::Values(OutcomeCase{"Done", nullptr, 0, true,
-                                  "The firmware update is complete.\nThe printer restarts with "
-                                  "the new firmware.\n\nWait until the printer is ready before "
+                                  "The firmware update is complete.\nThe printer now runs "
+                                  "firmware 1.10.\n\nWait until the printer is ready before "
                                   "you use it.\n"},
                       OutcomeCase{"Failed", "JobOpen", 1, false,
                                   "quenta: The firmware update failed.\nCheck the printer and its "
