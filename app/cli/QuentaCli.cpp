@@ -14,10 +14,12 @@
 
 #include "binding/ACSIOSWrapInterface.h"
 #include "cli/FirmwareFileReport.h"
+#include "cli/SearchReport.h"
 #include "firmware/DownloadFileManager.h"
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
+#include "platform/OperationQueue.h"
 
 namespace quenta {
 
@@ -74,7 +76,8 @@ QuentaCli::QuentaCli(const CliOptions &options, FILE *out, FILE *err, int input,
 }
 
 QuentaCli::~QuentaCli() {
-    // The flows go before the manager they point to.
+    // The survey and the flows go before the manager they use.
+    surveyQueue_.reset();
     updateFlow_.reset();
     searchFlow_.reset();
     manager_.reset();
@@ -360,12 +363,16 @@ QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {
 
 void QuentaCli::printPrinters() {
     const auto printers = listedPrinters();
+    if (printers.isEmpty()) {
+        failNoPrinter();
+        return;
+    }
     if (options_.json) {
         QJsonArray list;
         for (const auto &printer : printers)
             list.append(printerJson(*printer));
         out_.jsonLine({{QStringLiteral("printers"), list}});
-    } else if (!printers.isEmpty()) {
+    } else {
         QList<QStringList> rows;
         rows << QStringList{QStringLiteral("INDEX"),
                             FlowTexts::text(QStringLiteral("WID118")),
@@ -389,11 +396,6 @@ void QuentaCli::printPrinters() {
                 cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
             out_.result(cells.join(QStringLiteral("  ")));
         }
-    }
-    if (printers.isEmpty()) {
-        out_.error(QStringLiteral("no printer was found that matches the firmware's models"));
-        finish(ExitNoPrinter);
-        return;
     }
     finish(ExitDone);
 }
@@ -464,14 +466,35 @@ PrinterInfoPtr QuentaCli::choosePrinter() {
         return nullptr;
     }
     const auto printers = listedPrinters();
+    if (printers.isEmpty()) {
+        failNoPrinter();
+        return nullptr;
+    }
     fail(ExitNoPrinter,
-         printers.isEmpty()
-             ? QStringLiteral("no printer was found that matches the firmware's models")
-             : QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
-                              "machine name, a unique id or an address from `quenta search`)")
-                   .arg(options_.printer)
-                   .arg(printers.size()));
+         QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
+                        "machine name, a unique id or an address from `quenta search`)")
+             .arg(options_.printer)
+             .arg(printers.size()));
     return nullptr;
+}
+
+void QuentaCli::failNoPrinter() {
+    surveyQueue_ = std::make_unique<OperationQueue>(QStringLiteral("survey"));
+    QuentaManager *manager = manager_.get();
+    surveyQueue_->addOperation([this, manager] {
+        const QList<PrinterInfoPtr> answered = manager->surveyPrinters();
+        QMetaObject::invokeMethod(
+            this,
+            [this, answered] {
+                // An interrupt may have ended the command meanwhile.
+                if (finished_)
+                    return;
+                const SearchReport report =
+                    SearchReport::make(manager_->AllFirmDataArray(), answered);
+                fail(ExitNoPrinter, report.text(), report.json());
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QList<PrinterInfoPtr> QuentaCli::listedPrinters() const {

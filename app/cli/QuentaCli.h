@@ -18,6 +18,7 @@ class QSocketNotifier;
 
 namespace quenta {
 
+class OperationQueue;
 class QuentaManager;
 
 class QuentaCli : public QObject {
@@ -60,6 +61,9 @@ private:
     PrinterChoice findPrinter() const;
     // The printer PRINTER names; when none or several, the command fails and null is returned.
     PrinterInfoPtr choosePrinter();
+    // Ends the command for a search that found no printer, saying what it looked at and saw
+    // (a survey of every printer that answers runs on a worker first).
+    void failNoPrinter();
     // The printers found, each once, in the order of their index.
     QList<PrinterInfoPtr> listedPrinters() const;
 
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<QuentaManager> manager_;
     std::unique_ptr<SearchFlow> searchFlow_;
     std::unique_ptr<UpdateFlow> updateFlow_;
+    std::unique_ptr<OperationQueue> surveyQueue_;
     std::function<void()> afterSearch_;
     QSocketNotifier *interruptNotifier_ = nullptr;
     int exitCode_ = 0;

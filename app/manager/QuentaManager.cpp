@@ -135,6 +135,10 @@ QList<QVariantMap> QuentaManager::AllFirmDataArray() const {
     return frmMgr_ ? frmMgr_->AllFirmDataArray() : QList<QVariantMap>();
 }
 
+QList<PrinterInfoPtr> QuentaManager::surveyPrinters() {
+    return iosCon_->surveyPrinters("Rendezvous", 2) + iosCon_->surveyPrinters("USB", 1);
+}
+
 void QuentaManager::searchPrinters() {
     searchProgressIdx_.store(0);
     networkAddressCnt_.store(0);

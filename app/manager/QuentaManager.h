@@ -71,6 +71,10 @@ public:
 
     // The firmware list as the reader holds it now (empty without a reader).
     QList<QVariantMap> AllFirmDataArray() const;
+    // Every printer that answers on the network and on USB, whatever its model, read but kept
+    // in no list; for telling a person what a search that found nothing saw. Blocks (run it on
+    // a worker, not while a search or an update runs).
+    QList<PrinterInfoPtr> surveyPrinters();
 
     bool isFirmUpdating() const { return isFirmUpdating_.load(); }
     void setIsFirmUpdating(bool value) { isFirmUpdating_.store(value); }

@@ -144,25 +144,8 @@ bool IOSWrapController::searchLocalPrinterAddresses(const QList<QVariantMap> &fi
     return searchPrinterAddresses("USB", 1, firmList, outLocalAddresses);
 }
 
-bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t portType,
-                                               const QList<QVariantMap> &firmList,
-                                               QList<PrinterInfoPtr> &outAddresses) {
-    ACS_IOSListRef keyList = nullptr;
-    if (ACS_IOS_SearchKeyListCreate(&keyList) != 0)
-        return false;
-    for (const QVariantMap &entry : firmList) {
-        const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
-        if (ACS_IOS_SearchKeyListAppend(keyList, key.constData()) != 0) {
-            ACS_IOS_SearchKeyListDispose(keyList);
-            return false;
-        }
-    }
-    ACS_IOSListRef printerList = nullptr;
-    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList, &printerList) != 0) {
-        ACS_IOS_SearchKeyListDispose(keyList);
-        return false;
-    }
-
+QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerList,
+                                                        int32_t portType) {
     const int32_t count = ACS_IOS_PrinterListGetCount(printerList);
     QList<PrinterInfoPtr> result;
     result.reserve(std::max(count, 0));
@@ -186,6 +169,29 @@ bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t p
         record->setPrinterAddress(address);
         result.append(record);
     }
+    return result;
+}
+
+bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t portType,
+                                               const QList<QVariantMap> &firmList,
+                                               QList<PrinterInfoPtr> &outAddresses) {
+    ACS_IOSListRef keyList = nullptr;
+    if (ACS_IOS_SearchKeyListCreate(&keyList) != 0)
+        return false;
+    for (const QVariantMap &entry : firmList) {
+        const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
+        if (ACS_IOS_SearchKeyListAppend(keyList, key.constData()) != 0) {
+            ACS_IOS_SearchKeyListDispose(keyList);
+            return false;
+        }
+    }
+    ACS_IOSListRef printerList = nullptr;
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList, &printerList) != 0) {
+        ACS_IOS_SearchKeyListDispose(keyList);
+        return false;
+    }
+
+    const QList<PrinterInfoPtr> result = addressRecords(printerList, portType);
     outAddresses = result;
     ACS_IOS_PrinterListDispose(printerList);
     ACS_IOS_SearchKeyListDispose(keyList);
@@ -202,6 +208,22 @@ void IOSWrapController::disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address)
 }
 
 // ---- Attribute passes --------------------------------------------------------------------
+
+QList<PrinterInfoPtr> IOSWrapController::surveyPrinters(const char *connection, int32_t portType) {
+    QList<PrinterInfoPtr> found;
+    ACS_IOSListRef printerList = nullptr;
+    // Without search keys the I/O service lists every printer that answers.
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, nullptr, &printerList) != 0)
+        return found;
+    for (const PrinterInfoPtr &addressRecord : addressRecords(printerList, portType)) {
+        const PrinterInfoPtr record = readAddressRecord(addressRecord);
+        ACS_IOS_PrinterAddressDispose(addressRecord->printerAddress());
+        record->setPrinterAddress(nullptr);
+        found.append(record);
+    }
+    ACS_IOS_PrinterListDispose(printerList);
+    return found;
+}
 
 void IOSWrapController::obtainNetworkPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                                                  const QList<QVariantMap> &firmList,

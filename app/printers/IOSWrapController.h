@@ -49,6 +49,11 @@ public:
     PrinterInfoPtr findPrinterByUniqId(const QString &uniqId, int32_t portType,
                                        const QList<QVariantMap> &firmList);
 
+    // Every printer of the connection that answers, whatever its model, read but matched with no
+    // firmware entry and kept in no list (their addresses are released): what a search that
+    // found nothing did see.
+    QList<PrinterInfoPtr> surveyPrinters(const char *connection, int32_t portType);
+
     void resetDatas();
     QList<PrinterInfoPtr> NetworkPrinterInfoArray() const { return networkPrinterInfoArray_; }
     QList<PrinterInfoPtr> LocalPrinterInfoArray() const { return localPrinterInfoArray_; }
@@ -90,6 +95,8 @@ private:
     bool searchPrinterAddresses(const char *connection, int32_t portType,
                                 const QList<QVariantMap> &firmList,
                                 QList<PrinterInfoPtr> &outAddresses);
+    // The entries of a printer list as address records (name, port type, address).
+    static QList<PrinterInfoPtr> addressRecords(ACS_IOSListRef printerList, int32_t portType);
     void obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                            const QList<QVariantMap> &firmList, bool isFromWeb,
                            QList<PrinterInfoPtr> &result, uint32_t startNumber);

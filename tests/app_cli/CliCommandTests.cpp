@@ -507,6 +507,78 @@ INSTANTIATE_TEST_SUITE_P(
                                   "connection, then try again.\n"}),
     [](const auto &param) { return std::string(param.param.name); });
 
+struct NoPrinterCase {
+    const char *name;
+    const char *model;      // the one printer's model, or null for none
+    const char *configured; // BRIVO_PRINTER_URIS
+    const char *browse;     // BRIVO_BROWSE_SECONDS
+    QStringList said;       // parts of the message, in this order
+};
+
+class CliNoPrinterTest : public CliCommandTest,
+                         public ::testing::WithParamInterface<NoPrinterCase> {
+protected:
+    void TearDown() override {
+        qunsetenv("BRIVO_PRINTER_URIS");
+        qunsetenv("BRIVO_BROWSE_SECONDS");
+        CliCommandTest::TearDown();
+    }
+};
+
+TEST_P(CliNoPrinterTest, SaysWhatWasSearchedAndWhatAnswered) {
+    const NoPrinterCase &c = GetParam();
+    qputenv("BRIVO_PRINTER_URIS", c.configured);
+    qputenv("BRIVO_BROWSE_SECONDS", c.browse);
+    if (c.model) {
+        const int printer = addPrinter(c.model, 1, 0, "zeta");
+        FakeIOS_SetString(printer, "ostrel.DeviceURI", "ipp://127.0.0.7/ipp/print");
+    }
+    serve();
+    const CliResult text = run({"search"});
+    EXPECT_EQ(text.exitCode, 4);
+    qsizetype at = 0;
+    for (const QString &part : c.said) {
+        const qsizetype found = text.err.indexOf(part, at);
+        EXPECT_GE(found, at) << "\"" << part.toStdString() << "\" in " << text.err.toStdString();
+        at = std::max(at, found);
+    }
+    const CliResult json = run({"search", "--json"});
+    EXPECT_EQ(json.exitCode, 4);
+    const auto lines = json.json();
+    ASSERT_EQ(lines.size(), 1u) << json.out.toStdString() << json.err.toStdString();
+    const QJsonObject last = lines.front();
+    EXPECT_EQ(last.value("printers").toArray().size(), 0);
+    EXPECT_FALSE(last.value("success").toBool(true));
+    EXPECT_EQ(last.value("exitCode").toInt(), 4);
+    EXPECT_TRUE(last.value("message").toString().contains(c.said.first()));
+    EXPECT_EQ(last.value("browsing").toBool(), QByteArray(c.browse) != "0");
+    EXPECT_EQ(last.value("answeredPrinters").toArray().size(), c.model ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, CliNoPrinterTest,
+    ::testing::Values(
+        NoPrinterCase{"NothingAnswers",
+                      nullptr,
+                      "",
+                      "0",
+                      {"no printer of the firmware's models (QX-100, QX-200) was found.",
+                       "DNS-SD browsing was off", "No printer addresses are configured",
+                       "No printer answered."}},
+        NoPrinterCase{"ConfiguredAddressIsSilent",
+                      nullptr,
+                      "ipp://127.0.0.1:9/ipp/print",
+                      "2",
+                      {"DNS-SD browsing was on (2 seconds).",
+                       "did not answer:\n  ipp://127.0.0.1:9/ipp/print", "No printer answered."}},
+        NoPrinterCase{"OtherModelAnswers",
+                      "QX-300",
+                      "ipp://127.0.0.7:631/ipp/print",
+                      "0",
+                      {"Every configured printer address answered.", "These printers answered",
+                       "  zeta (QX-300, firmware 1.00) at ipp://127.0.0.7/ipp/print"}}),
+    [](const auto &param) { return std::string(param.param.name); });
+
 TEST_F(CliCommandTest, UnusableChosenFileIsNamedWithItsReason) {
     addPrinter("QX-100", 1, 0, "alpha");
     const QString file = site_.filePath("notes.txt");

@@ -17,6 +17,7 @@
 
 #include "FirmwareFormat.h"
 #include "PrinterFixture.h"
+#include "ProcessUtil.h"
 
 namespace {
 
@@ -260,6 +261,24 @@ TEST_F(CliEndToEnd, SharedNameIsRefusedAndTheAddressNamesOnePrinter) {
     ASSERT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
     ASSERT_TRUE(second.waitForCompletedJobs(1));
     EXPECT_TRUE(first.completedJobs().empty());
+}
+
+TEST_F(CliEndToEnd, SearchThatFindsNoPrinterSaysWhatItSearchedAndSaw) {
+    auto &other = addPrinter("QX-300", "1.00", "zeta");
+    const QString silent =
+        QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(quenta::test::pickFreePort());
+    extraUris_ << silent;
+    serveCatalog();
+    const ProgramRun run = quenta({"search"});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    for (const QString &part :
+         {QStringLiteral("quenta: no printer of the firmware's models (QX-100, QX-200) was found."),
+          QStringLiteral("DNS-SD browsing was off"),
+          QStringLiteral("did not answer:\n  ") + silent + QLatin1Char('\n'),
+          QStringLiteral("  zeta (QX-300, firmware 1.00) at ") +
+              QString::fromStdString(other.uri())})
+        EXPECT_TRUE(run.err.contains(part))
+            << part.toStdString() << " in " << run.err.toStdString();
 }
 
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {

@@ -652,7 +652,9 @@ ACS_Status IOS_PrinterListCreate(const char *iomName, const ACS_IOSSearchOptions
         const Printer &p = s.printers[i];
         if (p.connection != iomName)
             continue;
-        if (!s.matchAll && std::find(keys.begin(), keys.end(), p.listName) == keys.end())
+        // Without a key list every printer of the connection is listed, as in the library.
+        if (searchKeys && !s.matchAll &&
+            std::find(keys.begin(), keys.end(), p.listName) == keys.end())
             continue;
         t->entries[std::to_string(t->entries.size())] =
             numberValue(Kind::SInt32, static_cast<int32_t>(i));

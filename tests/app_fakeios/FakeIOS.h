@@ -13,8 +13,8 @@
    Printers. Each printer has a connection ("Rendezvous" or "USB"), the name under which the
    printer list reports it, and attributes by key ("ostrel.ComponentModel",
    "ostrel.FirmVersion", ...). IOS_PrinterListCreate(connection, options, keys) lists the
-   printers of that connection whose list name is one of the keys (or all of them after
-   FakeIOS_SetMatchAll(1)), in the order they were added. IOS_AdminGetInfo answers every
+   printers of that connection whose list name is one of the keys (or all of them without a key
+   list, or after FakeIOS_SetMatchAll(1)), in the order they were added. IOS_AdminGetInfo answers every
    requested key that the printer has, in the reply ticket; keys it lacks are left out (their
    reads fail with -9589).
 
