@@ -1,6 +1,8 @@
 // Where quenta writes: results, messages, questions and progress.
 #include "cli/CliOutput.h"
 
+#include "cli/DisplayWidth.h"
+
 #include <QJsonDocument>
 
 #include <cmath>
@@ -97,7 +99,7 @@ void CliOutput::progress(const QString &task, double percent) {
                            QString(width - filled, QLatin1Char(' ')))
                       .arg(int(std::floor(clamped)), 3);
         }
-        const QByteArray line = (QStringLiteral("\r%1 %2").arg(task, -9).arg(bar)).toUtf8();
+        const QByteArray line = (QStringLiteral("\r%1 %2").arg(padToWidth(task, 9), bar)).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), err_);
         std::fflush(err_);
         return;

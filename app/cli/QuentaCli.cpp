@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "binding/ACSIOSWrapInterface.h"
+#include "cli/DisplayWidth.h"
 #include "cli/FirmwareFileReport.h"
 #include "cli/SearchReport.h"
 #include "firmware/DownloadFileManager.h"
@@ -386,14 +387,15 @@ void QuentaCli::printPrinters() {
                             QStringLiteral("ADDRESS")};
         for (const auto &printer : printers)
             rows << printerColumns(*printer);
-        QList<qsizetype> widths(rows.first().size(), 0);
+        // Columns are measured in terminal columns: a Japanese character takes two.
+        QList<int> widths(rows.first().size(), 0);
         for (const auto &row : rows)
             for (qsizetype i = 0; i < row.size(); ++i)
-                widths[i] = std::max(widths[i], row[i].size());
+                widths[i] = std::max(widths[i], displayWidth(row[i]));
         for (const auto &row : rows) {
             QStringList cells;
             for (qsizetype i = 0; i < row.size(); ++i)
-                cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
+                cells << (i + 1 < row.size() ? padToWidth(row[i], widths[i]) : row[i]);
             out_.result(cells.join(QStringLiteral("  ")));
         }
     }

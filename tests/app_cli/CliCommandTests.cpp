@@ -17,6 +17,7 @@
 #include "FakeIOS.h"
 #include "TestSupport.h"
 #include "cli/CliOptions.h"
+#include "cli/DisplayWidth.h"
 #include "cli/QuentaCli.h"
 #include "firmware/DownloadFileManager.h"
 #include "manager/QuentaManagerTestHooks.h"
@@ -75,6 +76,27 @@ TEST(CliOptionsTest, ParsesCommandsAndNamesEveryFault) {
     EXPECT_FALSE(update->web);
     EXPECT_EQ(update->firmwareFile, "x.jdl");
     EXPECT_TRUE(update->yes);
+}
+
+TEST(DisplayWidthTest, CountsTerminalColumns) {
+    const struct {
+        QString text;
+        int columns;
+    } cases[] = {
+        {QStringLiteral("alpha"), 5},
+        {QStringLiteral("プリンター名"), 12},
+        {QStringLiteral("東京 Office"), 11},
+        {QStringLiteral("ｱｲｳ"), 3},        // half-width katakana
+        {QStringLiteral("ＡＢ"), 4},       // full-width Latin
+        {QStringLiteral("e\u0301"), 1},    // a combining accent
+        {QStringLiteral("a\u200Db"), 2},   // a zero-width joiner
+        {QStringLiteral("\U00020B9F"), 2}, // a CJK ideograph outside the BMP
+        {QString(), 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(displayWidth(c.text), c.columns) << c.text.toStdString();
+    EXPECT_EQ(padToWidth(QStringLiteral("東京"), 6), QStringLiteral("東京  "));
+    EXPECT_EQ(padToWidth(QStringLiteral("東京"), 3), QStringLiteral("東京"));
 }
 
 struct CliResult {
@@ -506,6 +528,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "quenta: The firmware update failed.\nCheck the printer and its "
                                   "connection, then try again.\n"}),
     [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(CliCommandTest, TableColumnsLineUpWithWideCharacters) {
+    addPrinter("QX-100", 1, 0, "東京オフィスのプリンター");
+    addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    const CliResult result = run({"search"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << result.out.toStdString();
+    // The model column starts at the same terminal column on every printer's line.
+    const auto modelColumn = [](const QString &line) {
+        return displayWidth(QStringView(line).left(line.indexOf(QStringLiteral("QX-100"))));
+    };
+    EXPECT_EQ(modelColumn(lines[1]), modelColumn(lines[2])) << result.out.toStdString();
+    EXPECT_GT(modelColumn(lines[1]), displayWidth(QStringLiteral("東京オフィスのプリンター")));
+}
 
 struct NoPrinterCase {
     const char *name;

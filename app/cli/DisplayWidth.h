@@ -1,0 +1,17 @@
+// How many terminal columns a text takes: wide (East Asian) characters take two, combining marks
+// and other zero-width characters none.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace quenta {
+
+// Columns of one code point: 0, 1 or 2; control characters count 0.
+int codePointWidth(char32_t codePoint);
+// Columns of a text, the sum over its code points.
+int displayWidth(QStringView text);
+// The text followed by spaces up to width columns (unchanged when it is as wide or wider).
+QString padToWidth(const QString &text, int width);
+
+} // namespace quenta
