@@ -2,7 +2,6 @@
 #include "AttributeAnswer.h"
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <iterator>
 
@@ -73,7 +72,9 @@ bool setsReadOnlyAttribute(const Ticket &request) {
             return *text != "UNKNOWN";
         }
         if (const auto number = request.getNumber(key)) {
-            return *number != INT32_MIN && *number != 0x80000000LL;
+            // The marker arrives signed or, from an unsigned writer, as its 32-bit pattern.
+            return *number != VOK_kUnknownInteger &&
+                   *number != static_cast<std::uint32_t>(VOK_kUnknownInteger);
         }
         if (const auto data = request.getData(key)) {
             return !data->empty();
@@ -116,9 +117,9 @@ Status writeFacts(const PrinterFacts &facts, const Ticket *request, Ticket &repl
         return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
     };
 
-    Status status = kOk;
+    Status status = VOK_kNoErr;
     auto keep = [&](Status s) {
-        if (status == kOk && s != kOk) {
+        if (status == VOK_kNoErr && s != VOK_kNoErr) {
             status = s;
         }
     };

@@ -91,24 +91,24 @@ std::string Autostart::quoteExec(const std::string &programPath) {
 
 Status Autostart::add(const std::string &programPath, bool hide, std::string *writtenPath) {
     if (programPath.empty() || programPath.front() != '/') {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     for (unsigned char c : programPath) {
         if (c < 0x20 || c == 0x7F) {
-            return kBadArgument;
+            return VOK_kErrBadArgument;
         }
     }
     const std::string fileName = entryFileName(programPath);
     const std::string home = PrinterConfig::configHome();
     if (fileName.empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (home.empty()) {
-        return kAutostartNotWritten;
+        return VOK_kErrLoginItemNotSaved;
     }
     const std::string folder = home + "/autostart";
     if (!makeFolders(folder)) {
-        return kAutostartNotWritten;
+        return VOK_kErrLoginItemNotSaved;
     }
     std::string name = fileName.substr(0, fileName.size() - 8);
     const std::string text =
@@ -119,17 +119,17 @@ Status Autostart::add(const std::string &programPath, bool hide, std::string *wr
     const int fd =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        return kAutostartNotWritten;
+        return VOK_kErrLoginItemNotSaved;
     }
     const bool written = writeAll(fd, text) && fsync(fd) == 0;
     if (::close(fd) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
-        return kAutostartNotWritten;
+        return VOK_kErrLoginItemNotSaved;
     }
     if (writtenPath != nullptr) {
         *writtenPath = target;
     }
-    return kOk;
+    return VOK_kNoErr;
 }
 
 } // namespace tunnix

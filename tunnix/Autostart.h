@@ -14,8 +14,9 @@ public:
     static std::string entryFileName(const std::string &programPath);
     // The Exec value: the path quoted as the freedesktop Desktop Entry format asks.
     static std::string quoteExec(const std::string &programPath);
-    // Writes the entry; hidden entries carry Hidden=true. kBadArgument for a path that is not
-    // absolute or holds control characters; kAutostartNotWritten when the file cannot be written.
+    // Writes the entry; hidden entries carry Hidden=true. VOK_kErrBadArgument for a path that is
+    // not absolute or holds control characters; VOK_kErrLoginItemNotSaved when the file cannot be
+    // written.
     static Status add(const std::string &programPath, bool hide,
                       std::string *writtenPath = nullptr);
 };

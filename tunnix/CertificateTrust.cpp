@@ -186,7 +186,7 @@ Status CertificateTrust::review(http_t *http, const IppTarget &target, Certifica
     cups_array_t *credentials = nullptr;
     if (http == nullptr || cupsApi() == nullptr ||
         cups().httpCopyCredentials(http, &credentials) != 0 || credentials == nullptr) {
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     const auto *leaf = static_cast<http_credential_t *>(cups().cupsArrayFirst(credentials));
     unsigned char hash[32];
@@ -194,7 +194,7 @@ Status CertificateTrust::review(http_t *http, const IppTarget &target, Certifica
         cups().cupsHashData("sha2-256", leaf->data, leaf->datalen, hash, sizeof hash) !=
             static_cast<ssize_t>(sizeof hash)) {
         cups().httpFreeCredentials(credentials);
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     review = CertificateReview{};
     review.fingerprint = hexFingerprint(hash, sizeof hash);
@@ -215,7 +215,7 @@ Status CertificateTrust::review(http_t *http, const IppTarget &target, Certifica
         review.state =
             trust == HTTP_TRUST_UNKNOWN ? CertificateState::Unknown : CertificateState::New;
     }
-    return kOk;
+    return VOK_kNoErr;
 }
 
 std::string CertificateTrust::refusalText(const IppTarget &target,
@@ -252,20 +252,20 @@ std::string CertificateTrust::refusalText(const IppTarget &target,
 
 Status CertificateTrust::check(http_t *http, const IppTarget &target) {
     CertificateReview r;
-    if (Status s = review(http, target, r); s != kOk) {
+    if (Status s = review(http, target, r); s != VOK_kNoErr) {
         return s;
     }
     if (r.state == CertificateState::Pinned) {
-        return kOk;
+        return VOK_kNoErr;
     }
     if (r.state == CertificateState::New) {
         // A store that cannot be written still lets the first connection through: the next
         // one is a first use again.
         CertificateStore::pin(CertificateStore::keyOf(target), r.fingerprint);
-        return kOk;
+        return VOK_kNoErr;
     }
     std::fprintf(stderr, "Tunnix: %s\n", refusalText(target, r).c_str());
-    return kCertificateNotTrusted;
+    return VOK_kErrCertificateNotTrusted;
 }
 
 } // namespace tunnix

@@ -51,13 +51,14 @@ public:
 
 class CertificateTrust {
 public:
-    // The certificate of a TLS connection and how it stands; kCommunicationFailed when the
+    // The certificate of a TLS connection and how it stands; VOK_kErrCommunication when the
     // connection has none.
     static Status review(http_t *http, const IppTarget &target, CertificateReview &review);
 
     // Checks a fresh TLS connection: a new certificate is pinned (unless client.conf asks
-    // otherwise), the pinned one passes; anything else is refused with kCertificateNotTrusted
-    // and one line on standard error that names the printer and what changed.
+    // otherwise), the pinned one passes; anything else is refused with
+    // VOK_kErrCertificateNotTrusted and one line on standard error that names the printer and what
+    // changed.
     static Status check(http_t *http, const IppTarget &target);
 
     // The message of a refusal.

@@ -13,8 +13,12 @@
 #include "JobStreamQueue.h"
 #include "LibusbTransport.h"
 #include "UsbModule.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
+
+using brivo::accessor::Command;
+using brivo::accessor::commandFromWire;
 
 namespace {
 
@@ -39,8 +43,8 @@ Reply withStatusCode(Status status, std::int32_t statusCode) {
     Reply r;
     r.status = status;
     r.ticket = Ticket::create();
-    if (!r.ticket || r.ticket.setSInt32("StatusCode", statusCode) != kOk) {
-        return fail(status == kOk ? kCannotMake : status);
+    if (!r.ticket || r.ticket.setSInt32("StatusCode", statusCode) != VOK_kNoErr) {
+        return fail(status == VOK_kNoErr ? VOK_kErrCannotMake : status);
     }
     return r;
 }
@@ -70,115 +74,118 @@ IoModule *CommandHandler::moduleNamed(const std::string &name) const {
 
 Status CommandHandler::targetFrom(const Ticket *request, Target &target) const {
     if (request == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const auto iom = request->getString("iomName");
     const auto address = request->getData("PrinterAddress");
     if (!iom || !address || address->empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     IoModule *module = moduleNamed(*iom);
     const std::string text = textOf(*address);
     if (module == nullptr || !module->acceptsAddress(text)) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     target = Target{module, text};
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Status CommandHandler::namedTarget(Target &target) const {
     if (!named_) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     target = *named_;
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
-    switch (command) {
-    case 1:
+    const std::optional<Command> named = commandFromWire(command);
+    if (!named) {
+        return fail(VOK_kErrBadArgument);
+    }
+    switch (*named) {
+    case Command::kVokIOSInitialize:
         return initialize();
-    case 2:
+    case Command::kVokIOSAdminOpen:
         return adminOpenNamed();
-    case 3:
+    case Command::kVokIOSAdminGetInfo:
         return adminInfoNamed(request);
-    case 4:
+    case Command::kVokIOSAdminControlInfo:
         // Nothing but the attributes can be controlled: a control request that names none of
         // them cannot be carried out.
         if (!namesAnyAttribute(request)) {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
         return adminInfoNamed(request);
-    case 5:
+    case Command::kVokIOSAdminClose:
         return adminCloseNamed();
-    case 6:
+    case Command::kVokIOSTerminate:
         return terminate();
-    case 7:
+    case Command::kPDEGetPrinterInfoTicket:
         return printerInfo(false);
-    case 8:
+    case Command::kPDEUpdatePrinterInfoTicket:
         return printerInfo(true);
-    case 9: {
+    case Command::kSetDefaultPrinterForPluvoCUPS: {
         Target target;
-        if (Status s = namedTarget(target); s != kOk) {
+        if (Status s = namedTarget(target); s != VOK_kNoErr) {
             return fail(s);
         }
         return setDefault(target);
     }
-    case 10:
+    case Command::kLoginPrefAppend:
         return loginItem(request);
-    case 11:
+    case Command::kGetErrMsg:
         return message(request);
-    case 12:
+    case Command::kLaunchWithPrinterInfo:
         return namePrinter(request);
-    case 13:
-    case 32:
+    case Command::kJobOpen:
+    case Command::kJobOpen2:
         return jobOpen(request, ContextKind::Job);
-    case 14:
+    case Command::kJobSend:
         return jobSend(request, ContextKind::Job);
-    case 15:
+    case Command::kJobCancel:
         return jobCancel(request);
-    case 16:
+    case Command::kJobClose:
         return jobClose(request, ContextKind::Job);
-    case 17:
-    case 18: {
+    case Command::kPrinterAddressSetDefaultOfPrintMonitor:
+    case Command::kPrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS: {
         Target target;
-        if (Status s = targetFrom(request, target); s != kOk) {
+        if (Status s = targetFrom(request, target); s != VOK_kNoErr) {
             return fail(s);
         }
         return setDefault(target);
     }
-    case 19:
+    case Command::kPrinterAddressCreate:
         return addressCreate(request);
-    case 20:
+    case Command::kAdminOpen:
         return adminOpen(request);
-    case 21:
+    case Command::kAdminClose:
         return adminClose(request);
-    case 22:
+    case Command::kAdminGetInfo:
         return adminInfo(request, false);
-    case 23:
+    case Command::kAdminControlInfo:
         if (!namesAnyAttribute(request)) {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
         return adminInfo(request, false);
-    case 24:
+    case Command::kAgencyJobOpen2:
         return jobOpen(request, ContextKind::AgencyJob);
-    case 25:
+    case Command::kAgencyJobSend:
         return jobSend(request, ContextKind::AgencyJob);
-    case 26:
+    case Command::kAgencyJobClose:
         return jobClose(request, ContextKind::AgencyJob);
-    case 27:
+    case Command::kIOMListCreate:
         return moduleList();
-    case 28:
+    case Command::kPrinterListCreate:
         return printerList(request);
-    case 29:
+    case Command::kPrinterListGetAddress:
         return listAddress(request);
-    case 30:
+    case Command::kAdminSetInfo:
         return adminInfo(request, true);
-    case 31:
+    case Command::kGetConnectionCount:
         return connectionCount(request);
-    default:
-        return fail(kBadArgument);
     }
+    return fail(VOK_kErrBadArgument);
 }
 
 Reply CommandHandler::initialize() {
@@ -188,11 +195,11 @@ Reply CommandHandler::initialize() {
 
 Reply CommandHandler::adminOpenNamed() {
     Target target;
-    if (Status s = namedTarget(target); s != kOk) {
+    if (Status s = namedTarget(target); s != VOK_kNoErr) {
         return fail(s);
     }
     PrinterFacts facts;
-    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+    if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
         return fail(s);
     }
     sessionOpen_ = true;
@@ -201,7 +208,7 @@ Reply CommandHandler::adminOpenNamed() {
 
 Reply CommandHandler::adminInfoNamed(const Ticket *request) {
     Target target;
-    if (Status s = namedTarget(target); s != kOk) {
+    if (Status s = namedTarget(target); s != VOK_kNoErr) {
         return fail(s);
     }
     return answerFacts(target, request);
@@ -209,7 +216,7 @@ Reply CommandHandler::adminInfoNamed(const Ticket *request) {
 
 Reply CommandHandler::adminCloseNamed() {
     if (!sessionOpen_) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     sessionOpen_ = false;
     return {};
@@ -224,15 +231,15 @@ Reply CommandHandler::terminate() {
 
 Reply CommandHandler::answerFacts(const Target &target, const Ticket *request) {
     PrinterFacts facts;
-    if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+    if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
         return fail(s);
     }
     facts.deviceUri = target.address;
     Ticket reply = Ticket::create();
     if (!reply) {
-        return fail(kCannotMake);
+        return fail(VOK_kErrCannotMake);
     }
-    if (Status s = writeFacts(facts, request, reply); s != kOk) {
+    if (Status s = writeFacts(facts, request, reply); s != VOK_kNoErr) {
         return fail(s);
     }
     return okWith(std::move(reply));
@@ -240,12 +247,12 @@ Reply CommandHandler::answerFacts(const Target &target, const Ticket *request) {
 
 Reply CommandHandler::printerInfo(bool fresh) {
     Target target;
-    if (Status s = namedTarget(target); s != kOk) {
+    if (Status s = namedTarget(target); s != VOK_kNoErr) {
         return fail(s);
     }
     if (fresh || !infoCache_) {
         PrinterFacts facts;
-        if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+        if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
             return fail(s);
         }
         facts.deviceUri = target.address;
@@ -253,9 +260,9 @@ Reply CommandHandler::printerInfo(bool fresh) {
     }
     Ticket reply = Ticket::create();
     if (!reply) {
-        return fail(kCannotMake);
+        return fail(VOK_kErrCannotMake);
     }
-    if (Status s = writeFacts(*infoCache_, nullptr, reply); s != kOk) {
+    if (Status s = writeFacts(*infoCache_, nullptr, reply); s != VOK_kNoErr) {
         return fail(s);
     }
     return okWith(std::move(reply));
@@ -267,12 +274,12 @@ Reply CommandHandler::setDefault(const Target &target) {
 
 Reply CommandHandler::loginItem(const Ticket *request) {
     if (request == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const auto path = request->getString("LoginPrefAppend_Path");
     const auto hide = request->getBoolean("LoginPrefAppend_Hide");
     if (!path) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     return fail(Autostart::add(*path, hide.value_or(false)));
 }
@@ -280,21 +287,21 @@ Reply CommandHandler::loginItem(const Ticket *request) {
 Reply CommandHandler::message(const Ticket *request) {
     const auto code = request != nullptr ? request->getNumber("MessageDB_ErrCode") : std::nullopt;
     if (!code || *code < INT32_MIN || *code > INT32_MAX) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const MessageText text = MessageTable::lookUp(static_cast<std::int32_t>(*code),
                                                   MessageTable::languageFromName(languageName_));
     Ticket reply = Ticket::create();
-    if (!reply || reply.setString("MessageDB_CFShort", text.shortText) != kOk ||
-        reply.setString("MessageDB_CFLong", text.longText) != kOk) {
-        return fail(kCannotMake);
+    if (!reply || reply.setString("MessageDB_CFShort", text.shortText) != VOK_kNoErr ||
+        reply.setString("MessageDB_CFLong", text.longText) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return okWith(std::move(reply));
 }
 
 Reply CommandHandler::namePrinter(const Ticket *request) {
     Target target;
-    if (targetFrom(request, target) != kOk) {
+    if (targetFrom(request, target) != VOK_kNoErr) {
         const auto uri = request != nullptr ? request->getString("DeviceURI") : std::nullopt;
         IoModule *module = nullptr;
         if (uri) {
@@ -306,7 +313,7 @@ Reply CommandHandler::namePrinter(const Ticket *request) {
             }
         }
         if (module == nullptr) {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
         target = Target{module, *uri};
     }
@@ -318,7 +325,7 @@ Reply CommandHandler::namePrinter(const Ticket *request) {
 
 Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     Target target;
-    if (Status s = targetFrom(request, target); s != kOk) {
+    if (Status s = targetFrom(request, target); s != VOK_kNoErr) {
         return fail(s);
     }
     JobSettings settings;
@@ -326,7 +333,7 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
         const auto name = request->getString("jobName");
         const auto copies = request->getNumber("copies");
         if (!name || !copies || *copies < 1 || *copies > 9999) {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
         settings.jobName = *name;
         settings.copies = static_cast<int>(*copies);
@@ -337,10 +344,10 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     std::unique_ptr<JobStream> job;
     std::int32_t statusCode = 0;
     const Status s = target.module->openJob(target.address, settings, job, statusCode);
-    if (s == kPrinterErrorState) {
+    if (s == VOK_kErrPrinterError) {
         return withStatusCode(s, statusCode);
     }
-    if (s != kOk) {
+    if (s != VOK_kNoErr) {
         return fail(s);
     }
     // Chunks are answered once held in memory while a writer thread sends them on, so that
@@ -357,10 +364,10 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     Reply r;
     r.ticket = Ticket::create();
     const char *key = kind == ContextKind::AgencyJob ? "iosAgencyContext" : "iosContext";
-    if (!r.ticket || r.ticket.setData(key, block) != kOk ||
-        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", 0) != kOk)) {
+    if (!r.ticket || r.ticket.setData(key, block) != VOK_kNoErr ||
+        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", 0) != VOK_kNoErr)) {
         contexts_.remove(block, kind);
-        return fail(kCannotMake);
+        return fail(VOK_kErrCannotMake);
     }
     return r;
 }
@@ -370,33 +377,34 @@ Reply CommandHandler::jobSend(const Ticket *request, ContextKind kind) {
     const auto block = request != nullptr ? request->getData(key) : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, kind) : nullptr;
     if (entry == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const auto data = request->getData("SendData");
     const auto size = request->getNumber("SendDataSize");
     if (!data || !size || *size < 0 || static_cast<std::uint64_t>(*size) > data->size()) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     std::size_t accepted = 0;
     Status s = entry->job->write(data->data(), static_cast<std::size_t>(*size), accepted);
     std::int32_t statusCode = 0;
-    if (s == kOk && kind == ContextKind::Job && request->getBoolean("eojFlag").value_or(false)) {
+    if (s == VOK_kNoErr && kind == ContextKind::Job &&
+        request->getBoolean("eojFlag").value_or(false)) {
         s = entry->job->finish(statusCode);
-        if (s == kPrinterErrorState) {
+        if (s == VOK_kErrPrinterError) {
             // The data went out but the printer refused the job: that is a failure of this
             // chunk, not a state to wait out, so it is reported as a communication failure.
-            s = kCommunicationFailed;
+            s = VOK_kErrCommunication;
         }
     }
-    if (s != kOk) {
+    if (s != VOK_kNoErr) {
         return fail(s);
     }
     Reply r;
     r.ticket = Ticket::create();
     if (!r.ticket ||
-        r.ticket.setSInt32("SendDataSize", static_cast<std::int32_t>(accepted)) != kOk ||
-        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", statusCode) != kOk)) {
-        return fail(kCannotMake);
+        r.ticket.setSInt32("SendDataSize", static_cast<std::int32_t>(accepted)) != VOK_kNoErr ||
+        (kind == ContextKind::Job && r.ticket.setSInt32("StatusCode", statusCode) != VOK_kNoErr)) {
+        return fail(VOK_kErrCannotMake);
     }
     return r;
 }
@@ -405,7 +413,7 @@ Reply CommandHandler::jobCancel(const Ticket *request) {
     const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, ContextKind::Job) : nullptr;
     if (entry == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     return fail(entry->job->cancel());
 }
@@ -415,67 +423,67 @@ Reply CommandHandler::jobClose(const Ticket *request, ContextKind kind) {
     const auto block = request != nullptr ? request->getData(key) : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, kind) : nullptr;
     if (entry == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     if (request->getBoolean("abortFlag").value_or(false)) {
         entry->job->cancel();
         contexts_.remove(*block, kind);
-        return kind == ContextKind::Job ? withStatusCode(kOk, 0) : Reply{};
+        return kind == ContextKind::Job ? withStatusCode(VOK_kNoErr, 0) : Reply{};
     }
     std::int32_t statusCode = 0;
     const Status s = entry->job->finish(statusCode);
-    if (s == kPrinterErrorState) {
+    if (s == VOK_kErrPrinterError) {
         // The job stays open so that the caller can abort it.
         return withStatusCode(s, statusCode);
     }
-    if (s != kOk) {
+    if (s != VOK_kNoErr) {
         return fail(s);
     }
     contexts_.remove(*block, kind);
-    return kind == ContextKind::Job ? withStatusCode(kOk, 0) : Reply{};
+    return kind == ContextKind::Job ? withStatusCode(VOK_kNoErr, 0) : Reply{};
 }
 
 Reply CommandHandler::addressCreate(const Ticket *request) {
     if (request == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const auto iom = request->getString("iomName");
     const auto objName = request->getString("objName");
     IoModule *module = iom ? moduleNamed(*iom) : nullptr;
     if (module == nullptr || !objName) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     std::string address;
     if (Status s = module->makeAddress(*objName, request->getString("typeName"),
                                        request->getString("zoneName"), address);
-        s != kOk) {
+        s != VOK_kNoErr) {
         return fail(s);
     }
     Reply r;
     r.ticket = Ticket::create();
-    if (!r.ticket || r.ticket.setString("iomName", module->name()) != kOk ||
+    if (!r.ticket || r.ticket.setString("iomName", module->name()) != VOK_kNoErr ||
         r.ticket.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(address.data()),
-                         address.size()) != kOk) {
-        return fail(kCannotMake);
+                         address.size()) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return r;
 }
 
 Reply CommandHandler::adminOpen(const Ticket *request) {
     Target target;
-    if (Status s = targetFrom(request, target); s != kOk) {
+    if (Status s = targetFrom(request, target); s != VOK_kNoErr) {
         return fail(s);
     }
     auto entry = std::make_unique<OpenEntry>();
     if (request->getBoolean("ostrel.CertificateReview").value_or(false)) {
         CertificateReview review;
-        if (Status s = target.module->reviewCertificate(target.address, review); s != kOk) {
+        if (Status s = target.module->reviewCertificate(target.address, review); s != VOK_kNoErr) {
             return fail(s);
         }
         entry->review = review;
     } else {
         PrinterFacts facts;
-        if (Status s = target.module->readFacts(target.address, facts); s != kOk) {
+        if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
             return fail(s);
         }
     }
@@ -485,9 +493,9 @@ Reply CommandHandler::adminOpen(const Ticket *request) {
     const auto block = contexts_.add(std::move(entry));
     Reply r;
     r.ticket = Ticket::create();
-    if (!r.ticket || r.ticket.setData("iosContext", block) != kOk) {
+    if (!r.ticket || r.ticket.setData("iosContext", block) != VOK_kNoErr) {
         contexts_.remove(block, ContextKind::Admin);
-        return fail(kCannotMake);
+        return fail(VOK_kErrCannotMake);
     }
     return r;
 }
@@ -495,7 +503,7 @@ Reply CommandHandler::adminOpen(const Ticket *request) {
 Reply CommandHandler::adminClose(const Ticket *request) {
     const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
     if (!block || contexts_.find(*block, ContextKind::Admin) == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     contexts_.remove(*block, ContextKind::Admin);
     return {};
@@ -505,7 +513,7 @@ Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
     const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, ContextKind::Admin) : nullptr;
     if (entry == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     if (entry->review) {
         return certificateInfo(*entry, *request, write);
@@ -515,10 +523,10 @@ Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
         // Only the texts the printer owner may change are writable; a value for any other key
         // cannot be carried out, so nothing is written and the request is refused.
         if (setsReadOnlyAttribute(*request)) {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
         if (Status s = target.module->writeTexts(target.address, textsToWrite(*request));
-            s != kOk) {
+            s != VOK_kNoErr) {
             return fail(s);
         }
     }
@@ -529,22 +537,25 @@ Reply CommandHandler::certificateInfo(OpenEntry &entry, const Ticket &request, b
     if (write) {
         const auto fingerprint = request.getString("ostrel.CertificateFingerprint");
         if (!fingerprint || *fingerprint == "UNKNOWN") {
-            return fail(kBadArgument);
+            return fail(VOK_kErrBadArgument);
         }
-        if (Status s = entry.module->pinCertificate(entry.address, *fingerprint); s != kOk) {
+        if (Status s = entry.module->pinCertificate(entry.address, *fingerprint); s != VOK_kNoErr) {
             return fail(s);
         }
-        if (Status s = entry.module->reviewCertificate(entry.address, *entry.review); s != kOk) {
+        if (Status s = entry.module->reviewCertificate(entry.address, *entry.review);
+            s != VOK_kNoErr) {
             return fail(s);
         }
     }
     const CertificateReview &review = *entry.review;
     Ticket reply = Ticket::create();
-    if (!reply || reply.setString("ostrel.CertificateFingerprint", review.fingerprint) != kOk ||
-        reply.setString("ostrel.PinnedCertificateFingerprint", review.pinned) != kOk ||
-        reply.setString("ostrel.CertificateTrust", stateName(review.state)) != kOk ||
-        reply.setString("ostrel.CertificateExpiration", expirationText(review.expiration)) != kOk) {
-        return fail(kCannotMake);
+    if (!reply ||
+        reply.setString("ostrel.CertificateFingerprint", review.fingerprint) != VOK_kNoErr ||
+        reply.setString("ostrel.PinnedCertificateFingerprint", review.pinned) != VOK_kNoErr ||
+        reply.setString("ostrel.CertificateTrust", stateName(review.state)) != VOK_kNoErr ||
+        reply.setString("ostrel.CertificateExpiration", expirationText(review.expiration)) !=
+            VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return okWith(std::move(reply));
 }
@@ -554,12 +565,12 @@ Reply CommandHandler::moduleList() {
     for (const auto &m : modules_) {
         const Value name = Value::string(m->name());
         if (!names || !name || VOK_ValArrayAppend(names.get(), name.get()) != 0) {
-            return fail(kCannotMake);
+            return fail(VOK_kErrCannotMake);
         }
     }
     Ticket reply = Ticket::create();
-    if (!reply || reply.setArray("ostrel.IOMNameList", names) != kOk) {
-        return fail(kCannotMake);
+    if (!reply || reply.setArray("ostrel.IOMNameList", names) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return okWith(std::move(reply));
 }
@@ -568,7 +579,7 @@ Reply CommandHandler::printerList(const Ticket *request) {
     const auto iom = request != nullptr ? request->getString("iomName") : std::nullopt;
     IoModule *module = iom ? moduleNamed(*iom) : nullptr;
     if (module == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     SearchOptions options;
     if (const auto time = request->getNumber("searchTime")) {
@@ -596,7 +607,7 @@ Reply CommandHandler::printerList(const Ticket *request) {
     }
     Value entries(VOK_ValArrayCreate());
     if (!entries) {
-        return fail(kCannotMake);
+        return fail(VOK_kErrCannotMake);
     }
     for (const auto &printer : module->search(options)) {
         if (keys && (!printer.facts.model ||
@@ -613,30 +624,30 @@ Reply CommandHandler::printerList(const Ticket *request) {
             VOK_ValDictSet(entry.get(), "iomName", iomName.get()) != 0 ||
             VOK_ValDictSet(entry.get(), "PrinterAddress", address.get()) != 0 ||
             VOK_ValArrayAppend(entries.get(), entry.get()) != 0) {
-            return fail(kCannotMake);
+            return fail(VOK_kErrCannotMake);
         }
     }
     Ticket reply = Ticket::create();
-    if (!reply || reply.setArray("ostrel.PrinterAddressList", entries) != kOk) {
-        return fail(kCannotMake);
+    if (!reply || reply.setArray("ostrel.PrinterAddressList", entries) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return okWith(std::move(reply));
 }
 
 Reply CommandHandler::listAddress(const Ticket *request) {
     if (request == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const auto index = request->getNumber("ListIndex");
     const Value list = request->getArray("ostrel.PrinterAddressList");
     if (!index || !list) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     // The index travels as an unsigned 32-bit value stored in a signed number.
     const std::int64_t i = static_cast<std::uint32_t>(*index);
     VOK_ValueRef entry = VOK_ValArrayGetAt(list.get(), i);
     if (VOK_ValGetKind(entry) != VOK_kValueKindDictionary) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     VOK_ValueRef objName = VOK_ValDictGet(entry, "objName");
     VOK_ValueRef iomName = VOK_ValDictGet(entry, "iomName");
@@ -645,17 +656,17 @@ Reply CommandHandler::listAddress(const Ticket *request) {
         VOK_ValGetKind(iomName) != VOK_kValueKindString ||
         VOK_ValGetKind(address) != VOK_kValueKindData ||
         moduleNamed(stringOf(iomName)) == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const std::uint8_t *bytes = VOK_ValDataGetBytes(address);
     const std::int64_t length = VOK_ValDataGetLength(address);
     Reply r;
     r.ticket = Ticket::create();
-    if (!r.ticket || r.ticket.setString("objName", stringOf(objName)) != kOk ||
-        r.ticket.setString("iomName", stringOf(iomName)) != kOk ||
+    if (!r.ticket || r.ticket.setString("objName", stringOf(objName)) != VOK_kNoErr ||
+        r.ticket.setString("iomName", stringOf(iomName)) != VOK_kNoErr ||
         r.ticket.setData("PrinterAddress", bytes,
-                         static_cast<std::size_t>(length > 0 ? length : 0)) != kOk) {
-        return fail(kCannotMake);
+                         static_cast<std::size_t>(length > 0 ? length : 0)) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return r;
 }
@@ -664,12 +675,13 @@ Reply CommandHandler::connectionCount(const Ticket *request) {
     const auto iom = request != nullptr ? request->getString("iomName") : std::nullopt;
     IoModule *module = iom ? moduleNamed(*iom) : nullptr;
     if (module == nullptr) {
-        return fail(kBadArgument);
+        return fail(VOK_kErrBadArgument);
     }
     const auto count = module->search(SearchOptions{}).size();
     Ticket reply = Ticket::create();
-    if (!reply || reply.setSInt32("deviceInfoCnt", static_cast<std::int32_t>(count)) != kOk) {
-        return fail(kCannotMake);
+    if (!reply ||
+        reply.setSInt32("deviceInfoCnt", static_cast<std::int32_t>(count)) != VOK_kNoErr) {
+        return fail(VOK_kErrCannotMake);
     }
     return okWith(std::move(reply));
 }

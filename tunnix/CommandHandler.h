@@ -19,7 +19,7 @@
 namespace tunnix {
 
 struct Reply {
-    Status status = kOk;
+    Status status = VOK_kNoErr;
     Ticket ticket; // empty: no payload
 };
 

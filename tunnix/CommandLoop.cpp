@@ -15,11 +15,11 @@ Reply CommandLoop::answer(CommandHandler &handler, std::uint32_t command,
     if (length == 0) {
         return handler.handle(command, nullptr);
     }
-    Status status = kOk;
+    Status status = VOK_kNoErr;
     Ticket request = Ticket::fromXml(payload, length, status);
     if (!request) {
         Reply r;
-        r.status = status != kOk ? status : kUnreadableTicket;
+        r.status = status != VOK_kNoErr ? status : VOK_kErrTicketFailed;
         return r;
     }
     return handler.handle(command, &request);
@@ -56,8 +56,8 @@ int CommandLoop::run() {
         std::vector<std::uint8_t> xml;
         if (reply.ticket) {
             xml = reply.ticket.toXml();
-            if (xml.empty() && reply.status == kOk) {
-                reply.status = kCannotMake;
+            if (xml.empty() && reply.status == VOK_kNoErr) {
+                reply.status = VOK_kErrCannotMake;
             }
         }
         brivo::accessor::FrameHeader out;

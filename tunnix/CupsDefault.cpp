@@ -67,10 +67,10 @@ std::optional<DnssdService> CupsDefault::dnssdServiceOf(const std::string &devic
 
 Status CupsDefault::setDefaultFor(const std::string &printerUri) {
     if (printerUri.empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (cupsApi() == nullptr) {
-        return kNoCupsDestination;
+        return VOK_kErrNoCupsQueue;
     }
     cups_dest_t *dests = nullptr;
     const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -99,13 +99,13 @@ Status CupsDefault::setDefaultFor(const std::string &printerUri) {
             }
         }
     }
-    Status result = kNoCupsDestination;
+    Status result = VOK_kErrNoCupsQueue;
     if (match >= 0) {
         for (int i = 0; i < count; ++i) {
             dests[i].is_default = i == match ? 1 : 0;
         }
         if (cups().cupsSetDests2(CUPS_HTTP_DEFAULT, count, dests) == 0) {
-            result = kOk;
+            result = VOK_kNoErr;
         }
     }
     cups().cupsFreeDests(count, dests);

@@ -21,7 +21,7 @@ public:
     static std::optional<DnssdService> dnssdServiceOf(const std::string &deviceUri);
 
     // Finds the destination whose device-uri or printer-uri-supported equals the URI, or whose
-    // dnssd:// device-uri resolves to it, and stores it as the default (kNoCupsDestination when
+    // dnssd:// device-uri resolves to it, and stores it as the default (VOK_kErrNoCupsQueue when
     // there is none or CUPS refuses to store it).
     static Status setDefaultFor(const std::string &printerUri);
 };

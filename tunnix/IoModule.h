@@ -58,27 +58,28 @@ public:
                                std::string &address) = 0;
     // Whether the text is an address this module made.
     virtual bool acceptsAddress(const std::string &address) const = 0;
-    // Reads the printer's current facts; kPrinterNotReachable when it does not answer.
+    // Reads the printer's current facts; VOK_kErrPrinterNotFound when it does not answer.
     virtual Status readFacts(const std::string &address, PrinterFacts &facts) = 0;
-    // Writes the texts that are set; kBadArgument when none is or the module cannot.
+    // Writes the texts that are set; VOK_kErrBadArgument when none is or the module cannot.
     virtual Status writeTexts(const std::string &address, const PrinterTexts &texts) = 0;
-    // Opens a job. Refuses an offline or stopped printer with kPrinterErrorState (statusCode =
+    // Opens a job. Refuses an offline or stopped printer with VOK_kErrPrinterError (statusCode =
     // its state word) unless settings.ignoreOffline.
     virtual Status openJob(const std::string &address, const JobSettings &settings,
                            std::unique_ptr<JobStream> &job, std::int32_t &statusCode) = 0;
     // The TLS certificate the printer presents now and how it stands against the pinned one;
-    // kBadArgument for a printer not reached over TLS.
+    // VOK_kErrBadArgument for a printer not reached over TLS.
     virtual Status reviewCertificate(const std::string &address, CertificateReview &review) {
         (void)address;
         (void)review;
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
-    // Pins the certificate the printer presents when it has this fingerprint (kBadArgument when
-    // it has another one, kCertificateNotTrusted when it is expired or refused by libcups).
+    // Pins the certificate the printer presents when it has this fingerprint (VOK_kErrBadArgument
+    // when it has another one, VOK_kErrCertificateNotTrusted when it is expired or refused by
+    // libcups).
     virtual Status pinCertificate(const std::string &address, const std::string &fingerprint) {
         (void)address;
         (void)fingerprint;
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
 };
 

@@ -102,34 +102,34 @@ std::string normalisedIppUri(const IppTarget &target) {
 Status IppClient::connect(const IppTarget &target, http_t *&http, bool checkTrust) {
     http = nullptr;
     if (cupsApi() == nullptr) {
-        return kPrinterNotReachable;
+        return VOK_kErrPrinterNotFound;
     }
     const http_encryption_t encryption =
         target.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED;
     http = cups().httpConnect2(target.host.c_str(), target.port, nullptr, AF_UNSPEC, encryption, 1,
                                ippTimeoutSeconds() * 1000, nullptr);
     if (http == nullptr) {
-        return kPrinterNotReachable;
+        return VOK_kErrPrinterNotFound;
     }
     if (checkTrust && encryption == HTTP_ENCRYPTION_ALWAYS) {
-        if (Status s = CertificateTrust::check(http, target); s != kOk) {
+        if (Status s = CertificateTrust::check(http, target); s != VOK_kNoErr) {
             cups().httpClose(http);
             http = nullptr;
             return s;
         }
     }
     cups().httpSetTimeout(http, ippTimeoutSeconds(), giveUpOnTimeout, nullptr);
-    return kOk;
+    return VOK_kNoErr;
 }
 
 namespace {
 
-// The printer at an ipp:// or ipps:// URI, connected (kBadArgument for any other URI).
+// The printer at an ipp:// or ipps:// URI, connected (VOK_kErrBadArgument for any other URI).
 Status connectTo(const std::string &uri, std::optional<IppTarget> &target, http_t *&http) {
     http = nullptr;
     target = parseIppUri(uri);
     if (!target) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return IppClient::connect(*target, http);
 }
@@ -139,7 +139,7 @@ Status connectTo(const std::string &uri, std::optional<IppTarget> &target, http_
 Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &attributes) {
     std::optional<IppTarget> target;
     http_t *http = nullptr;
-    if (Status s = connectTo(uri, target, http); s != kOk) {
+    if (Status s = connectTo(uri, target, http); s != VOK_kNoErr) {
         return s;
     }
     ipp_t *request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
@@ -147,9 +147,9 @@ Status IppClient::getPrinterAttributes(const std::string &uri, IppAttributes &at
     cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                          static_cast<int>(names.size()), nullptr, names.data());
     ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
-    Status result = kOk;
+    Status result = VOK_kNoErr;
     if (response == nullptr || cups().ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        result = kCommunicationFailed;
+        result = VOK_kErrCommunication;
     } else {
         attributes = readIppAttributes(response);
     }
@@ -209,7 +209,7 @@ bool setTextsAccepted(ipp_t *response) {
 Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &texts) {
     std::optional<IppTarget> target;
     http_t *http = nullptr;
-    if (Status s = connectTo(uri, target, http); s != kOk) {
+    if (Status s = connectTo(uri, target, http); s != VOK_kNoErr) {
         return s;
     }
     ipp_t *contact =
@@ -228,7 +228,7 @@ Status IppClient::setPrinterTexts(const std::string &uri, const PrinterTexts &te
         cups().ippDelete(contact);
     }
     ipp_t *response = cups().cupsDoRequest(http, request, target->resource.c_str());
-    const Status result = setTextsAccepted(response) ? kOk : kCommunicationFailed;
+    const Status result = setTextsAccepted(response) ? VOK_kNoErr : VOK_kErrCommunication;
     cups().ippDelete(response);
     cups().httpClose(http);
     return result;

@@ -39,13 +39,15 @@ bool setTextsAccepted(ipp_t *response);
 
 class IppClient {
 public:
-    // kOk, kPrinterNotReachable (no connection) or kCommunicationFailed (request failed).
+    // VOK_kNoErr, VOK_kErrPrinterNotFound (no connection) or VOK_kErrCommunication (request
+    // failed).
     static Status getPrinterAttributes(const std::string &uri, IppAttributes &attributes);
     // Set-Printer-Attributes: the device name as printer-info, the location as
     // printer-location, the manager name as the contact-name of printer-contact-col.
     static Status setPrinterTexts(const std::string &uri, const PrinterTexts &texts);
-    // Opens a connection (kPrinterNotReachable when there is none). Over TLS the printer's
-    // certificate must be trusted (kCertificateNotTrusted otherwise) unless checkTrust is false.
+    // Opens a connection (VOK_kErrPrinterNotFound when there is none). Over TLS the printer's
+    // certificate must be trusted (VOK_kErrCertificateNotTrusted otherwise) unless checkTrust is
+    // false.
     static Status connect(const IppTarget &target, http_t *&http, bool checkTrust = true);
 };
 

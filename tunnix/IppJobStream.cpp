@@ -50,7 +50,7 @@ void IppJobStream::closeConnection() {
 Status IppJobStream::start() {
     closeConnection();
     jobId_ = 0;
-    if (Status s = IppClient::connect(target_, http_); s != kOk) {
+    if (Status s = IppClient::connect(target_, http_); s != VOK_kNoErr) {
         return s;
     }
     // Each restart after a cancel gets a name of its own so that the printer's jobs can be told
@@ -82,13 +82,13 @@ Status IppJobStream::start() {
         closeConnection();
         if (refused > IPP_STATUS_OK_EVENTS_COMPLETE) {
             lastIppStatus_ = static_cast<std::int32_t>(refused);
-            return kPrinterErrorState;
+            return VOK_kErrPrinterError;
         }
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     lastName_ = name;
     started_ = true;
-    return kOk;
+    return VOK_kNoErr;
 }
 
 void IppJobStream::failJob(ipp_status_t refused) {
@@ -102,23 +102,23 @@ void IppJobStream::failJob(ipp_status_t refused) {
         refused = IPP_STATUS_ERROR_INTERNAL;
     }
     finished_ = true;
-    finishResult_ = kPrinterErrorState;
+    finishResult_ = VOK_kErrPrinterError;
     finishCode_ = static_cast<std::int32_t>(refused);
 }
 
 Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) {
     accepted = 0;
     if (finished_) {
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     if (!started_) {
-        if (start() != kOk) {
+        if (start() != VOK_kNoErr) {
             failJob(static_cast<ipp_status_t>(lastIppStatus_));
-            return kCommunicationFailed;
+            return VOK_kErrCommunication;
         }
     }
     if (size == 0) {
-        return kOk;
+        return VOK_kNoErr;
     }
     if (cups().cupsWriteRequestData(http_, reinterpret_cast<const char *>(bytes), size) !=
         HTTP_STATUS_CONTINUE) {
@@ -130,10 +130,10 @@ Status IppJobStream::write(const std::uint8_t *bytes, std::size_t size, std::siz
         cups().ippDelete(response);
         closeConnection();
         failJob(refused);
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     accepted = size;
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Status IppJobStream::finish(std::int32_t &statusCode) {
@@ -144,7 +144,7 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
     }
     if (!started_) {
         // A job without any data still reaches the printer as an empty document.
-        if (Status s = start(); s != kOk) {
+        if (Status s = start(); s != VOK_kNoErr) {
             return s;
         }
     }
@@ -163,7 +163,7 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
         failJob(answered ? ippStatus : IPP_STATUS_OK);
     } else {
         finished_ = true;
-        finishResult_ = kOk;
+        finishResult_ = VOK_kNoErr;
         finishCode_ = 0;
     }
     statusCode = finishCode_;
@@ -172,8 +172,8 @@ Status IppJobStream::finish(std::int32_t &statusCode) {
 
 Status IppJobStream::cancelOnPrinter() {
     http_t *http = nullptr;
-    if (IppClient::connect(target_, http) != kOk) {
-        return kPrinterNotReachable;
+    if (IppClient::connect(target_, http) != VOK_kNoErr) {
+        return VOK_kErrPrinterNotFound;
     }
     int jobId = jobId_;
     if (jobId == 0 && !lastName_.empty()) {
@@ -206,7 +206,7 @@ Status IppJobStream::cancelOnPrinter() {
         }
         cups().ippDelete(response);
     }
-    Status result = kOk;
+    Status result = VOK_kNoErr;
     if (jobId != 0) {
         ipp_t *request = cups().ippNewRequest(IPP_OP_CANCEL_JOB);
         cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -220,7 +220,7 @@ Status IppJobStream::cancelOnPrinter() {
         // A job that already ended cannot be cancelled; that is not a failure of the abort.
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE &&
             status != IPP_STATUS_ERROR_NOT_FOUND) {
-            result = kCommunicationFailed;
+            result = VOK_kErrCommunication;
         }
         cups().ippDelete(response);
     }
@@ -229,7 +229,7 @@ Status IppJobStream::cancelOnPrinter() {
 }
 
 Status IppJobStream::cancel() {
-    Status result = kOk;
+    Status result = VOK_kNoErr;
     if (started_ || jobId_ != 0) {
         result = cancelOnPrinter();
     }
@@ -238,7 +238,7 @@ Status IppJobStream::cancel() {
     finished_ = false;
     jobId_ = 0;
     lastName_.clear();
-    return result == kPrinterNotReachable ? kOk : result;
+    return result == VOK_kErrPrinterNotFound ? VOK_kNoErr : result;
 }
 
 } // namespace tunnix

@@ -38,7 +38,7 @@ private:
     http_t *http_ = nullptr;
     bool started_ = false;
     bool finished_ = false;
-    Status finishResult_ = kOk;
+    Status finishResult_ = VOK_kNoErr;
     std::int32_t finishCode_ = 0;
     int jobId_ = 0;
     std::int32_t lastIppStatus_ = 0;

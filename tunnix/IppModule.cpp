@@ -113,7 +113,7 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
     // Every candidate is asked at the same time, so that printers that do not answer cost one
     // timeout in all rather than one each.
     struct Answer {
-        Status status = kPrinterNotReachable;
+        Status status = VOK_kErrPrinterNotFound;
         IppAttributes attributes;
     };
     std::vector<std::future<Answer>> answers;
@@ -129,7 +129,7 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Candidate &c = candidates[i];
         const Answer answer = answers[i].get();
-        if (answer.status != kOk) {
+        if (answer.status != VOK_kNoErr) {
             continue;
         }
         const IppAttributes &attributes = answer.attributes;
@@ -146,42 +146,42 @@ Status IppModule::makeAddress(const std::string &objName,
                               const std::optional<std::string> &typeName,
                               const std::optional<std::string> &zoneName, std::string &address) {
     if (objName.empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (parseIppUri(objName)) {
         address = objName;
-        return kOk;
+        return VOK_kNoErr;
     }
     if (kind_ == Kind::Rendezvous) {
         if (!typeName || !zoneName) {
-            return kBadArgument;
+            return VOK_kErrBadArgument;
         }
         std::string type = *typeName;
         while (!type.empty() && type.back() == '.') {
             type.pop_back();
         }
         if (type != "_ipp._tcp" && type != "_ipps._tcp") {
-            return kBadArgument;
+            return VOK_kErrBadArgument;
         }
         const std::string domain = zoneName->empty() ? std::string("local") : *zoneName;
         const auto uri =
             DnsSdBrowser::resolve(objName, type, domain, std::max(defaultBrowseSeconds(), 1.0));
         if (!uri) {
-            return kPrinterNotReachable;
+            return VOK_kErrPrinterNotFound;
         }
         address = *uri;
-        return kOk;
+        return VOK_kNoErr;
     }
     // A host name or address: letters, digits and the characters of names and IP addresses.
     for (char c : objName) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '_';
         if (!ok) {
-            return kBadArgument;
+            return VOK_kErrBadArgument;
         }
     }
     address = lprUri(objName, lprPort());
-    return parseIppUri(address) ? kOk : kBadArgument;
+    return parseIppUri(address) ? VOK_kNoErr : VOK_kErrBadArgument;
 }
 
 bool IppModule::acceptsAddress(const std::string &address) const {
@@ -191,16 +191,16 @@ bool IppModule::acceptsAddress(const std::string &address) const {
 Status IppModule::readFacts(const std::string &address, PrinterFacts &facts) {
     IppAttributes attributes;
     const Status s = IppClient::getPrinterAttributes(address, attributes);
-    if (s != kOk) {
+    if (s != VOK_kNoErr) {
         return s;
     }
     facts = mapIppAttributes(attributes);
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Status IppModule::writeTexts(const std::string &address, const PrinterTexts &texts) {
     if (texts.empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return IppClient::setPrinterTexts(address, texts);
 }
@@ -210,36 +210,36 @@ Status IppModule::openJob(const std::string &address, const JobSettings &setting
     statusCode = 0;
     const auto target = parseIppUri(address);
     if (!target) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     IppAttributes attributes;
-    if (Status s = IppClient::getPrinterAttributes(address, attributes); s != kOk) {
+    if (Status s = IppClient::getPrinterAttributes(address, attributes); s != VOK_kNoErr) {
         return s;
     }
     const PrinterFacts facts = mapIppAttributes(attributes);
     const bool stopped = attributes.state == kIppStateStopped;
     if (!settings.ignoreOffline && (stopped || (facts.online && !*facts.online))) {
         statusCode = facts.stateWord.value_or(static_cast<std::int32_t>(kIppStateStopped << 16));
-        return kPrinterErrorState;
+        return VOK_kErrPrinterError;
     }
     auto stream = std::make_unique<IppJobStream>(*target, settings);
-    if (Status s = stream->start(); s != kOk) {
-        if (s == kPrinterErrorState) {
+    if (Status s = stream->start(); s != VOK_kNoErr) {
+        if (s == VOK_kErrPrinterError) {
             statusCode = stream->lastIppStatus();
         }
         return s;
     }
     job = std::move(stream);
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Status IppModule::reviewCertificate(const std::string &address, CertificateReview &review) {
     const auto target = parseIppUri(address);
     if (!target || target->scheme != "ipps") {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     http_t *http = nullptr;
-    if (Status s = IppClient::connect(*target, http, false); s != kOk) {
+    if (Status s = IppClient::connect(*target, http, false); s != VOK_kNoErr) {
         return s;
     }
     const Status s = CertificateTrust::review(http, *target, review);
@@ -249,18 +249,18 @@ Status IppModule::reviewCertificate(const std::string &address, CertificateRevie
 
 Status IppModule::pinCertificate(const std::string &address, const std::string &fingerprint) {
     CertificateReview review;
-    if (Status s = reviewCertificate(address, review); s != kOk) {
+    if (Status s = reviewCertificate(address, review); s != VOK_kNoErr) {
         return s;
     }
     if (review.fingerprint != fingerprint) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (review.state == CertificateState::Expired || review.state == CertificateState::Invalid) {
-        return kCertificateNotTrusted;
+        return VOK_kErrCertificateNotTrusted;
     }
     return CertificateStore::pin(CertificateStore::keyOf(*parseIppUri(address)), fingerprint)
-               ? kOk
-               : kCannotMake;
+               ? VOK_kNoErr
+               : VOK_kErrCannotMake;
 }
 
 } // namespace tunnix

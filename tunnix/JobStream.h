@@ -14,7 +14,7 @@ public:
     virtual ~JobStream() = default;
     // Writes all bytes; on success accepted = size.
     virtual Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) = 0;
-    // Ends the job's data and reads the printer's answer. On kPrinterErrorState, statusCode
+    // Ends the job's data and reads the printer's answer. On VOK_kErrPrinterError, statusCode
     // holds the printer's code.
     virtual Status finish(std::int32_t &statusCode) = 0;
     // Drops what was sent so far; the stream may be written again afterwards (a new job).

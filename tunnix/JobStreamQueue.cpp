@@ -37,17 +37,17 @@ Status JobStreamQueue::write(const std::uint8_t *bytes, std::size_t size, std::s
         lock.unlock();
         return inner_->write(bytes, size, accepted);
     }
-    if (error_ != kOk) {
+    if (error_ != VOK_kNoErr) {
         return error_;
     }
     if (size == 0) {
-        return kOk;
+        return VOK_kNoErr;
     }
     // A chunk larger than the whole capacity waits until nothing else is held.
     space_.wait(lock, [&] {
-        return error_ != kOk || held_ + inHand_ == 0 || held_ + inHand_ + size <= capacity_;
+        return error_ != VOK_kNoErr || held_ + inHand_ == 0 || held_ + inHand_ + size <= capacity_;
     });
-    if (error_ != kOk) {
+    if (error_ != VOK_kNoErr) {
         return error_;
     }
     std::size_t done = 0;
@@ -75,7 +75,7 @@ Status JobStreamQueue::write(const std::uint8_t *bytes, std::size_t size, std::s
     if (held_ >= batch_ || (wasEmpty && idle_)) {
         work_.notify_one();
     }
-    return kOk;
+    return VOK_kNoErr;
 }
 
 void JobStreamQueue::run() {
@@ -109,24 +109,24 @@ void JobStreamQueue::run() {
         held_ = 0;
         lock.unlock();
 
-        Status result = kOk;
+        Status result = VOK_kNoErr;
         for (const auto &block : hand) {
             if (dropping_) {
                 break;
             }
             std::size_t accepted = 0;
             result = inner_->write(block.data(), block.size(), accepted);
-            if (result == kOk && accepted != block.size()) {
-                result = kCommunicationFailed;
+            if (result == VOK_kNoErr && accepted != block.size()) {
+                result = VOK_kErrCommunication;
             }
-            if (result != kOk) {
+            if (result != VOK_kNoErr) {
                 break;
             }
         }
 
         lock.lock();
         inHand_ = 0;
-        if (result != kOk && error_ == kOk) {
+        if (result != VOK_kNoErr && error_ == VOK_kNoErr) {
             // What is still held cannot follow a failed part of the document.
             error_ = result;
             blocks_.clear();
@@ -142,7 +142,7 @@ void JobStreamQueue::run() {
 }
 
 void JobStreamQueue::waitIdle(std::unique_lock<std::mutex> &lock) {
-    space_.wait(lock, [&] { return inHand_ == 0 && (held_ == 0 || error_ != kOk); });
+    space_.wait(lock, [&] { return inHand_ == 0 && (held_ == 0 || error_ != VOK_kNoErr); });
 }
 
 Status JobStreamQueue::finish(std::int32_t &statusCode) {
@@ -170,7 +170,7 @@ Status JobStreamQueue::cancel() {
         space_.wait(lock, [&] { return inHand_ == 0; });
         blocks_.clear();
         held_ = 0;
-        error_ = kOk;
+        error_ = VOK_kNoErr;
         finished_ = false;
         dropping_ = false;
         work_.notify_one();

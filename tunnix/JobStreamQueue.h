@@ -65,7 +65,7 @@ private:
     bool flush_ = false;
     bool stop_ = false;
     bool finished_ = false;
-    Status error_ = kOk;
+    Status error_ = VOK_kNoErr;
     std::atomic<bool> dropping_{false};
     std::thread writer_;
 };

@@ -77,19 +77,19 @@ public:
                 kTimeoutMs);
             transferred += static_cast<std::size_t>(done > 0 ? done : 0);
             if (rc != 0 && rc != LIBUSB_ERROR_TIMEOUT) {
-                return kCommunicationFailed;
+                return VOK_kErrCommunication;
             }
             if (rc == LIBUSB_ERROR_TIMEOUT && done == 0) {
-                return kCommunicationFailed;
+                return VOK_kErrCommunication;
             }
         }
-        return kOk;
+        return VOK_kNoErr;
     }
     Status softReset() override {
         const int rc = usb().libusb_control_transfer(handle_, kClassInterfaceOut, kSoftReset, 0,
                                                      static_cast<std::uint16_t>(interface_),
                                                      nullptr, 0, kTimeoutMs);
-        return rc >= 0 ? kOk : kCommunicationFailed;
+        return rc >= 0 ? VOK_kNoErr : VOK_kErrCommunication;
     }
 
 private:

@@ -32,7 +32,7 @@ Ticket Ticket::create(const char *type) {
 Ticket Ticket::fromXml(const std::uint8_t *bytes, std::size_t length, Status &status) {
     const Value data(VOK_ValDataCreate(bytes, static_cast<std::int64_t>(length)));
     if (!data) {
-        status = kUnreadableTicket;
+        status = VOK_kErrTicketFailed;
         return Ticket();
     }
     VOK_PMTicketRef ticket = nullptr;
@@ -42,14 +42,14 @@ Ticket Ticket::fromXml(const std::uint8_t *bytes, std::size_t length, Status &st
     if (status != 0 || ticket == nullptr) {
         VOK_Utl_PMTicketRelease(ticket);
         if (status == 0) {
-            status = kUnreadableTicket;
+            status = VOK_kErrTicketFailed;
         }
         return Ticket();
     }
     // Only a dictionary is a ticket; anything else the reader accepted is refused here.
     if (VOK_ValGetKind(ticket) != VOK_kValueKindDictionary) {
         VOK_Utl_PMTicketRelease(ticket);
-        status = kUnreadableTicket;
+        status = VOK_kErrTicketFailed;
         return Ticket();
     }
     return Ticket(Value(ticket));
@@ -185,7 +185,7 @@ Status Ticket::setString(const char *key, const std::string &value) {
     const Value k = Value::string(key);
     const Value v = Value::string(value);
     if (!ticket_ || !k || !v) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetCFString(ticket_.get(), clientId(), k.get(), v.get(), 0);
 }
@@ -193,7 +193,7 @@ Status Ticket::setString(const char *key, const std::string &value) {
 Status Ticket::setSInt32(const char *key, std::int32_t value) {
     const Value k = Value::string(key);
     if (!ticket_ || !k) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetSInt32(ticket_.get(), clientId(), k.get(), value, 0);
 }
@@ -202,7 +202,7 @@ Status Ticket::setData(const char *key, const std::uint8_t *bytes, std::size_t l
     const Value k = Value::string(key);
     const Value v(VOK_ValDataCreate(bytes, static_cast<std::int64_t>(length)));
     if (!ticket_ || !k || !v) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetCFData(ticket_.get(), clientId(), k.get(), v.get(), 0);
 }
@@ -210,7 +210,7 @@ Status Ticket::setData(const char *key, const std::uint8_t *bytes, std::size_t l
 Status Ticket::setArray(const char *key, const Value &array) {
     const Value k = Value::string(key);
     if (!ticket_ || !k || !array) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetCFArray(ticket_.get(), clientId(), k.get(), array.get(), 0);
 }
@@ -218,14 +218,14 @@ Status Ticket::setArray(const char *key, const Value &array) {
 Status Ticket::setBoolean(const char *key, bool value) {
     const Value k = Value::string(key);
     if (!ticket_ || !k) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetBoolean(ticket_.get(), clientId(), k.get(), value ? 1 : 0, 0);
 }
 
 Status Ticket::addSubTicket(const Ticket &sub) {
     if (!ticket_ || !sub) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetTicket(ticket_.get(), sub.get(), 0);
 }

@@ -39,25 +39,25 @@ public:
         if (!channel_) {
             channel_ = transport_->open(device_);
             if (!channel_) {
-                return kCommunicationFailed;
+                return VOK_kErrCommunication;
             }
         }
         if (size == 0) {
-            return kOk;
+            return VOK_kNoErr;
         }
         return channel_->bulkOut(bytes, size, accepted);
     }
     Status finish(std::int32_t &statusCode) override {
         statusCode = 0;
         channel_.reset();
-        return kOk;
+        return VOK_kNoErr;
     }
     Status cancel() override {
         if (channel_) {
             channel_->softReset();
             channel_.reset();
         }
-        return kOk;
+        return VOK_kNoErr;
     }
 
 private:
@@ -164,17 +164,17 @@ std::optional<UsbPrinterDevice> UsbModule::find(const std::string &address) {
 Status UsbModule::makeAddress(const std::string &objName, const std::optional<std::string> &,
                               const std::optional<std::string> &, std::string &address) {
     if (objName.empty()) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     for (const auto &device : transport_->enumerate()) {
         const std::string uri = addressOf(device);
         if (uri == objName || uniqueIdOf(device) == objName ||
             DeviceId::parse(device.deviceId).model() == objName) {
             address = uri;
-            return kOk;
+            return VOK_kNoErr;
         }
     }
-    return kPrinterNotReachable;
+    return VOK_kErrPrinterNotFound;
 }
 
 bool UsbModule::acceptsAddress(const std::string &address) const {
@@ -184,14 +184,14 @@ bool UsbModule::acceptsAddress(const std::string &address) const {
 Status UsbModule::readFacts(const std::string &address, PrinterFacts &facts) {
     const auto device = find(address);
     if (!device) {
-        return kPrinterNotReachable;
+        return VOK_kErrPrinterNotFound;
     }
     facts = factsOf(*device, transport_->portStatus(*device));
-    return kOk;
+    return VOK_kNoErr;
 }
 
 Status UsbModule::writeTexts(const std::string &, const PrinterTexts &) {
-    return kBadArgument;
+    return VOK_kErrBadArgument;
 }
 
 Status UsbModule::openJob(const std::string &address, const JobSettings &settings,
@@ -199,19 +199,19 @@ Status UsbModule::openJob(const std::string &address, const JobSettings &setting
     statusCode = 0;
     const auto device = find(address);
     if (!device) {
-        return kPrinterNotReachable;
+        return VOK_kErrPrinterNotFound;
     }
     const PrinterFacts facts = factsOf(*device, transport_->portStatus(*device));
     if (!settings.ignoreOffline && facts.online && !*facts.online) {
         statusCode = facts.stateWord.value_or(0);
-        return kPrinterErrorState;
+        return VOK_kErrPrinterError;
     }
     auto channel = transport_->open(*device);
     if (!channel) {
-        return kCommunicationFailed;
+        return VOK_kErrCommunication;
     }
     job = std::make_unique<UsbJobStream>(transport_, *device, std::move(channel));
-    return kOk;
+    return VOK_kNoErr;
 }
 
 } // namespace tunnix

@@ -1,18 +1,20 @@
 /* The printer I/O service: I/O modules, search keys, printer lists and addresses, admin
  * connections, print jobs, and I/O tickets with their attribute values and arrays. Plain C.
  *
- * Conventions: results are 0 on success or an error code (10553 bad argument or index, 10554 a
- * string or object cannot be made, 10501 the printer reported an error state, 10558/10559/10560
- * agency job open/send/close failed, -1 accessor or channel failure, -108 out of memory, -9589 a
- * ticket entry is missing). Every list, address, ticket, array, connection and job is made by the
- * library and freed by its own dispose or close function. C strings are UTF-8. One thread at a
- * time per list, address, ticket, connection or job; different ones may be used in parallel. */
+ * Conventions: results are 0 on success or a code of VOK_Errors.h (VOK_kErrBadArgument,
+ * VOK_kErrCannotMake, VOK_kErrPrinterError, VOK_kErrAgencyJobOpen/Send/Close, VOK_kErrAccessor,
+ * VOK_kErrMemFull, VOK_kErrKeyNotFound). Each function that talks to a printer sends one accessor
+ * command, named below as in the accessor's command list (kIOMListCreate and so on). Every list,
+ * address, ticket, array, connection and job is made by the library and freed by its own dispose or
+ * close function. C strings are UTF-8. One thread at a time per list, address, ticket, connection
+ * or job; different ones may be used in parallel. */
 #ifndef IOS_H
 #define IOS_H
 
 #include <stdint.h>
 
 #include "BrivoExport.h"
+#include "VOK_Errors.h"
 #include "VOK_Types.h"
 #include "VOK_Utl_PMTicket.h"
 
@@ -47,9 +49,10 @@ typedef struct IOSConnection IOSConnection;
 
 /* Printer state as the admin event callback receives it. */
 typedef struct IOSAdminPrinterState {
-    int32_t stateAndReason; /* "ostrel.PrinterStateAndReason", hex 80000000 when not answered */
-    int32_t detailCode;     /* "ostrel.PrinterDetailCode", hex 80000000 when not answered */
-    int32_t online;         /* "ostrel.PrinterOnline": 1, 0, or hex 80000000 when not answered */
+    int32_t
+        stateAndReason; /* "ostrel.PrinterStateAndReason", VOK_kUnknownInteger when not answered */
+    int32_t detailCode; /* "ostrel.PrinterDetailCode", VOK_kUnknownInteger when not answered */
+    int32_t online;     /* "ostrel.PrinterOnline": 1, 0, or VOK_kUnknownInteger when not answered */
 } IOSAdminPrinterState;
 
 /* Called from IOS_AdminIdleProc, on the thread that calls it, when the printer's state differs
@@ -64,12 +67,13 @@ BRIVO_EXPORT void IOS_Terminate(void);
 /* The library version as hex MMmm (3.20 gives hex 0320). */
 BRIVO_EXPORT uint16_t IOS_GetVersion(void);
 
-/* Command 27; *outList (written only on success) is a copy of the reply. */
+/* Sends kIOMListCreate; *outList (written only on success) is a copy of the reply. */
 BRIVO_EXPORT VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList);
 /* Number of names under "ostrel.IOMNameList"; 0 for null or when missing. */
 BRIVO_EXPORT int32_t IOS_IOMListGetCount(IOSIOMListRef list);
 /* The name at index into buffer (at least 255 bytes) as Mac Roman text of at most 254
- * characters. 10553 for a null list or buffer or an index not below the count, 10554 for a name
+ * characters. VOK_kErrBadArgument for a null list or buffer or an index not below the count,
+ * VOK_kErrCannotMake for a name
  * without such a form (the buffer is then empty). */
 BRIVO_EXPORT VOK_Status IOS_IOMListGetName(IOSIOMListRef list, uint32_t index, char *buffer);
 BRIVO_EXPORT void IOS_IOMListDispose(IOSIOMListRef list);
@@ -79,18 +83,19 @@ BRIVO_EXPORT VOK_Status IOS_SearchKeyListCreate(IOSSearchKeyListRef *outList);
 BRIVO_EXPORT VOK_Status IOS_SearchKeyListAppend(IOSSearchKeyListRef list, const char *key);
 BRIVO_EXPORT void IOS_SearchKeyListDispose(IOSSearchKeyListRef list);
 
-/* Command 28. options and keys may be null ("VOK_LPR" needs options). *outList is written only
- * on success. */
+/* Sends kPrinterListCreate. options and keys may be null ("VOK_LPR" needs options). *outList is
+ * written only on success. */
 BRIVO_EXPORT VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *options,
                                               IOSSearchKeyListRef keys, IOSPrinterListRef *outList);
 BRIVO_EXPORT int32_t IOS_PrinterListGetCount(IOSPrinterListRef list);
-/* Command 29: a new address for the printer at index, and its name into nameBuffer (at least
- * 255 bytes) when given. *outAddress is null on failure. */
+/* Sends kPrinterListGetAddress: a new address for the printer at index, and its name into
+ * nameBuffer (at least 255 bytes) when given. *outAddress is null on failure. */
 BRIVO_EXPORT VOK_Status IOS_PrinterListGetAddress(IOSPrinterListRef list, uint32_t index,
                                                   char *nameBuffer, IOSPrinterAddress **outAddress);
 BRIVO_EXPORT void IOS_PrinterListDispose(IOSPrinterListRef list);
 
-/* Command 19. "Rendezvous" needs typeName and zoneName. *outAddress is null on failure. */
+/* Sends kPrinterAddressCreate. "Rendezvous" needs typeName and zoneName. *outAddress is null on
+ * failure. */
 BRIVO_EXPORT VOK_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName,
                                                  const char *typeName, const char *zoneName,
                                                  IOSPrinterAddress **outAddress);
@@ -101,64 +106,67 @@ BRIVO_EXPORT VOK_Status IOS_PrinterAddressGetIomName(const IOSPrinterAddress *ad
 /* The record's own printerAddress data, borrowed. */
 BRIVO_EXPORT VOK_Status IOS_PrinterAddressGetCFPrinterAddress(const IOSPrinterAddress *address,
                                                               VOK_ValueRef *outData);
-/* Commands 17 and 18: make the printer the user's default printer. */
+/* Send kPrinterAddressSetDefaultOfPrintMonitor and ...ForPluvoCUPS: make the printer the user's
+ * default printer. */
 BRIVO_EXPORT VOK_Status
 IOS_PrinterAddressSetDefaultOfPrintMonitor(const IOSPrinterAddress *address);
 BRIVO_EXPORT VOK_Status
 IOS_PrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS(const IOSPrinterAddress *address);
-/* Command 31: the module's device count, 0 on any failure. */
+/* Sends kGetConnectionCount: the module's device count, 0 on any failure. */
 BRIVO_EXPORT int32_t IOS_GetConnectionCount(const char *iomName);
 
 /* ---- Admin connections ---- */
 
-/* Command 20; ticket (null for none) goes along as a sub-ticket. *outConnection is null on
+/* Sends kAdminOpen; ticket (null for none) goes along as a sub-ticket. *outConnection is null on
  * failure. */
 BRIVO_EXPORT VOK_Status IOS_AdminOpen(IOSConnection **outConnection,
                                       const IOSPrinterAddress *address, IOSTicketRef ticket);
-/* Commands 22, 30, 23: the answer is merged into reply, also when the result is not 0. */
+/* Send kAdminGetInfo, kAdminSetInfo, kAdminControlInfo: the answer is merged into reply, also when
+ * the result is not 0. */
 BRIVO_EXPORT VOK_Status IOS_AdminGetInfo(IOSConnection *connection, IOSTicketRef request,
                                          IOSTicketRef reply);
 BRIVO_EXPORT VOK_Status IOS_AdminSetInfo(IOSConnection *connection, IOSTicketRef request,
                                          IOSTicketRef reply);
 BRIVO_EXPORT VOK_Status IOS_AdminControlInfo(IOSConnection *connection, IOSTicketRef request,
                                              IOSTicketRef reply);
-/* Command 21; on 0 the connection is gone, otherwise it stays open and may be closed again. After
- * -1 (the accessor stopped answering) the accessor is already ended and reaped; the next close
- * only releases the record and returns 0. */
+/* Sends kAdminClose; on 0 the connection is gone, otherwise it stays open and may be closed
+ * again. After VOK_kErrAccessor (the accessor stopped answering) the accessor is already ended and
+ * reaped; the next close only releases the record and returns 0. */
 BRIVO_EXPORT VOK_Status IOS_AdminClose(IOSConnection *connection);
 
 /* Registers callBack for state changes of the connection's printer, replacing an earlier one.
- * The current state is read at once (command 22) as the starting point; its failure is the
- * result and nothing is registered. 10553 for a null connection or callback. */
+ * The current state is read at once (kAdminGetInfo) as the starting point; its failure is the
+ * result and nothing is registered. VOK_kErrBadArgument for a null connection or callback. */
 BRIVO_EXPORT VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection,
                                                   IOSAdminEventCallBack callBack, void *refCon);
-/* Removes the callback; 10553 for a null connection. */
+/* Removes the callback; VOK_kErrBadArgument for a null connection. */
 BRIVO_EXPORT VOK_Status IOS_AdminResetEventCallBack(IOSConnection *connection);
-/* With a callback registered: reads the printer's state (command 22) and calls the callback when
+/* With a callback registered: reads the printer's state (kAdminGetInfo) and calls the callback when
  * it changed since the previous idle call. 0 without a callback (nothing is sent); the read's
- * code when it fails (no call); 10553 for a null connection. */
+ * code when it fails (no call); VOK_kErrBadArgument for a null connection. */
 BRIVO_EXPORT VOK_Status IOS_AdminIdleProc(IOSConnection *connection);
 
 /* ---- Print jobs ---- */
 
-/* Commands 13 and 32. *outStatus (when given) always receives the printer's status code or 0;
- * *outJob is null on failure. */
+/* Send kJobOpen and kJobOpen2. *outStatus (when given) always receives the printer's status code or
+ * 0; *outJob is null on failure. */
 BRIVO_EXPORT VOK_Status IOS_JobOpen(IOSConnection **outJob, const IOSPrinterAddress *address,
                                     IOSTicketRef ticket, int32_t *outStatus);
 BRIVO_EXPORT VOK_Status IOS_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *address,
                                      IOSTicketRef ticket, int32_t *outStatus, int32_t portNumber,
                                      int32_t channelNumber);
-/* Command 14: sends *ioLength bytes; *ioLength becomes the number accepted (0 when unknown). */
+/* Sends kJobSend: sends *ioLength bytes; *ioLength becomes the number accepted (0 when unknown). */
 BRIVO_EXPORT VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
                                     VOK_Boolean endOfJob, int32_t *outStatus);
-/* Command 15; the job stays open. */
+/* Sends kJobCancel; the job stays open. */
 BRIVO_EXPORT VOK_Status IOS_JobCancel(IOSConnection *job);
-/* Command 16; on 0 the job is gone, otherwise it stays open and may be closed again. After -1
- * the accessor is already ended and reaped; the next close only releases the record and returns
- * 0. */
+/* Sends kJobClose; on 0 the job is gone, otherwise it stays open and may be closed again. After
+ * VOK_kErrAccessor the accessor is already ended and reaped; the next close only releases the
+ * record and returns 0. */
 BRIVO_EXPORT VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outStatus);
 
-/* Agency jobs: commands 24, 25, 26; results 0 or 10558, 10559, 10560. */
+/* Agency jobs: kAgencyJobOpen2, kAgencyJobSend, kAgencyJobClose; results 0 or
+ * VOK_kErrAgencyJobOpen, VOK_kErrAgencyJobSend, VOK_kErrAgencyJobClose. */
 BRIVO_EXPORT VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob,
                                             const IOSPrinterAddress *address, const char *jobName,
                                             uint32_t copies, const char *comment,
@@ -218,7 +226,7 @@ BRIVO_EXPORT VOK_Status IOS_TicketGetArray(IOSTicketRef ticket, const char *key,
                                            IOSArrayRef *outArray);
 BRIVO_EXPORT VOK_Status IOS_TicketGet2ClassCString(IOSTicketRef ticket, const char *className,
                                                    const char *key, char *buffer, int32_t size);
-/* hex 80000001 in *value when the class or entry is missing. */
+/* VOK_kFailureInteger in *value when the class or entry is missing. */
 BRIVO_EXPORT VOK_Status IOS_TicketGet2ClassSInt32(IOSTicketRef ticket, const char *className,
                                                   const char *key, int32_t *value);
 BRIVO_EXPORT VOK_Status IOS_TicketGet2ClassBoolean(IOSTicketRef ticket, const char *className,

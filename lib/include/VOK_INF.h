@@ -48,15 +48,16 @@ BRIVO_EXPORT VOK_Status VOK_INF_PDEInitialize(VOK_PrintSettingsRef printSettings
 BRIVO_EXPORT VOK_Status VOK_INF_PDETerminate(void *unused1, void *unused2, VokPDEInfo *context);
 
 /* Puts a current printer-information ticket in *ticket: the one last fetched while no other
-   pane refreshed since, else a fresh one from the accessor (command 7, merged into *ticket).
-   Failures other than -50 are also shown to the user. -50 for a null context or pointer. */
+   pane refreshed since, else a fresh one from the accessor (accessor command
+   kPDEGetPrinterInfoTicket, merged into *ticket). Failures other than -50 are also shown to the
+   user. -50 for a null context or pointer. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDEGetPrinterInfoTicket(VokAccessor accessor, VokPDEInfo *context,
                                                         VOK_PMTicketRef *ticket);
 
-/* Refreshes the ticket (command 8, merged into *ticket) and raises the shared time stamp so
-   that every other pane fetches again. Without the quiet flag the "Get Info ..." window shows
-   while the accessor works and the outcome is shown to the user. -50 for a null context or
-   pointer. The third argument is ignored. */
+/* Refreshes the ticket (accessor command kPDEUpdatePrinterInfoTicket, merged into *ticket) and
+   raises the shared time stamp so that every other pane fetches again. Without the quiet flag the
+   "Get Info ..." window shows while the accessor works and the outcome is shown to the user. -50
+   for a null context or pointer. The third argument is ignored. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(VokAccessor accessor,
                                                                           VokPDEInfo *context,
                                                                           void *unused,

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "BrivoExport.h"
+#include "VOK_Errors.h"
 #include "VOK_Types.h"
 #include "VOK_Utl_PMTicket.h"
 
@@ -21,42 +22,47 @@ typedef struct VokAccessor {
 } VokAccessor;
 
 /* Starts the accessor program (BRIVO_TUNNIX_PATH when set, else the installed path) with
- * argument 1 the language name and argument 2 optionalArg when it is not null. 0; -1 when the
- * process is sandboxed, a pipe cannot be made or the program cannot be started (nothing is left
- * behind then, and *outAccessor holds -1 in every field). */
+ * argument 1 the language name and argument 2 optionalArg when it is not null. 0; VOK_kErrAccessor
+ * when the process is sandboxed, a pipe cannot be made or the program cannot be started (nothing
+ * is left behind then, and *outAccessor holds -1 in every field). */
 BRIVO_EXPORT VOK_Status VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *outAccessor);
 
 /* Kills the accessor with SIGKILL, reaps it and closes both pipe ends. Always 0; a handle whose
  * pid is 0 or below is left alone. */
 BRIVO_EXPORT VOK_Status VOK_LibAccessorExit(VokAccessor accessor);
 
-/* Runs one command: writes the request ticket (null for none) as XML property-list text behind a
- * 12-byte header and reads one reply. A request that cannot be written as XML goes out with
- * length 0. The reply's ticket, when there is one and a reply ticket is given, is merged into it
- * (also when the reply's status is not 0). Result: the reply's status when it is not 0; else -1
- * on a channel failure (write or read error, a reply length of 2^31 or more or above 256 MiB);
- * else the parser's or the merge's code (-50 when the payload cannot be wrapped); else 0. */
+/* Runs one command (a number of the accessor's command list): writes the request ticket (null
+ * for none) as XML property-list text behind a 12-byte header and reads one reply. A request that
+ * cannot be written as XML goes out with length 0. The reply's ticket, when there is one and a
+ * reply ticket is given, is merged into it (also when the reply's status is not 0). Result: the
+ * reply's status when it is not 0; else VOK_kErrAccessor on a channel failure (write or read
+ * error, a reply length of 2^31 or more or above 256 MiB); else the parser's or the merge's code
+ * (VOK_kErrParam when the payload cannot be wrapped); else 0. */
 BRIVO_EXPORT VOK_Status VOK_LibAccessorRunCommand(VokAccessor accessor, int32_t command,
                                                   VOK_PMTicketRef request, VOK_PMTicketRef reply);
 
-/* Launches an accessor and runs command 12 with the ticket as request. The first non-zero
- * result; after a failed command the accessor still runs and must be ended by the caller. */
+/* Launches an accessor and sends kLaunchWithPrinterInfo with the ticket as request. The first
+ * non-zero result; after a failed command the accessor still runs and must be ended by the
+ * caller. */
 BRIVO_EXPORT VOK_Status VOK_LibAccessorLaunchWithPrinterInfo(VOK_PMTicketRef request,
                                                              VokAccessor *outAccessor);
 
-/* Commands on an accessor the caller holds; tickets are the caller's and pass through. */
-BRIVO_EXPORT VOK_Status VOK_IOS_Initialize(VokAccessor accessor); /* command 1 */
-BRIVO_EXPORT VOK_Status VOK_IOS_AdminOpen(VokAccessor accessor);  /* command 2 */
+/* Commands on an accessor the caller holds; tickets are the caller's and pass through. Each
+ * sends the accessor command named beside it. */
+BRIVO_EXPORT VOK_Status VOK_IOS_Initialize(VokAccessor accessor); /* kVokIOSInitialize */
+BRIVO_EXPORT VOK_Status VOK_IOS_AdminOpen(VokAccessor accessor);  /* kVokIOSAdminOpen */
 BRIVO_EXPORT VOK_Status VOK_IOS_AdminGetInfo(VokAccessor accessor, VOK_PMTicketRef request,
-                                             VOK_PMTicketRef reply); /* command 3 */
-BRIVO_EXPORT VOK_Status VOK_IOS_AdminControlInfo(VokAccessor accessor, VOK_PMTicketRef request,
-                                                 VOK_PMTicketRef reply); /* command 4 */
-BRIVO_EXPORT VOK_Status VOK_IOS_AdminClose(VokAccessor accessor);        /* command 5 */
-BRIVO_EXPORT VOK_Status VOK_IOS_Terminate(VokAccessor accessor);         /* command 6 */
-/* Command 9: makes the accessor's current printer the user's default printer. */
+                                             VOK_PMTicketRef reply); /* kVokIOSAdminGetInfo */
+BRIVO_EXPORT VOK_Status
+VOK_IOS_AdminControlInfo(VokAccessor accessor, VOK_PMTicketRef request,
+                         VOK_PMTicketRef reply);                  /* kVokIOSAdminControlInfo */
+BRIVO_EXPORT VOK_Status VOK_IOS_AdminClose(VokAccessor accessor); /* kVokIOSAdminClose */
+BRIVO_EXPORT VOK_Status VOK_IOS_Terminate(VokAccessor accessor);  /* kVokIOSTerminate */
+/* Sends kSetDefaultPrinterForPluvoCUPS: makes the accessor's current printer the user's default
+ * printer. */
 BRIVO_EXPORT VOK_Status VOK_Utl_PMSetDefaultPrinterForPluvoCUPS(VokAccessor accessor);
-/* Command 10 with "LoginPrefAppend_Path" = path and "LoginPrefAppend_Hide" = hide (client id
- * "TEST"): adds the program at path to the user's login items, hidden when hide is 1. */
+/* Sends kLoginPrefAppend with "LoginPrefAppend_Path" = path and "LoginPrefAppend_Hide" = hide
+ * (client id "TEST"): adds the program at path to the user's login items, hidden when hide is 1. */
 BRIVO_EXPORT VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *path,
                                                 VOK_Boolean hide);
 

@@ -15,9 +15,9 @@
 
 BRIVO_EXTERN_C_BEGIN
 
-/* Looks the code up through an accessor (command 11) and hands out the short and the long text
-   as string values with a new reference each (release them with VOK_ValRelease). 0, or an
-   error code: -50 when no accessor can be started (or an out argument is null), otherwise the
+/* Looks the code up through an accessor (accessor command kGetErrMsg) and hands out the short and
+   the long text as string values with a new reference each (release them with VOK_ValRelease). 0,
+   or an error code: -50 when no accessor can be started (or an out argument is null), otherwise the
    channel's or the ticket layer's code (-9589 when the database has no long text for the code).
    The short text is null when the database has none. On failure both outs are null. */
 BRIVO_EXPORT VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outShortText,
@@ -27,9 +27,10 @@ BRIVO_EXPORT VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outSh
    text, one "OK" button. Nothing is shown when the texts cannot be found. */
 BRIVO_EXPORT void showAlert(int16_t errorCode);
 
-/* Maps the code for display (10413 to 10405; -3248, -3150 and -1028 to 10402; -3162 and -1096
-   to 10401; -3000 to 10406; -43 to 10404; -34 to 10403; others stay) and shows its alert;
-   nothing for 0. */
+/* Maps the code for display (VOK_kErrPrinterBusy to VOK_kErrShownPrinterBusy; the network codes
+   of VOK_Errors.h to VOK_kErrCommunication, VOK_kErrPrinterNotFound or VOK_kErrShownNotCompleted
+   as written there; VOK_kErrFileNotFound to VOK_kErrShownFileNotFound; VOK_kErrDiskFull to
+   VOK_kErrShownDiskFull; others stay) and shows its alert; nothing for 0. */
 BRIVO_EXPORT void dspErrAlert_ForINFO(int32_t errorCode);
 
 /* Shows the "Get Info ..." window without blocking; closeGetPrinterInfoWindow closes it (and

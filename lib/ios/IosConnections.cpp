@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::size_t kContextSize = 40;
 constexpr std::size_t kAgencyContextSize = 76;
-constexpr std::int32_t kAgencyOpenFailed = 10558;
-constexpr std::int32_t kAgencySendFailed = 10559;
-constexpr std::int32_t kAgencyCloseFailed = 10560;
-constexpr std::int32_t kUnknownInteger = static_cast<std::int32_t>(0x80000000u);
 
 IOSConnection *newConnection(const char *contextKey) {
     auto *connection =
@@ -43,11 +39,11 @@ VOK_Status takeContext(IOSConnection *connection, VOK_PMTicketRef reply, std::si
         return result;
     }
     if (static_cast<std::size_t>(VOK_ValDataGetLength(data.get())) != size) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     ValueHandle copy(VOK_ValCopyDeep(data.get()));
     if (!copy) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     connection->context = copy.release();
     return 0;
@@ -73,7 +69,7 @@ void finishClose(IOSConnection *connection, VOK_Status result, bool release) {
     if (release) {
         VOK_LibAccessorExit(connection->accessor);
         freeConnection(connection);
-    } else if (result == kChannelFailure) {
+    } else if (result == VOK_kErrAccessor) {
         endBrokenAccessor(connection);
     }
 }
@@ -106,10 +102,10 @@ VOK_Status setAddress(VOK_PMTicketRef request, const IOSPrinterAddress *address)
 }
 
 // Get, set and control: the context and the caller's request travel in a ticket-list envelope.
-VOK_Status adminExchange(IOSConnection *connection, std::int32_t command, IOSTicketRef request,
+VOK_Status adminExchange(IOSConnection *connection, Command command, IOSTicketRef request,
                          IOSTicketRef reply) {
     if (connection == nullptr || request == nullptr || reply == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     TicketHandle envelope;
     VOK_Status result = envelope.create(kTicketListType);
@@ -121,7 +117,8 @@ VOK_Status adminExchange(IOSConnection *connection, std::int32_t command, IOSTic
         result = VOK_Utl_PMTicketSetTicket(envelope.get(), request, 0);
     }
     if (result == 0) {
-        result = VOK_LibAccessorRunCommand(connection->accessor, command, envelope.get(), reply);
+        result = VOK_LibAccessorRunCommand(connection->accessor, wireNumber(command),
+                                           envelope.get(), reply);
     }
     return result;
 }
@@ -132,28 +129,28 @@ VOK_Status readPrinterState(IOSConnection *connection, std::int32_t state[3]) {
     TicketHandle reply;
     VOK_Status result = createRequestAndReply(request, reply);
     if (result == 0) {
-        result = setSInt32(request.get(), "ostrel.PrinterStateAndReason", kUnknownInteger);
+        result = setSInt32(request.get(), "ostrel.PrinterStateAndReason", VOK_kUnknownInteger);
     }
     if (result == 0) {
-        result = setSInt32(request.get(), "ostrel.PrinterDetailCode", kUnknownInteger);
+        result = setSInt32(request.get(), "ostrel.PrinterDetailCode", VOK_kUnknownInteger);
     }
     if (result == 0) {
         result = setString(request.get(), "ostrel.PrinterOnline", "UNKNOWN");
     }
     if (result == 0) {
-        result = adminExchange(connection, 22, request.get(), reply.get());
+        result = adminExchange(connection, Command::kAdminGetInfo, request.get(), reply.get());
     }
     if (result != 0) {
         return result;
     }
-    state[0] = kUnknownInteger;
-    state[1] = kUnknownInteger;
-    state[2] = kUnknownInteger;
+    state[0] = VOK_kUnknownInteger;
+    state[1] = VOK_kUnknownInteger;
+    state[2] = VOK_kUnknownInteger;
     getSInt32(reply.get(), "ostrel.PrinterStateAndReason", state[0]);
     getSInt32(reply.get(), "ostrel.PrinterDetailCode", state[1]);
     std::string online;
     if (getText(reply.get(), "ostrel.PrinterOnline", 16, online) == 0) {
-        state[2] = online == "true" ? 1 : online == "false" ? 0 : kUnknownInteger;
+        state[2] = online == "true" ? 1 : online == "false" ? 0 : VOK_kUnknownInteger;
     }
     return 0;
 }
@@ -161,8 +158,7 @@ VOK_Status readPrinterState(IOSConnection *connection, std::int32_t state[3]) {
 // Opening a plain job or an admin connection: the accessor, the request, the command and the
 // context; on any failure nothing is left behind.
 template <class Fill, class Read>
-VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill &&fill,
-                          Read &&read) {
+VOK_Status openConnection(IOSConnection *connection, Command command, Fill &&fill, Read &&read) {
     TicketHandle request;
     TicketHandle reply;
     VOK_Status result = createRequestAndReply(request, reply);
@@ -177,12 +173,12 @@ VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill 
     try {
         result = fill(request.get());
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(connection->accessor, command, request.get(),
-                                               reply.get());
+            result = VOK_LibAccessorRunCommand(connection->accessor, wireNumber(command),
+                                               request.get(), reply.get());
         }
         result = read(result, reply.get());
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (result != 0) {
         VOK_LibAccessorExit(connection->accessor);
@@ -193,13 +189,13 @@ VOK_Status openConnection(IOSConnection *connection, std::int32_t command, Fill 
 
 // openConnection for a record that is handed out on success and freed on any failure.
 template <class Fill, class Read>
-VOK_Status openOwned(IOSConnection *connection, std::int32_t command, Fill &&fill, Read &&read,
+VOK_Status openOwned(IOSConnection *connection, Command command, Fill &&fill, Read &&read,
                      IOSConnection **outConnection) {
     VOK_Status result;
     try {
         result = openConnection(connection, command, fill, read);
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (result != 0) {
         freeConnection(connection);
@@ -217,12 +213,12 @@ VOK_Status jobOpen(IOSConnection **outJob, const IOSPrinterAddress *address, IOS
         *outJob = nullptr;
     }
     if (outJob == nullptr || address == nullptr) {
-        result = kBadArgument;
+        result = VOK_kErrBadArgument;
     } else if (IOSConnection *job = newConnection("iosContext"); job == nullptr) {
-        result = kOutOfMemory;
+        result = VOK_kErrMemFull;
     } else {
         result = openConnection(
-            job, withPorts ? 32 : 13,
+            job, withPorts ? Command::kJobOpen2 : Command::kJobOpen,
             [&](VOK_PMTicketRef request) {
                 VOK_Status r = setAddress(request, address);
                 if (r == 0 && withPorts) {
@@ -237,7 +233,7 @@ VOK_Status jobOpen(IOSConnection **outJob, const IOSPrinterAddress *address, IOS
                 return r;
             },
             [&](VOK_Status commandResult, VOK_PMTicketRef reply) {
-                if (commandResult == kPrinterError) {
+                if (commandResult == VOK_kErrPrinterError) {
                     readStatus(reply, status);
                     return commandResult;
                 }
@@ -276,14 +272,14 @@ VOK_Status IOS_AdminOpen(IOSConnection **outConnection, const IOSPrinterAddress 
         *outConnection = nullptr;
     }
     if (outConnection == nullptr || address == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     IOSConnection *connection = newConnection("iosContext");
     if (connection == nullptr) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return openOwned(
-        connection, 20,
+        connection, Command::kAdminOpen,
         [&](VOK_PMTicketRef request) {
             VOK_Status r = setAddress(request, address);
             if (r == 0 && ticket != nullptr) {
@@ -300,32 +296,32 @@ VOK_Status IOS_AdminOpen(IOSConnection **outConnection, const IOSPrinterAddress 
 
 VOK_Status IOS_AdminGetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
     try {
-        return adminExchange(connection, 22, request, reply);
+        return adminExchange(connection, Command::kAdminGetInfo, request, reply);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
 VOK_Status IOS_AdminSetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
     try {
-        return adminExchange(connection, 30, request, reply);
+        return adminExchange(connection, Command::kAdminSetInfo, request, reply);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
 VOK_Status IOS_AdminControlInfo(IOSConnection *connection, IOSTicketRef request,
                                 IOSTicketRef reply) {
     try {
-        return adminExchange(connection, 23, request, reply);
+        return adminExchange(connection, Command::kAdminControlInfo, request, reply);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
 VOK_Status IOS_AdminClose(IOSConnection *connection) {
     if (connection == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (accessorEnded(connection)) {
         freeConnection(connection);
@@ -339,10 +335,11 @@ VOK_Status IOS_AdminClose(IOSConnection *connection) {
             result = setContext(request.get(), connection);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(connection->accessor, 21, request.get(), nullptr);
+            result = VOK_LibAccessorRunCommand(
+                connection->accessor, wireNumber(Command::kAdminClose), request.get(), nullptr);
         }
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     finishClose(connection, result, result == 0);
     return result;
@@ -351,14 +348,14 @@ VOK_Status IOS_AdminClose(IOSConnection *connection) {
 VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection, IOSAdminEventCallBack callBack,
                                      void *refCon) {
     if (connection == nullptr || callBack == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     std::int32_t state[3];
     VOK_Status result;
     try {
         result = readPrinterState(connection, state);
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (result != 0) {
         return result;
@@ -371,7 +368,7 @@ VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection, IOSAdminEventCal
 
 VOK_Status IOS_AdminResetEventCallBack(IOSConnection *connection) {
     if (connection == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     connection->callBack = nullptr;
     connection->refCon = nullptr;
@@ -380,7 +377,7 @@ VOK_Status IOS_AdminResetEventCallBack(IOSConnection *connection) {
 
 VOK_Status IOS_AdminIdleProc(IOSConnection *connection) {
     if (connection == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (connection->callBack == nullptr) {
         return 0;
@@ -390,7 +387,7 @@ VOK_Status IOS_AdminIdleProc(IOSConnection *connection) {
     try {
         result = readPrinterState(connection, state);
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (result != 0) {
         return result;
@@ -408,7 +405,7 @@ VOK_Status IOS_JobOpen(IOSConnection **outJob, const IOSPrinterAddress *address,
     try {
         return jobOpen(outJob, address, ticket, outStatus, false, 0, 0);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -418,7 +415,7 @@ VOK_Status IOS_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *address
     try {
         return jobOpen(outJob, address, ticket, outStatus, true, portNumber, channelNumber);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -431,7 +428,7 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
         if (outStatus != nullptr) {
             *outStatus = 0;
         }
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     std::int32_t status = 0;
     std::uint32_t accepted = 0;
@@ -453,7 +450,8 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
             result = setBytes(request.get(), "SendData", data, *ioLength);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, 14, request.get(), reply.get());
+            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobSend),
+                                               request.get(), reply.get());
             if (result == 0) {
                 readStatus(reply.get(), status);
                 std::uint32_t taken = 0;
@@ -461,12 +459,12 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
                 if (result == 0) {
                     accepted = taken;
                 }
-            } else if (result == kPrinterError) {
+            } else if (result == VOK_kErrPrinterError) {
                 readStatus(reply.get(), status);
             }
         }
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     *ioLength = accepted;
     if (outStatus != nullptr) {
@@ -477,7 +475,7 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
 
 VOK_Status IOS_JobCancel(IOSConnection *job) {
     if (job == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     try {
         TicketHandle request;
@@ -486,11 +484,12 @@ VOK_Status IOS_JobCancel(IOSConnection *job) {
             result = setContext(request.get(), job);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, 15, request.get(), nullptr);
+            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobCancel),
+                                               request.get(), nullptr);
         }
         return result;
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -499,7 +498,7 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
         *outStatus = 0;
     }
     if (job == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (accessorEnded(job)) {
         freeConnection(job);
@@ -518,13 +517,14 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
             result = setContext(request.get(), job);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, 16, request.get(), reply.get());
-            if (result == kPrinterError) {
+            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobClose),
+                                               request.get(), reply.get());
+            if (result == VOK_kErrPrinterError) {
                 readStatus(reply.get(), status);
             }
         }
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (outStatus != nullptr) {
         *outStatus = status;
@@ -541,14 +541,14 @@ VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *
     }
     if (outJob == nullptr || address == nullptr || jobName == nullptr || copies == 0 ||
         comment == nullptr) {
-        return kAgencyOpenFailed;
+        return VOK_kErrAgencyJobOpen;
     }
     IOSConnection *job = newConnection("iosAgencyContext");
     if (job == nullptr) {
-        return kAgencyOpenFailed;
+        return VOK_kErrAgencyJobOpen;
     }
     const VOK_Status result = openOwned(
-        job, 24,
+        job, Command::kAgencyJobOpen2,
         [&](VOK_PMTicketRef request) {
             VOK_Status r = setAddress(request, address);
             if (r == 0) {
@@ -569,7 +569,7 @@ VOK_Status IOS_Agency_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *
             return commandResult != 0 ? commandResult : takeContext(job, reply, kAgencyContextSize);
         },
         outJob);
-    return result == 0 ? 0 : kAgencyOpenFailed;
+    return result == 0 ? 0 : VOK_kErrAgencyJobOpen;
 }
 
 VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength) {
@@ -577,7 +577,7 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
         if (ioLength != nullptr) {
             *ioLength = 0;
         }
-        return kAgencySendFailed;
+        return VOK_kErrAgencyJobSend;
     }
     std::uint32_t accepted = 0;
     VOK_Status result;
@@ -595,7 +595,8 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
             result = setContext(request.get(), job);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, 25, request.get(), reply.get());
+            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kAgencyJobSend),
+                                               request.get(), reply.get());
         }
         if (result == 0) {
             std::uint32_t taken = 0;
@@ -605,15 +606,15 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
             }
         }
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     *ioLength = accepted;
-    return result == 0 ? 0 : kAgencySendFailed;
+    return result == 0 ? 0 : VOK_kErrAgencyJobSend;
 }
 
 VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
     if (job == nullptr) {
-        return kAgencyCloseFailed;
+        return VOK_kErrAgencyJobClose;
     }
     if (accessorEnded(job)) {
         freeConnection(job);
@@ -630,13 +631,14 @@ VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
             result = setContext(request.get(), job);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, 26, request.get(), nullptr);
+            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kAgencyJobClose),
+                                               request.get(), nullptr);
         }
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     finishClose(job, result, result == 0 || abortJob);
-    return result == 0 ? 0 : kAgencyCloseFailed;
+    return result == 0 ? 0 : VOK_kErrAgencyJobClose;
 }
 
 } // extern "C"

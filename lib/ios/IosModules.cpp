@@ -31,11 +31,11 @@ ValueHandle listArray(VOK_PMTicketRef list, const char *key) {
 // The number of entries under key in a list ticket.
 VOK_Status listCount(VOK_PMTicketRef list, const char *key, int32_t *outCount) {
     if (list == nullptr || outCount == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle entries = listArray(list, key);
     if (!entries) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     *outCount = static_cast<int32_t>(VOK_ValArrayGetCount(entries.get()));
     return 0;
@@ -75,7 +75,7 @@ VOK_Status readAddress(VOK_PMTicketRef reply, IOSPrinterAddress *address) {
     }
     ValueHandle copy(VOK_ValCopyDeep(data.get()));
     if (!copy) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     address->printerAddress = copy.release();
     return 0;
@@ -88,18 +88,18 @@ IOSPrinterAddress *newAddress() {
 // One accessor command whose reply describes a printer: a fresh address record is filled from
 // the reply and handed out only when the whole exchange worked.
 template <class Fill, class Read>
-VOK_Status fetchAddress(std::int32_t command, const char *requestType, Fill &&fill, Read &&read,
+VOK_Status fetchAddress(Command command, const char *requestType, Fill &&fill, Read &&read,
                         IOSPrinterAddress **outAddress) {
     IOSPrinterAddress *address = newAddress();
     if (address == nullptr) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     VOK_Status result;
     try {
         result = runOneShot(command, requestType, fill,
                             [&](VOK_PMTicketRef reply) { return read(reply, address); });
     } catch (...) {
-        result = kChannelFailure;
+        result = VOK_kErrAccessor;
     }
     if (result != 0) {
         IOS_PrinterAddressDispose(address);
@@ -109,9 +109,9 @@ VOK_Status fetchAddress(std::int32_t command, const char *requestType, Fill &&fi
     return 0;
 }
 
-VOK_Status setDefault(const IOSPrinterAddress *address, std::int32_t command) {
+VOK_Status setDefault(const IOSPrinterAddress *address, Command command) {
     if (address == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return runOneShot(
         command, kJobTicketType,
@@ -138,14 +138,14 @@ uint16_t IOS_GetVersion(void) {
 
 VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList) {
     if (outList == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     try {
         return runOneShot(
-            27, nullptr, [](VOK_PMTicketRef) { return VOK_Status{0}; },
+            Command::kIOMListCreate, nullptr, [](VOK_PMTicketRef) { return VOK_Status{0}; },
             [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -155,21 +155,21 @@ VOK_Status VOK_IOS_GetIOMListCount(VOK_PMTicketRef list, int32_t *outCount) {
 
 VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index, unsigned char *pascalName) {
     if (list == nullptr || pascalName == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     pascalName[0] = 0;
     const ValueHandle names = listArray(list, "ostrel.IOMNameList");
     if (!names) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     if (static_cast<int64_t>(index) >= VOK_ValArrayGetCount(names.get())) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     // Module names are handed out in Mac Roman, at most 254 characters.
     if (VOK_Utl_CFStringGetPascalString(VOK_ValArrayGetAt(names.get(), index), pascalName, 255,
                                         VOK_kStringEncodingMacRoman) != 1) {
         pascalName[0] = 0;
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return 0;
 }
@@ -188,10 +188,10 @@ VOK_Status IOS_IOMListGetName(IOSIOMListRef list, uint32_t index, char *buffer) 
         buffer[0] = '\0';
     }
     if (list == nullptr || buffer == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (index >= static_cast<uint32_t>(IOS_IOMListGetCount(list))) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     unsigned char pascalName[256] = {};
     const VOK_Status result = VOK_IOS_GetIOMName(list, index, pascalName);
@@ -209,11 +209,11 @@ void IOS_IOMListDispose(IOSIOMListRef list) {
 
 VOK_Status IOS_SearchKeyListCreate(IOSSearchKeyListRef *outList) {
     if (outList == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_ValueRef array = VOK_ValArrayCreate();
     if (array == nullptr) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     *outList = array;
     return 0;
@@ -221,7 +221,7 @@ VOK_Status IOS_SearchKeyListCreate(IOSSearchKeyListRef *outList) {
 
 VOK_Status IOS_SearchKeyListAppend(IOSSearchKeyListRef list, const char *key) {
     if (list == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle text = str(key);
     if (text) {
@@ -240,11 +240,11 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
                                  IOSSearchKeyListRef keys, IOSPrinterListRef *outList) {
     if (outList == nullptr || iomName == nullptr ||
         (std::strcmp(iomName, "VOK_LPR") == 0 && options == nullptr)) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     try {
         return runOneShot(
-            28, kJobTicketType,
+            Command::kPrinterListCreate, kJobTicketType,
             [&](VOK_PMTicketRef request) {
                 VOK_Status r = setString(request, "iomName", iomName);
                 if (r == 0 && options != nullptr) {
@@ -264,7 +264,7 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
             },
             [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -287,10 +287,10 @@ VOK_Status IOS_PrinterListGetAddress(IOSPrinterListRef list, uint32_t index, cha
         *outAddress = nullptr;
     }
     if (list == nullptr || outAddress == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return fetchAddress(
-        29, kTicketListType,
+        Command::kPrinterListGetAddress, kTicketListType,
         [&](VOK_PMTicketRef request) {
             VOK_Status r = VOK_Utl_PMTicketSetTicket(request, list, 0);
             return r != 0 ? r : setUInt32(request, "ListIndex", index);
@@ -320,13 +320,13 @@ VOK_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName
         *outAddress = nullptr;
     }
     if (outAddress == nullptr || iomName == nullptr || printerName == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (std::strcmp(iomName, "Rendezvous") == 0 && (typeName == nullptr || zoneName == nullptr)) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return fetchAddress(
-        19, kJobTicketType,
+        Command::kPrinterAddressCreate, kJobTicketType,
         [&](VOK_PMTicketRef request) {
             VOK_Status r = setString(request, "iomName", iomName);
             if (r == 0) {
@@ -358,7 +358,7 @@ void IOS_PrinterAddressDispose(IOSPrinterAddress *address) {
 
 VOK_Status IOS_PrinterAddressGetIomName(const IOSPrinterAddress *address, char *buffer) {
     if (address == nullptr || buffer == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     std::memcpy(buffer, address->iomName, sizeof address->iomName);
     buffer[sizeof address->iomName - 1] = '\0';
@@ -368,7 +368,7 @@ VOK_Status IOS_PrinterAddressGetIomName(const IOSPrinterAddress *address, char *
 VOK_Status IOS_PrinterAddressGetCFPrinterAddress(const IOSPrinterAddress *address,
                                                  VOK_ValueRef *outData) {
     if (address == nullptr || outData == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *outData = address->printerAddress;
     return 0;
@@ -376,18 +376,18 @@ VOK_Status IOS_PrinterAddressGetCFPrinterAddress(const IOSPrinterAddress *addres
 
 VOK_Status IOS_PrinterAddressSetDefaultOfPrintMonitor(const IOSPrinterAddress *address) {
     try {
-        return setDefault(address, 17);
+        return setDefault(address, Command::kPrinterAddressSetDefaultOfPrintMonitor);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
 VOK_Status
 IOS_PrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS(const IOSPrinterAddress *address) {
     try {
-        return setDefault(address, 18);
+        return setDefault(address, Command::kPrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS);
     } catch (...) {
-        return kChannelFailure;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -398,7 +398,7 @@ int32_t IOS_GetConnectionCount(const char *iomName) {
     std::int32_t count = 0;
     try {
         const VOK_Status result = runOneShot(
-            31, kJobTicketType,
+            Command::kGetConnectionCount, kJobTicketType,
             [&](VOK_PMTicketRef request) { return setString(request, "iomName", iomName); },
             [&](VOK_PMTicketRef reply) { return getSInt32(reply, "deviceInfoCnt", count); });
         return result == 0 ? count : 0;

@@ -7,7 +7,7 @@ VOK_Status TicketHandle::create(const char *type) {
     reset();
     const ValueHandle typeValue = str(type);
     if (!typeValue) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     VOK_PMTicketRef made = nullptr;
     const VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, typeValue.get(), &made);
@@ -29,13 +29,13 @@ VOK_ValueRef clientId() {
 VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     // A caller's text that is not valid UTF-8 has no string form: that is bad input, not a lack
     // of memory.
     const ValueHandle v = str(value);
     if (!v) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetCFString(ticket, clientId(), k.get(), v.get(), 0);
 }
@@ -43,7 +43,7 @@ VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value)
 VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data) {
     const ValueHandle k = str(key);
     if (!k || data == nullptr) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetCFData(ticket, clientId(), k.get(), data, 0);
 }
@@ -51,7 +51,7 @@ VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data) {
 VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, std::size_t size) {
     const ValueHandle data(VOK_ValDataCreate(bytes, static_cast<std::int64_t>(size)));
     if (!data) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return setData(ticket, key, data.get());
 }
@@ -59,7 +59,7 @@ VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, 
 VOK_Status setUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetUInt32(ticket, clientId(), k.get(), value, 0);
 }
@@ -67,7 +67,7 @@ VOK_Status setUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t valu
 VOK_Status setSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetSInt32(ticket, clientId(), k.get(), value, 0);
 }
@@ -75,7 +75,7 @@ VOK_Status setSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t value
 VOK_Status setBoolean(VOK_PMTicketRef ticket, const char *key, VOK_Boolean value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetBoolean(ticket, clientId(), k.get(), value ? 1 : 0, 0);
 }
@@ -83,7 +83,7 @@ VOK_Status setBoolean(VOK_PMTicketRef ticket, const char *key, VOK_Boolean value
 VOK_Status setArray(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef array) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetCFArray(ticket, clientId(), k.get(), array, 0);
 }
@@ -91,7 +91,7 @@ VOK_Status setArray(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef array)
 VOK_Status getSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t &value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, k.get(), &value);
 }
@@ -99,7 +99,7 @@ VOK_Status getSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t &valu
 VOK_Status getUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t &value) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketGetUInt32(ticket, 0, 0, k.get(), &value);
 }
@@ -107,7 +107,7 @@ VOK_Status getUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t &val
 VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     const VOK_Status result = VOK_Utl_PMTicketGetCFData(ticket, 0, 0, k.get(), data.out());
     if (result != 0) {
@@ -116,7 +116,7 @@ VOK_Status getData(VOK_PMTicketRef ticket, const char *key, ValueHandle &data) {
     }
     if (!data || VOK_ValGetKind(data.get()) != VOK_kValueKindData) {
         data.reset();
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     return 0;
 }
@@ -159,7 +159,7 @@ VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes
                    std::string &text) {
     const ValueHandle k = str(key);
     if (!k) {
-        return kOutOfMemory;
+        return VOK_kErrMemFull;
     }
     ValueHandle value;
     const VOK_Status result = VOK_Utl_PMTicketGetCFString(ticket, 0, 0, k.get(), value.out());
@@ -168,7 +168,7 @@ VOK_Status getText(VOK_PMTicketRef ticket, const char *key, std::size_t maxBytes
     }
     const char *utf8 = VOK_ValStringGetUTF8(value.get());
     if (utf8 == nullptr) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     text = cutUtf8(utf8, maxBytes);
     return 0;

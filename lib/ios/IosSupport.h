@@ -2,10 +2,12 @@
 // connection record and the one-shot command pattern.
 #pragma once
 
+#include "VOK_Errors.h"
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
 #include "accessor/client/ValueHandle.h"
+#include "accessor/codec/AccessorCommands.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +19,13 @@ typedef void (*IOSAdminEventCallBack)(struct IOSConnection *, const IOSAdminPrin
 
 namespace brivo::ios {
 
+using brivo::accessor::Command;
 using brivo::accessor::ValueHandle;
+using brivo::accessor::wireNumber;
 
 constexpr const char *kClientId = "ostrel.ioservice";
 constexpr const char *kJobTicketType = "com.apple.print.JobTicket";
 constexpr const char *kTicketListType = "com.apple.print.TicketList";
-
-constexpr std::int32_t kBadArgument = 10553;
-constexpr std::int32_t kCannotMake = 10554;
-constexpr std::int32_t kPrinterError = 10501;
-constexpr std::int32_t kKeyNotFound = -9589;
-constexpr std::int32_t kOutOfMemory = -108;
-constexpr std::int32_t kChannelFailure = -1;
 
 // Owns one ticket and releases it through the ticket layer.
 class TicketHandle {
@@ -103,7 +100,7 @@ struct AccessorStop {
 // Runs one command on a fresh accessor that is stopped before returning. fill sets the request
 // entries (null request when fill is null); read takes the reply apart after a successful command.
 template <class Fill, class Read>
-VOK_Status runOneShot(std::int32_t command, const char *requestType, Fill &&fill, Read &&read) {
+VOK_Status runOneShot(Command command, const char *requestType, Fill &&fill, Read &&read) {
     TicketHandle request;
     TicketHandle reply;
     VOK_Status result = 0;
@@ -128,7 +125,8 @@ VOK_Status runOneShot(std::int32_t command, const char *requestType, Fill &&fill
         result = fill(request.get());
     }
     if (result == 0) {
-        result = VOK_LibAccessorRunCommand(accessor, command, request.get(), reply.get());
+        result =
+            VOK_LibAccessorRunCommand(accessor, wireNumber(command), request.get(), reply.get());
     }
     if (result == 0) {
         result = read(reply.get());

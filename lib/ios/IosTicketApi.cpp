@@ -10,16 +10,14 @@ using namespace brivo::ios;
 
 namespace {
 
-constexpr std::int32_t kDataTooSmall = -1;
-
 // Turns C-string arguments into string values: 10553 when one is null, 10554 when one is not
 // valid UTF-8.
 VOK_Status makeKey(const char *text, ValueHandle &out) {
     if (text == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     out = str(text);
-    return out ? 0 : kCannotMake;
+    return out ? 0 : VOK_kErrCannotMake;
 }
 
 // The class name and then the key of a two-class call, each made as makeKey makes it.
@@ -73,7 +71,7 @@ void copyText(VOK_ValueRef value, char *buffer, int32_t size, bool latin1Fallbac
 // The data copy protocol shared by the data getters.
 VOK_Status copyData(VOK_ValueRef data, void *buffer, int32_t *ioSize) {
     if (ioSize == nullptr) {
-        return buffer == nullptr ? 0 : kDataTooSmall;
+        return buffer == nullptr ? 0 : VOK_kErrBufferTooSmall;
     }
     const int32_t capacity = *ioSize;
     const int64_t length = VOK_ValDataGetLength(data);
@@ -84,7 +82,7 @@ VOK_Status copyData(VOK_ValueRef data, void *buffer, int32_t *ioSize) {
         }
         return 0;
     }
-    return buffer == nullptr ? 0 : kDataTooSmall;
+    return buffer == nullptr ? 0 : VOK_kErrBufferTooSmall;
 }
 
 // The low byte of a four-state Boolean.
@@ -106,7 +104,7 @@ extern "C" {
 
 VOK_Status IOS_TicketCreate(IOSTicketRef *outTicket) {
     if (outTicket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     TicketHandle ticket;
     const VOK_Status result = ticket.create(kJobTicketType);
@@ -125,7 +123,7 @@ void IOS_TicketDispose(IOSTicketRef ticket) {
 VOK_Status IOS_TicketSetAttribute(IOSTicketRef ticket, const char *key, int32_t typeCode) {
     ValueHandle k;
     if (ticket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result : VOK_IOS_TicketSetPrinterInfo(ticket, k.get(), typeCode);
@@ -136,7 +134,7 @@ VOK_Status IOS_TicketSet2ClassAttribute(IOSTicketRef ticket, const char *classNa
     ValueHandle c;
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result
@@ -147,7 +145,7 @@ VOK_Status IOS_TicketSetCString(IOSTicketRef ticket, const char *key, const char
     ValueHandle k;
     ValueHandle v;
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeKey(key, k);
     if (result == 0) {
@@ -159,7 +157,7 @@ VOK_Status IOS_TicketSetCString(IOSTicketRef ticket, const char *key, const char
 VOK_Status IOS_TicketSetSInt32(IOSTicketRef ticket, const char *key, int32_t value) {
     ValueHandle k;
     if (ticket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result : VOK_IOS_TicketSetSInt32ToObjTicket(ticket, k.get(), value);
@@ -168,11 +166,11 @@ VOK_Status IOS_TicketSetSInt32(IOSTicketRef ticket, const char *key, int32_t val
 VOK_Status IOS_TicketSetBoolean(IOSTicketRef ticket, const char *key, uint8_t value) {
     ValueHandle k;
     if (ticket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     // Bytes other than 0 and 1 are stored as "UNKNOWN".
-    const int32_t fourState = value <= 1 ? value : static_cast<int32_t>(0x80000000u);
+    const int32_t fourState = value <= 1 ? value : VOK_kUnknownInteger;
     return result != 0 ? result : VOK_IOS_TicketSetBooleanToObjTicket(ticket, k.get(), fourState);
 }
 
@@ -180,7 +178,7 @@ VOK_Status IOS_TicketSetData(IOSTicketRef ticket, const char *key, const void *b
                              int32_t size) {
     ValueHandle k;
     if (ticket == nullptr || (bytes == nullptr && size > 0) || size < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     if (result != 0) {
@@ -188,7 +186,7 @@ VOK_Status IOS_TicketSetData(IOSTicketRef ticket, const char *key, const void *b
     }
     const ValueHandle data(VOK_ValDataCreate(bytes, size));
     if (!data) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_IOS_TicketSetCFDataToObjTicket(ticket, k.get(), data.get());
 }
@@ -196,7 +194,7 @@ VOK_Status IOS_TicketSetData(IOSTicketRef ticket, const char *key, const void *b
 VOK_Status IOS_TicketSetArray(IOSTicketRef ticket, const char *key, IOSArrayRef array) {
     ValueHandle k;
     if (ticket == nullptr || array == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result : VOK_IOS_TicketSetCFArrayToObjTicket(ticket, k.get(), array);
@@ -206,7 +204,7 @@ VOK_Status IOS_TicketSetSInt32Array(IOSTicketRef ticket, const char *key, const 
                                     int32_t count) {
     ValueHandle k;
     if (ticket == nullptr || (values == nullptr && count > 0) || count < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result
@@ -219,7 +217,7 @@ VOK_Status IOS_TicketGetCString(IOSTicketRef ticket, const char *key, char *buff
     }
     ValueHandle k;
     if (ticket == nullptr || buffer == nullptr || size <= 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeKey(key, k);
     if (result != 0) {
@@ -236,7 +234,7 @@ VOK_Status IOS_TicketGetCString(IOSTicketRef ticket, const char *key, char *buff
 VOK_Status IOS_TicketGetSInt32(IOSTicketRef ticket, const char *key, int32_t *value) {
     ValueHandle k;
     if (ticket == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result : VOK_IOS_TicketGetSInt32FromObjTicket(ticket, k.get(), value);
@@ -245,7 +243,7 @@ VOK_Status IOS_TicketGetSInt32(IOSTicketRef ticket, const char *key, int32_t *va
 VOK_Status IOS_TicketGetBoolean(IOSTicketRef ticket, const char *key, uint8_t *value) {
     ValueHandle k;
     if (ticket == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeKey(key, k);
     if (result != 0) {
@@ -262,7 +260,7 @@ VOK_Status IOS_TicketGetBoolean(IOSTicketRef ticket, const char *key, uint8_t *v
 VOK_Status IOS_TicketGetData(IOSTicketRef ticket, const char *key, void *buffer, int32_t *ioSize) {
     ValueHandle k;
     if (ticket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeKey(key, k);
     if (result != 0) {
@@ -274,7 +272,7 @@ VOK_Status IOS_TicketGetData(IOSTicketRef ticket, const char *key, void *buffer,
         return result;
     }
     if (VOK_ValGetKind(data.get()) != VOK_kValueKindData) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     return copyData(data.get(), buffer, ioSize);
 }
@@ -282,7 +280,7 @@ VOK_Status IOS_TicketGetData(IOSTicketRef ticket, const char *key, void *buffer,
 VOK_Status IOS_TicketGetArray(IOSTicketRef ticket, const char *key, IOSArrayRef *outArray) {
     ValueHandle k;
     if (ticket == nullptr || outArray == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const VOK_Status result = makeKey(key, k);
     return result != 0 ? result : VOK_IOS_TicketGetCFArrayFromObjTicket(ticket, k.get(), outArray);
@@ -294,7 +292,7 @@ VOK_Status IOS_TicketGet2ClassCString(IOSTicketRef ticket, const char *className
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr || buffer == nullptr ||
         size <= 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
@@ -318,7 +316,7 @@ VOK_Status IOS_TicketGet2ClassSInt32(IOSTicketRef ticket, const char *className,
     ValueHandle c;
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result : VOK_IOS_TicketGetSInt32(ticket, c.get(), k.get(), value);
@@ -329,7 +327,7 @@ VOK_Status IOS_TicketGet2ClassBoolean(IOSTicketRef ticket, const char *className
     ValueHandle c;
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
@@ -348,7 +346,7 @@ VOK_Status IOS_TicketGet2ClassData(IOSTicketRef ticket, const char *className, c
     ValueHandle c;
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     if (result != 0) {
@@ -360,7 +358,7 @@ VOK_Status IOS_TicketGet2ClassData(IOSTicketRef ticket, const char *className, c
         return result;
     }
     if (VOK_ValGetKind(data.get()) != VOK_kValueKindData) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     return copyData(data.get(), buffer, ioSize);
 }
@@ -370,7 +368,7 @@ VOK_Status IOS_TicketGet2ClassArray(IOSTicketRef ticket, const char *className, 
     ValueHandle c;
     ValueHandle k;
     if (ticket == nullptr || className == nullptr || key == nullptr || outArray == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_Status result = makeClassAndKey(className, key, c, k);
     return result != 0 ? result : VOK_IOS_TicketGetCFArray(ticket, c.get(), k.get(), outArray);
@@ -385,12 +383,12 @@ int32_t IOS_ArrayGetCount(IOSArrayRef array) {
 
 VOK_Status IOS_ArrayGetCString(IOSArrayRef array, uint32_t index, char *buffer, int32_t size) {
     if (buffer == nullptr || size <= 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     buffer[0] = '\0';
     VOK_ValueRef element = arrayElement(array, index);
     if (element == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     copyText(element, buffer, size, true);
     return 0;
@@ -398,12 +396,12 @@ VOK_Status IOS_ArrayGetCString(IOSArrayRef array, uint32_t index, char *buffer, 
 
 VOK_Status IOS_ArrayGetSInt32(IOSArrayRef array, uint32_t index, int32_t *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *value = 0;
     VOK_ValueRef element = arrayElement(array, index);
     if (element == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     int64_t wide = 0;
     if (VOK_ValGetKind(element) == VOK_kValueKindNumber &&
@@ -415,12 +413,12 @@ VOK_Status IOS_ArrayGetSInt32(IOSArrayRef array, uint32_t index, int32_t *value)
 
 VOK_Status IOS_ArrayGetBoolean(IOSArrayRef array, uint32_t index, uint8_t *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *value = 0;
     VOK_ValueRef element = arrayElement(array, index);
     if (element == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const char *text = VOK_ValStringGetUTF8(element);
     *value = text != nullptr && std::strcmp(text, "true") == 0 ? 1 : 0;
@@ -430,7 +428,7 @@ VOK_Status IOS_ArrayGetBoolean(IOSArrayRef array, uint32_t index, uint8_t *value
 VOK_Status IOS_ArrayGetData(IOSArrayRef array, uint32_t index, void *buffer, int32_t *ioSize) {
     VOK_ValueRef element = arrayElement(array, index);
     if (element == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (VOK_ValGetKind(element) != VOK_kValueKindData) {
         return 0;

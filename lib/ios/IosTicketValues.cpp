@@ -11,9 +11,6 @@ using namespace brivo::ios;
 
 namespace {
 
-constexpr std::int32_t kUnknownInteger = static_cast<std::int32_t>(0x80000000u);
-constexpr std::int32_t kFailureInteger = static_cast<std::int32_t>(0x80000001u);
-
 const char *booleanWord(std::int32_t value) {
     if (value == 1) {
         return "true";
@@ -21,7 +18,7 @@ const char *booleanWord(std::int32_t value) {
     if (value == 0) {
         return "false";
     }
-    if (value == kFailureInteger) {
+    if (value == VOK_kFailureInteger) {
         return "FAILURE";
     }
     return "UNKNOWN";
@@ -37,9 +34,9 @@ std::int32_t booleanFromWord(VOK_ValueRef value) {
         return 0;
     }
     if (text != nullptr && word == "UNKNOWN") {
-        return kUnknownInteger;
+        return VOK_kUnknownInteger;
     }
-    return kFailureInteger;
+    return VOK_kFailureInteger;
 }
 
 // One element of an array read back as integers.
@@ -52,10 +49,10 @@ std::int32_t integerElement(VOK_ValueRef element) {
     }
     case VOK_kValueKindString: {
         const std::int32_t value = booleanFromWord(element);
-        return value == kFailureInteger ? 0 : value;
+        return value == VOK_kFailureInteger ? 0 : value;
     }
     default:
-        return kUnknownInteger;
+        return VOK_kUnknownInteger;
     }
 }
 
@@ -106,12 +103,12 @@ ValueHandle filteredArrayCopy(VOK_ValueRef array) {
 // Integer arrays handed out as a zero-filled memory handle of count 32-bit values.
 VOK_Status integerHandle(VOK_ValueRef array, VokHandle *outHandle, int32_t *outCount) {
     if (VOK_ValGetKind(array) != VOK_kValueKindArray) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     const int64_t count = VOK_ValArrayGetCount(array);
     VokHandle handle = Vok_Mem_NewHandleClear(static_cast<VOK_Size>(count * 4));
     if (handle == nullptr) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     Vok_Mem_HLock(handle);
     for (int64_t i = 0; i < count; ++i) {
@@ -127,18 +124,18 @@ VOK_Status integerHandle(VOK_ValueRef array, VokHandle *outHandle, int32_t *outC
 // Reading one object out of a ticket (new reference) or a dictionary (new copy).
 VOK_Status objectFromTicket(VOK_PMTicketRef ticket, VOK_ValueRef key, ValueHandle &out) {
     if (ticket == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketGetCFString(ticket, 0, 0, key, out.out());
 }
 
 VOK_Status objectFromDict(VOK_ValueRef dictionary, VOK_ValueRef key, ValueHandle &out) {
     if (dictionary == nullptr || key == nullptr || VOK_ValStringGetUTF8(key) == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_ValueRef found = VOK_ValDictGet(dictionary, VOK_ValStringGetUTF8(key));
     if (found == nullptr) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     out = ValueHandle(VOK_ValRetain(found));
     return 0;
@@ -146,12 +143,13 @@ VOK_Status objectFromDict(VOK_ValueRef dictionary, VOK_ValueRef key, ValueHandle
 
 VOK_Status storeInDict(VOK_ValueRef dictionary, VOK_ValueRef key, VOK_ValueRef value) {
     if (dictionary == nullptr || key == nullptr || VOK_ValStringGetUTF8(key) == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (value == nullptr) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
-    return VOK_ValDictSet(dictionary, VOK_ValStringGetUTF8(key), value) == 0 ? 0 : kCannotMake;
+    return VOK_ValDictSet(dictionary, VOK_ValStringGetUTF8(key), value) == 0 ? 0
+                                                                             : VOK_kErrCannotMake;
 }
 
 // Two-class set: class dictionary (made on first use), one write, stored back.
@@ -159,14 +157,14 @@ template <class Write>
 VOK_Status setTwoClass(VOK_PMTicketRef ticket, VOK_ValueRef className, VOK_ValueRef key,
                        Write &&write) {
     if (ticket == nullptr || className == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle dictionary;
     VOK_Status result = VOK_IOS_TicketGetDictionaryRef(ticket, className, dictionary.out());
-    if (result == kKeyNotFound) {
+    if (result == VOK_kErrKeyNotFound) {
         dictionary = ValueHandle(VOK_ValDictCreate());
         if (!dictionary) {
-            return kCannotMake;
+            return VOK_kErrCannotMake;
         }
     } else if (result != 0) {
         return result;
@@ -198,7 +196,7 @@ ValueHandle markerFor(int32_t typeCode, bool &known) {
     case 4:
         return str("UNKNOWN");
     case 2:
-        return ValueHandle(VOK_ValNumberCreateSInt32(kUnknownInteger));
+        return ValueHandle(VOK_ValNumberCreateSInt32(VOK_kUnknownInteger));
     case 8:
         return ValueHandle(VOK_ValDataCreate(nullptr, 0));
     case 0x101:
@@ -228,7 +226,7 @@ extern "C" {
 VOK_Status VOK_IOS_TicketSetSInt32ToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                               int32_t value) {
     if (ticket == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetSInt32(ticket, clientId(), key, value, 0);
 }
@@ -236,7 +234,7 @@ VOK_Status VOK_IOS_TicketSetSInt32ToObjTicket(VOK_PMTicketRef ticket, VOK_ValueR
 VOK_Status VOK_IOS_TicketSetSInt32ArrayToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                    const int32_t *values, int32_t count) {
     if (ticket == nullptr || key == nullptr || (values == nullptr && count > 0) || count < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetSInt32Array(ticket, clientId(), key, values,
                                           static_cast<uint32_t>(count), 0);
@@ -245,7 +243,7 @@ VOK_Status VOK_IOS_TicketSetSInt32ArrayToObjTicket(VOK_PMTicketRef ticket, VOK_V
 VOK_Status VOK_IOS_TicketSetBooleanToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                int32_t value) {
     if (ticket == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle word = str(booleanWord(value));
     return VOK_Utl_PMTicketSetCFString(ticket, clientId(), key, word.get(), 0);
@@ -254,11 +252,11 @@ VOK_Status VOK_IOS_TicketSetBooleanToObjTicket(VOK_PMTicketRef ticket, VOK_Value
 VOK_Status VOK_IOS_TicketSetBooleanArrayToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                     const int32_t *values, int32_t count) {
     if (ticket == nullptr || key == nullptr || (values == nullptr && count > 0) || count < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle array = booleanArray(values, count);
     if (!array) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     return VOK_Utl_PMTicketSetCFArray(ticket, clientId(), key, array.get(), 0);
 }
@@ -266,7 +264,7 @@ VOK_Status VOK_IOS_TicketSetBooleanArrayToObjTicket(VOK_PMTicketRef ticket, VOK_
 VOK_Status VOK_IOS_TicketSetCFStringToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                 VOK_ValueRef value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetCFString(ticket, clientId(), key, value, 0);
 }
@@ -274,7 +272,7 @@ VOK_Status VOK_IOS_TicketSetCFStringToObjTicket(VOK_PMTicketRef ticket, VOK_Valu
 VOK_Status VOK_IOS_TicketSetCFArrayToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                VOK_ValueRef value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetCFArray(ticket, clientId(), key, value, 0);
 }
@@ -282,7 +280,7 @@ VOK_Status VOK_IOS_TicketSetCFArrayToObjTicket(VOK_PMTicketRef ticket, VOK_Value
 VOK_Status VOK_IOS_TicketSetCFDataToObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                               VOK_ValueRef value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetCFData(ticket, clientId(), key, value, 0);
 }
@@ -292,7 +290,7 @@ VOK_Status VOK_IOS_TicketSetCFDataToObjTicket(VOK_PMTicketRef ticket, VOK_ValueR
 VOK_Status VOK_IOS_TicketGetSInt32FromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                 int32_t *value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketGetSInt32(ticket, 0, 0, key, value);
 }
@@ -300,7 +298,7 @@ VOK_Status VOK_IOS_TicketGetSInt32FromObjTicket(VOK_PMTicketRef ticket, VOK_Valu
 VOK_Status VOK_IOS_TicketGetSInt32ArrayFromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                      VokHandle *outHandle, int32_t *outCount) {
     if (ticket == nullptr || key == nullptr || outHandle == nullptr || outCount == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle array;
     const VOK_Status result = VOK_Utl_PMTicketGetCFArray(ticket, 0, 0, key, array.out());
@@ -310,7 +308,7 @@ VOK_Status VOK_IOS_TicketGetSInt32ArrayFromObjTicket(VOK_PMTicketRef ticket, VOK
 VOK_Status VOK_IOS_TicketGetBooleanFromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                  int32_t *value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle word;
     const VOK_Status result = objectFromTicket(ticket, key, word);
@@ -328,7 +326,7 @@ VOK_Status VOK_IOS_TicketGetBooleanArrayFromObjTicket(VOK_PMTicketRef ticket, VO
 VOK_Status VOK_IOS_TicketGetCFStringFromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                   VOK_ValueRef *value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketGetCFString(ticket, 0, 0, key, value);
 }
@@ -336,7 +334,7 @@ VOK_Status VOK_IOS_TicketGetCFStringFromObjTicket(VOK_PMTicketRef ticket, VOK_Va
 VOK_Status VOK_IOS_TicketGetCFArrayFromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                  VOK_ValueRef *value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketGetCFArray(ticket, 0, 0, key, value);
 }
@@ -344,7 +342,7 @@ VOK_Status VOK_IOS_TicketGetCFArrayFromObjTicket(VOK_PMTicketRef ticket, VOK_Val
 VOK_Status VOK_IOS_TicketGetCFDataFromObjTicket(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                 VOK_ValueRef *value) {
     if (ticket == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketGetCFData(ticket, 0, 0, key, value);
 }
@@ -359,7 +357,7 @@ VOK_Status VOK_IOS_TicketSetSInt32ToDict(VOK_ValueRef dictionary, VOK_ValueRef k
 VOK_Status VOK_IOS_TicketSetSInt32ArrayToDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                               const int32_t *values, int32_t count) {
     if ((values == nullptr && count > 0) || count < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle array = numberArray(values, count);
     return storeInDict(dictionary, key, array.get());
@@ -374,7 +372,7 @@ VOK_Status VOK_IOS_TicketSetBooleanToDict(VOK_ValueRef dictionary, VOK_ValueRef 
 VOK_Status VOK_IOS_TicketSetBooleanArrayToDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                                const int32_t *values, int32_t count) {
     if ((values == nullptr && count > 0) || count < 0) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle array = booleanArray(values, count);
     return storeInDict(dictionary, key, array.get());
@@ -383,7 +381,7 @@ VOK_Status VOK_IOS_TicketSetBooleanArrayToDict(VOK_ValueRef dictionary, VOK_Valu
 VOK_Status VOK_IOS_TicketSetCFStringToDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                            VOK_ValueRef value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle copy(VOK_ValCopyDeep(value));
     return storeInDict(dictionary, key, copy.get());
@@ -392,7 +390,7 @@ VOK_Status VOK_IOS_TicketSetCFStringToDict(VOK_ValueRef dictionary, VOK_ValueRef
 VOK_Status VOK_IOS_TicketSetCFArrayToDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                           VOK_ValueRef value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle copy = filteredArrayCopy(value);
     return storeInDict(dictionary, key, copy.get());
@@ -401,7 +399,7 @@ VOK_Status VOK_IOS_TicketSetCFArrayToDict(VOK_ValueRef dictionary, VOK_ValueRef 
 VOK_Status VOK_IOS_TicketSetCFDataToDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                          VOK_ValueRef value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     const ValueHandle copy(VOK_ValCopyDeep(value));
     return storeInDict(dictionary, key, copy.get());
@@ -412,7 +410,7 @@ VOK_Status VOK_IOS_TicketSetCFDataToDict(VOK_ValueRef dictionary, VOK_ValueRef k
 VOK_Status VOK_IOS_TicketGetSInt32FromDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                            int32_t *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle found;
     const VOK_Status result = objectFromDict(dictionary, key, found);
@@ -422,7 +420,7 @@ VOK_Status VOK_IOS_TicketGetSInt32FromDict(VOK_ValueRef dictionary, VOK_ValueRef
     int64_t wide = 0;
     if (VOK_ValGetKind(found.get()) != VOK_kValueKindNumber ||
         VOK_ValNumberGetSInt64(found.get(), &wide) != 0) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     *value = static_cast<int32_t>(wide);
     return 0;
@@ -431,7 +429,7 @@ VOK_Status VOK_IOS_TicketGetSInt32FromDict(VOK_ValueRef dictionary, VOK_ValueRef
 VOK_Status VOK_IOS_TicketGetSInt32ArrayFromDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                                 VokHandle *outHandle, int32_t *outCount) {
     if (outHandle == nullptr || outCount == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle found;
     const VOK_Status result = objectFromDict(dictionary, key, found);
@@ -441,7 +439,7 @@ VOK_Status VOK_IOS_TicketGetSInt32ArrayFromDict(VOK_ValueRef dictionary, VOK_Val
 VOK_Status VOK_IOS_TicketGetBooleanFromDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                             int32_t *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle found;
     const VOK_Status result = objectFromDict(dictionary, key, found);
@@ -459,7 +457,7 @@ VOK_Status VOK_IOS_TicketGetBooleanArrayFromDict(VOK_ValueRef dictionary, VOK_Va
 VOK_Status VOK_IOS_TicketGetCFStringFromDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                              VOK_ValueRef *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle found;
     const VOK_Status result = objectFromDict(dictionary, key, found);
@@ -468,7 +466,7 @@ VOK_Status VOK_IOS_TicketGetCFStringFromDict(VOK_ValueRef dictionary, VOK_ValueR
     }
     VOK_ValueRef copy = VOK_ValCopyDeep(found.get());
     if (copy == nullptr) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     *value = copy;
     return 0;
@@ -477,7 +475,7 @@ VOK_Status VOK_IOS_TicketGetCFStringFromDict(VOK_ValueRef dictionary, VOK_ValueR
 VOK_Status VOK_IOS_TicketGetCFArrayFromDict(VOK_ValueRef dictionary, VOK_ValueRef key,
                                             VOK_ValueRef *value) {
     if (value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle found;
     const VOK_Status result = objectFromDict(dictionary, key, found);
@@ -486,7 +484,7 @@ VOK_Status VOK_IOS_TicketGetCFArrayFromDict(VOK_ValueRef dictionary, VOK_ValueRe
     }
     ValueHandle copy = filteredArrayCopy(found.get());
     if (!copy) {
-        return kCannotMake;
+        return VOK_kErrCannotMake;
     }
     *value = copy.release();
     return 0;
@@ -553,9 +551,9 @@ VOK_Status VOK_IOS_TicketSetCFData(VOK_PMTicketRef ticket, VOK_ValueRef classNam
 VOK_Status VOK_IOS_TicketGetSInt32(VOK_PMTicketRef ticket, VOK_ValueRef className, VOK_ValueRef key,
                                    int32_t *value) {
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
-    *value = kFailureInteger;
+    *value = VOK_kFailureInteger;
     return getTwoClass(ticket, className, key, [&](VOK_ValueRef d) {
         return VOK_IOS_TicketGetSInt32FromDict(d, key, value);
     });
@@ -565,7 +563,7 @@ VOK_Status VOK_IOS_TicketGetSInt32Array(VOK_PMTicketRef ticket, VOK_ValueRef cla
                                         VOK_ValueRef key, VokHandle *outHandle, int32_t *outCount) {
     if (ticket == nullptr || className == nullptr || key == nullptr || outHandle == nullptr ||
         outCount == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *outHandle = nullptr;
     *outCount = 0;
@@ -577,9 +575,9 @@ VOK_Status VOK_IOS_TicketGetSInt32Array(VOK_PMTicketRef ticket, VOK_ValueRef cla
 VOK_Status VOK_IOS_TicketGetBoolean(VOK_PMTicketRef ticket, VOK_ValueRef className,
                                     VOK_ValueRef key, int32_t *value) {
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
-    *value = kFailureInteger;
+    *value = VOK_kFailureInteger;
     return getTwoClass(ticket, className, key, [&](VOK_ValueRef d) {
         return VOK_IOS_TicketGetBooleanFromDict(d, key, value);
     });
@@ -594,7 +592,7 @@ VOK_Status VOK_IOS_TicketGetBooleanArray(VOK_PMTicketRef ticket, VOK_ValueRef cl
 VOK_Status VOK_IOS_TicketGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef className,
                                      VOK_ValueRef key, VOK_ValueRef *value) {
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *value = nullptr;
     return getTwoClass(ticket, className, key, [&](VOK_ValueRef d) {
@@ -605,7 +603,7 @@ VOK_Status VOK_IOS_TicketGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef classN
 VOK_Status VOK_IOS_TicketGetCFArray(VOK_PMTicketRef ticket, VOK_ValueRef className,
                                     VOK_ValueRef key, VOK_ValueRef *value) {
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *value = nullptr;
     return getTwoClass(ticket, className, key, [&](VOK_ValueRef d) {
@@ -616,7 +614,7 @@ VOK_Status VOK_IOS_TicketGetCFArray(VOK_PMTicketRef ticket, VOK_ValueRef classNa
 VOK_Status VOK_IOS_TicketGetCFData(VOK_PMTicketRef ticket, VOK_ValueRef className, VOK_ValueRef key,
                                    VOK_ValueRef *value) {
     if (ticket == nullptr || className == nullptr || key == nullptr || value == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     *value = nullptr;
     return getTwoClass(ticket, className, key, [&](VOK_ValueRef d) {
@@ -629,16 +627,16 @@ VOK_Status VOK_IOS_TicketGetCFData(VOK_PMTicketRef ticket, VOK_ValueRef classNam
 VOK_Status VOK_IOS_TicketSetPrinterInfo(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                         int32_t typeCode) {
     if (ticket == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     bool known = false;
     const ValueHandle marker = markerFor(typeCode, known);
     if (!known) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (!marker) {
         // An empty data or array that cannot be made is simply not stored.
-        return typeCode == 8 || typeCode == 0x101 || typeCode == 0x108 ? 0 : kCannotMake;
+        return typeCode == 8 || typeCode == 0x101 || typeCode == 0x108 ? 0 : VOK_kErrCannotMake;
     }
     switch (typeCode) {
     case 1:
@@ -656,15 +654,15 @@ VOK_Status VOK_IOS_TicketSetPrinterInfo(VOK_PMTicketRef ticket, VOK_ValueRef key
 VOK_Status VOK_IOS_TicketSetPrinterSubInfo(VOK_PMTicketRef ticket, VOK_ValueRef className,
                                            VOK_ValueRef key, int32_t typeCode) {
     if (ticket == nullptr || className == nullptr || key == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     bool known = false;
     const ValueHandle marker = markerFor(typeCode, known);
     if (!known) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     if (!marker) {
-        return typeCode == 8 || typeCode == 0x101 || typeCode == 0x108 ? 0 : kCannotMake;
+        return typeCode == 8 || typeCode == 0x101 || typeCode == 0x108 ? 0 : VOK_kErrCannotMake;
     }
     // The marker is made fresh for this call, so it is stored as it is.
     return setTwoClass(ticket, className, key,
@@ -674,7 +672,7 @@ VOK_Status VOK_IOS_TicketSetPrinterSubInfo(VOK_PMTicketRef ticket, VOK_ValueRef 
 VOK_Status VOK_IOS_TicketGetDictionaryRef(VOK_PMTicketRef ticket, VOK_ValueRef className,
                                           VOK_ValueRef *outDictionary) {
     if (ticket == nullptr || className == nullptr || outDictionary == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     ValueHandle dictionary;
     const VOK_Status result =
@@ -683,7 +681,7 @@ VOK_Status VOK_IOS_TicketGetDictionaryRef(VOK_PMTicketRef ticket, VOK_ValueRef c
         return result;
     }
     if (VOK_ValGetKind(dictionary.get()) != VOK_kValueKindDictionary) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     *outDictionary = dictionary.release();
     return 0;
@@ -692,7 +690,7 @@ VOK_Status VOK_IOS_TicketGetDictionaryRef(VOK_PMTicketRef ticket, VOK_ValueRef c
 VOK_Status VOK_IOS_TicketSetDictionaryRef(VOK_PMTicketRef ticket, VOK_ValueRef dictionary,
                                           VOK_ValueRef className) {
     if (ticket == nullptr || dictionary == nullptr || className == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     return VOK_Utl_PMTicketSetCFDictionary(ticket, clientId(), className, dictionary, 0);
 }
@@ -700,11 +698,11 @@ VOK_Status VOK_IOS_TicketSetDictionaryRef(VOK_PMTicketRef ticket, VOK_ValueRef d
 VOK_Status VOK_IOS_TicketGetSubTicketRef(VOK_PMTicketRef ticket, VOK_ValueRef ticketType,
                                          VOK_PMTicketRef *outSubTicket) {
     if (ticket == nullptr || ticketType == nullptr || outSubTicket == nullptr) {
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     VOK_PMTicketGetTicketProcPtr systemGetTicket = VOK_CheckAndGet_PMTicketGetTicket();
     if (systemGetTicket == nullptr) {
-        return kKeyNotFound;
+        return VOK_kErrKeyNotFound;
     }
     return systemGetTicket(ticket, ticketType, 0, outSubTicket);
 }

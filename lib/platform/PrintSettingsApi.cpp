@@ -1,5 +1,7 @@
 // The exported print settings and print session objects: named values behind a lock.
 #include "VOK_PrintSettings.h"
+
+#include "VOK_Errors.h"
 #include "platform/NamedValueStore.h"
 #include "platform/ValueOps.h"
 
@@ -11,32 +13,28 @@ struct VOK_PrintSession final : NamedValueStore {};
 
 namespace {
 
-constexpr VOK_Status kParamErr = -50;
-constexpr VOK_Status kMemFullErr = -108;
-constexpr VOK_Status kKeyNotFound = -9589;
-
 VOK_Status setIn(NamedValueStore *store, const char *name, VOK_ValueRef value) {
     if (!store || !name)
-        return kParamErr;
+        return VOK_kErrParam;
     try {
         store->set(name, ValuePtr::retain(const_cast<VOK_Value *>(value)));
         return 0;
     } catch (...) {
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     }
 }
 
 VOK_Status getFrom(NamedValueStore *store, const char *name, VOK_ValueRef *value) {
     if (!store || !name || !value)
-        return kParamErr;
+        return VOK_kErrParam;
     try {
         VOK_Value *v = store->get(name);
         if (!v)
-            return kKeyNotFound;
+            return VOK_kErrKeyNotFound;
         *value = v;
         return 0;
     } catch (...) {
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     }
 }
 
@@ -72,15 +70,15 @@ VOK_Status VOK_PrintSettingsGetValue(VOK_PrintSettingsRef settings, const char *
 VOK_Status VOK_PrintSettingsCopyValue(VOK_PrintSettingsRef settings, const char *name,
                                       VOK_ValueRef *value) {
     if (!settings || !name || !value)
-        return kParamErr;
+        return VOK_kErrParam;
     try {
         ValuePtr v = settings->copy(name);
         if (!v)
-            return kKeyNotFound;
+            return VOK_kErrKeyNotFound;
         *value = v.leak();
         return 0;
     } catch (...) {
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     }
 }
 

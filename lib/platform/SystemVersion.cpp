@@ -2,6 +2,8 @@
 // replace to reach the branches meant for older systems.
 #include "platform/SystemVersion.h"
 
+#include "VOK_Errors.h"
+
 #include <atomic>
 
 namespace brivo::platform {
@@ -25,7 +27,7 @@ int32_t querySystemVersion(int32_t *version) {
     if (mode == 2)
         return number;
     if (!version)
-        return -50;
+        return VOK_kErrParam;
     *version = mode == 1 ? number : kCurrentSystemVersion;
     return 0;
 }

@@ -41,7 +41,7 @@ Registry &registry() {
     return *r;
 }
 
-thread_local VokMemErr tLastError = kNoErr;
+thread_local VokMemErr tLastError = VOK_kNoErr;
 
 VokMemErr setError(VokMemErr err) {
     tLastError = err;
@@ -52,12 +52,12 @@ HandleRecord *recordOf(VokHandle handle) {
     return reinterpret_cast<HandleRecord *>(handle);
 }
 
-// The live record for handle, or null after noting kNilHandleErr; the caller holds the registry
+// The live record for handle, or null after noting VOK_kErrNilHandle; the caller holds the registry
 // lock.
 HandleRecord *liveRecord(Registry &r, VokHandle handle) {
     auto *rec = handle != nullptr ? recordOf(handle) : nullptr;
     if (rec == nullptr || r.handles.count(rec) == 0) {
-        setError(kNilHandleErr);
+        setError(VOK_kErrNilHandle);
         return nullptr;
     }
     return rec;
@@ -72,11 +72,11 @@ char *allocateBlock(VOK_Size size, bool clear) {
 
 bool sizeAcceptable(VOK_Size size) {
     if (size < 0) {
-        setError(kParamErr);
+        setError(VOK_kErrParam);
         return false;
     }
     if (size > kMaxBlockSize) {
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return false;
     }
     return true;
@@ -93,7 +93,7 @@ VokHandle newHandle(VOK_Size size, bool clear) {
     if (rec == nullptr || block == nullptr) {
         delete rec;
         std::free(block);
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return nullptr;
     }
     rec->block = block;
@@ -113,10 +113,10 @@ VokHandle newHandle(VOK_Size size, bool clear) {
     } catch (...) {
         delete rec;
         std::free(block);
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return nullptr;
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
     return &rec->block;
 }
 
@@ -134,7 +134,7 @@ void disposeHandle(VokHandle handle) {
     }
     std::free(rec->block);
     delete rec;
-    setError(kNoErr);
+    setError(VOK_kNoErr);
 }
 
 namespace {
@@ -146,7 +146,7 @@ template <class T> T recordField(VokHandle handle, T HandleRecord::*field) {
     if (rec == nullptr) {
         return T{};
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
     return rec->*field;
 }
 } // namespace
@@ -172,23 +172,23 @@ void setHandleSize(VokHandle handle, VOK_Size size) {
         if (it != r.blocks.end()) {
             it->second.size = size;
         }
-        setError(kNoErr);
+        setError(VOK_kNoErr);
         return;
     }
     if ((rec->state & VOK_kHandleStateLocked) != 0) {
-        setError(kMemLockedErr);
+        setError(VOK_kErrMemLocked);
         return;
     }
     // Make room in the registry first so that no failure can leave it out of step.
     try {
         r.blocks.reserve(r.blocks.size() + 1);
     } catch (...) {
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return;
     }
     void *moved = std::realloc(rec->block, needed);
     if (moved == nullptr) {
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return;
     }
     r.blocks.erase(rec->block);
@@ -196,7 +196,7 @@ void setHandleSize(VokHandle handle, VOK_Size size) {
     rec->size = size;
     rec->capacity = needed;
     r.blocks.emplace(rec->block, BlockInfo{rec, size});
-    setError(kNoErr);
+    setError(VOK_kNoErr);
 }
 
 namespace {
@@ -213,7 +213,7 @@ void changeState(VokHandle handle, bool setLock, bool lock, bool setAll, uint8_t
         rec->state = lock ? static_cast<uint8_t>(rec->state | VOK_kHandleStateLocked)
                           : static_cast<uint8_t>(rec->state & ~VOK_kHandleStateLocked);
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
 }
 } // namespace
 
@@ -244,17 +244,17 @@ bool isLocked(VokHandle handle) {
 
 VokHandle recoverHandle(const void *block) {
     if (block == nullptr) {
-        setError(kNilHandleErr);
+        setError(VOK_kErrNilHandle);
         return nullptr;
     }
     Registry &r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     auto it = r.blocks.find(block);
     if (it == r.blocks.end() || it->second.owner == nullptr) {
-        setError(kNilHandleErr);
+        setError(VOK_kErrNilHandle);
         return nullptr;
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
     return &it->second.owner->block;
 }
 
@@ -264,7 +264,7 @@ VokPtr newPtr(VOK_Size size, bool clear) {
     }
     char *block = allocateBlock(size, clear);
     if (block == nullptr) {
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return nullptr;
     }
     Registry &r = registry();
@@ -273,16 +273,16 @@ VokPtr newPtr(VOK_Size size, bool clear) {
         r.blocks.emplace(block, BlockInfo{nullptr, size});
     } catch (...) {
         std::free(block);
-        setError(kMemFullErr);
+        setError(VOK_kErrMemFull);
         return nullptr;
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
     return block;
 }
 
 void disposePtr(VokPtr pointer) {
     if (pointer == nullptr) {
-        setError(kNoErr);
+        setError(VOK_kNoErr);
         return;
     }
     Registry &r = registry();
@@ -290,28 +290,28 @@ void disposePtr(VokPtr pointer) {
         std::lock_guard<std::mutex> guard(r.lock);
         auto it = r.blocks.find(pointer);
         if (it == r.blocks.end() || it->second.owner != nullptr) {
-            setError(kParamErr);
+            setError(VOK_kErrParam);
             return;
         }
         r.blocks.erase(it);
     }
     std::free(pointer);
-    setError(kNoErr);
+    setError(VOK_kNoErr);
 }
 
 VOK_Size getPtrSize(const void *pointer) {
     if (pointer == nullptr) {
-        setError(kNoErr);
+        setError(VOK_kNoErr);
         return 0;
     }
     Registry &r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     auto it = r.blocks.find(pointer);
     if (it == r.blocks.end()) {
-        setError(kParamErr);
+        setError(VOK_kErrParam);
         return 0;
     }
-    setError(kNoErr);
+    setError(VOK_kNoErr);
     return it->second.size;
 }
 

@@ -2,18 +2,12 @@
 // non-relocatable blocks, over the C allocator.
 #pragma once
 
+#include "VOK_Errors.h"
 #include "VOK_Mem.h"
 
 #include <cstddef>
 
 namespace brivo::mem {
-
-// Memory errors (16-bit), as answered by lastError().
-inline constexpr VokMemErr kNoErr = 0;
-inline constexpr VokMemErr kParamErr = -50;
-inline constexpr VokMemErr kMemFullErr = -108;
-inline constexpr VokMemErr kNilHandleErr = -109;
-inline constexpr VokMemErr kMemLockedErr = -117;
 
 // Handles. Every call sets the calling thread's last memory error.
 VokHandle newHandle(VOK_Size size, bool clear);

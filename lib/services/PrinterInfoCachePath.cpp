@@ -2,6 +2,7 @@
 // folder and where the name lies in the URI.
 #include "services/PrinterInfoCachePath.h"
 
+#include "VOK_Errors.h"
 #include "platform/ValueOps.h"
 
 #include <cstdlib>
@@ -151,11 +152,11 @@ int32_t printerInfoCachePath(std::string_view uri, bool decode, std::string *out
     }
     auto loc = locate(text);
     if (!loc) {
-        return -1;
+        return VOK_kErrNoCacheRule;
     }
     std::string name = loc->escape ? addPercentEscapes(loc->name) : loc->name;
     if (!isSafeComponent(name)) {
-        return -1;
+        return VOK_kErrNoCacheRule;
     }
     std::string path = cachesFolder();
     while (path.size() > 1 && path.back() == '/') {
@@ -169,7 +170,7 @@ int32_t printerInfoCachePath(std::string_view uri, bool decode, std::string *out
     path += '/';
     path += name;
     if (path.size() > kMaxPathBytes) {
-        return -1;
+        return VOK_kErrNoCacheRule;
     }
     *outPath = std::move(path);
     return 0;

@@ -2,9 +2,11 @@
 // from files, and per-pane contexts kept current through the shared time stamp.
 #include "VOK_INF.h"
 
+#include "VOK_Errors.h"
 #include "VOK_Mem.h"
 #include "VOK_Msg.h"
 #include "VOK_Value.h"
+#include "accessor/codec/AccessorCommands.h"
 #include "platform/ValueOps.h"
 #include "services/PrinterInfoCachePath.h"
 
@@ -13,9 +15,8 @@
 namespace {
 
 constexpr const char *kStampKey = "ostrel.PDEPrinterInfoTicketTimeStamp";
-constexpr int32_t kGetInfoCommand = 7;
-constexpr int32_t kUpdateInfoCommand = 8;
-constexpr VOK_Status kKeyNotFound = -9589;
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 
 VOK_Status readCache(const std::string &uri, bool decode, VOK_PMTicketRef *outTicket) {
     std::string path;
@@ -34,7 +35,7 @@ VOK_Status readStamp(VOK_PrintSettingsRef settings, uint32_t *stamp) {
         return result;
     }
     int64_t n = 0;
-    result = VOK_ValNumberGetSInt64(value, &n) == 0 ? 0 : kKeyNotFound;
+    result = VOK_ValNumberGetSInt64(value, &n) == 0 ? 0 : VOK_kErrKeyNotFound;
     VOK_ValRelease(value);
     if (result == 0) {
         *stamp = static_cast<uint32_t>(n);
@@ -45,7 +46,7 @@ VOK_Status readStamp(VOK_PrintSettingsRef settings, uint32_t *stamp) {
 VOK_Status storeStamp(VOK_PrintSettingsRef settings, uint32_t stamp) {
     VOK_ValueRef value = VOK_ValNumberCreateSInt64(static_cast<int64_t>(stamp));
     if (value == nullptr) {
-        return -108;
+        return VOK_kErrMemFull;
     }
     VOK_Status result = VOK_PrintSettingsSetValue(settings, kStampKey, value);
     VOK_ValRelease(value);
@@ -55,7 +56,7 @@ VOK_Status storeStamp(VOK_PrintSettingsRef settings, uint32_t stamp) {
 VOK_Status getTicket(VokAccessor accessor, VokPDEInfo *ctx, VOK_PMTicketRef *ticket) {
     uint32_t shared = 0;
     VOK_Status result = readStamp(ctx->printSettings, &shared);
-    if (result == kKeyNotFound || (result == 0 && shared < ctx->stamp)) {
+    if (result == VOK_kErrKeyNotFound || (result == 0 && shared < ctx->stamp)) {
         result = storeStamp(ctx->printSettings, ctx->stamp);
         if (result != 0) {
             return result;
@@ -69,8 +70,9 @@ VOK_Status getTicket(VokAccessor accessor, VokPDEInfo *ctx, VOK_PMTicketRef *tic
         *ticket = ctx->infoTicket;
         return 0;
     }
-    result = VOK_LibAccessorRunCommand(accessor, kGetInfoCommand, nullptr, *ticket);
-    if (result == -50) {
+    result = VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kPDEGetPrinterInfoTicket),
+                                       nullptr, *ticket);
+    if (result == VOK_kErrParam) {
         return result;
     }
     dspErrAlert_ForINFO(result);
@@ -85,10 +87,12 @@ VOK_Status updateTicket(VokAccessor accessor, VokPDEInfo *ctx, VOK_PMTicketRef *
                         bool quiet) {
     VOK_Status result = 0;
     if (quiet) {
-        result = VOK_LibAccessorRunCommand(accessor, kUpdateInfoCommand, nullptr, *ticket);
+        result = VOK_LibAccessorRunCommand(
+            accessor, wireNumber(Command::kPDEUpdatePrinterInfoTicket), nullptr, *ticket);
     } else {
         showGetPrinterInfoWindow();
-        result = VOK_LibAccessorRunCommand(accessor, kUpdateInfoCommand, nullptr, *ticket);
+        result = VOK_LibAccessorRunCommand(
+            accessor, wireNumber(Command::kPDEUpdatePrinterInfoTicket), nullptr, *ticket);
         closeGetPrinterInfoWindow();
         dspErrAlert_ForINFO(result);
     }
@@ -112,45 +116,45 @@ extern "C" {
 VOK_Status VOK_INF_GetPrinterInfoTicketFromCaches(const char *deviceURI,
                                                   VOK_PMTicketRef *outTicket) {
     if (outTicket == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outTicket = nullptr;
     if (deviceURI == nullptr || !brivo::platform::isValidUtf8(deviceURI)) {
-        return -50;
+        return VOK_kErrParam;
     }
     try {
         return readCache(deviceURI, true, outTicket);
     } catch (...) {
-        return -108;
+        return VOK_kErrMemFull;
     }
 }
 
 VOK_Status VOK_CocoaUtl_getPrinterInfoFromCaches(VOK_ValueRef deviceURI,
                                                  VOK_PMTicketRef *outTicket) {
     if (outTicket == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outTicket = nullptr;
     const char *utf8 = VOK_ValStringGetUTF8(deviceURI);
     if (utf8 == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     try {
         return readCache(utf8, false, outTicket);
     } catch (...) {
-        return -108;
+        return VOK_kErrMemFull;
     }
 }
 
 VOK_Status VOK_INF_PDEInitialize(VOK_PrintSettingsRef printSettings, void *, void *,
                                  VokPDEInfo **outContext) {
     if (printSettings == nullptr || outContext == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     auto *ctx = static_cast<VokPDEInfo *>(VOK_Mem_AllocateMemClear(sizeof(VokPDEInfo)));
     if (ctx == nullptr) {
         *outContext = nullptr;
-        return -108;
+        return VOK_kErrMemFull;
     }
     ctx->printSettings = VOK_PrintSettingsRetain(printSettings);
     ctx->stamp = 0;
@@ -166,7 +170,7 @@ VOK_Status VOK_INF_PDEInitialize(VOK_PrintSettingsRef printSettings, void *, voi
 
 VOK_Status VOK_INF_PDETerminate(void *, void *, VokPDEInfo *context) {
     if (context == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     VOK_PrintSettingsRelease(context->printSettings);
     VOK_Mem_FreeMem(context);
@@ -176,12 +180,12 @@ VOK_Status VOK_INF_PDETerminate(void *, void *, VokPDEInfo *context) {
 VOK_Status VOK_INF_PDEGetPrinterInfoTicket(VokAccessor accessor, VokPDEInfo *context,
                                            VOK_PMTicketRef *ticket) {
     if (context == nullptr || ticket == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     try {
         return getTicket(accessor, context, ticket);
     } catch (...) {
-        return -108;
+        return VOK_kErrMemFull;
     }
 }
 
@@ -190,12 +194,12 @@ VOK_Status VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(VokAccessor accesso
                                                              VOK_PMTicketRef *ticket,
                                                              VOK_Boolean quiet) {
     if (context == nullptr || ticket == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     try {
         return updateTicket(accessor, context, ticket, quiet != 0);
     } catch (...) {
-        return -108;
+        return VOK_kErrMemFull;
     }
 }
 

@@ -2,9 +2,11 @@
 // (command 11) and are shown by the current user-interface backend.
 #include "VOK_Msg.h"
 
+#include "VOK_Errors.h"
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "accessor/codec/AccessorCommands.h"
 #include "services/LocalizedText.h"
 #include "services/MessageLookup.h"
 #include "services/ScopedValue.h"
@@ -15,7 +17,8 @@
 namespace brivo::services {
 namespace {
 
-constexpr int32_t kMessageCommand = 11;
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 
 std::string textOf(VOK_ValueRef s) {
     const char *utf8 = VOK_ValStringGetUTF8(s);
@@ -25,7 +28,7 @@ std::string textOf(VOK_ValueRef s) {
 VOK_Status lookUp(int32_t errorCode, VOK_ValueRef *outShort, VOK_ValueRef *outLong) {
     VokAccessor accessor{};
     if (VOK_LibAccessorLaunch(nullptr, &accessor) != 0) {
-        return -50;
+        return VOK_kErrParam;
     }
     ScopedValue jobTicketType = ScopedValue::string("com.apple.print.JobTicket");
     ScopedValue clientId = ScopedValue::string("com.zuzudoze.print.CommonLib");
@@ -42,7 +45,8 @@ VOK_Status lookUp(int32_t errorCode, VOK_ValueRef *outShort, VOK_ValueRef *outLo
         result = VOK_Utl_PMTicketSetSInt32(request, clientId.get(), codeKey.get(), errorCode, 0);
     }
     if (result == 0) {
-        result = VOK_LibAccessorRunCommand(accessor, kMessageCommand, request, reply);
+        result =
+            VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kGetErrMsg), request, reply);
     }
     if (result == 0) {
         if (VOK_Utl_PMTicketGetCFString(reply, 0, 0, shortKey.get(), outShort) != 0) {
@@ -72,21 +76,21 @@ VOK_Status lookUp(int32_t errorCode, VOK_ValueRef *outShort, VOK_ValueRef *outLo
 
 int32_t displayCodeFor(int32_t errorCode) {
     switch (errorCode) {
-    case 10413:
-        return 10405;
-    case -3248:
-    case -3150:
-    case -1028:
-        return 10402;
-    case -3162:
-    case -1096:
-        return 10401;
-    case -3000:
-        return 10406;
-    case -43:
-        return 10404;
-    case -34:
-        return 10403;
+    case VOK_kErrPrinterBusy:
+        return VOK_kErrShownPrinterBusy;
+    case VOK_kErrNetDisconnected:
+    case VOK_kErrNetBadAddress:
+    case VOK_kErrNetNameNotFound:
+        return VOK_kErrCommunication;
+    case VOK_kErrNetNoData:
+    case VOK_kErrNetRequestFailed:
+        return VOK_kErrPrinterNotFound;
+    case VOK_kErrNetFailure:
+        return VOK_kErrShownNotCompleted;
+    case VOK_kErrFileNotFound:
+        return VOK_kErrShownFileNotFound;
+    case VOK_kErrDiskFull:
+        return VOK_kErrShownDiskFull;
     default:
         return errorCode;
     }
@@ -110,14 +114,14 @@ extern "C" {
 VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outShortText,
                              VOK_ValueRef *outLongText) {
     if (outShortText == nullptr || outLongText == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outShortText = nullptr;
     *outLongText = nullptr;
     try {
         return brivo::services::lookUp(errorCode, outShortText, outLongText);
     } catch (...) {
-        return -108;
+        return VOK_kErrMemFull;
     }
 }
 

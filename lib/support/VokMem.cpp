@@ -1,5 +1,6 @@
 // The exported memory wrappers: which allocation goes with which release, over our memory
 // manager and the C allocator.
+#include "VOK_Errors.h"
 #include "VOK_Mem.h"
 
 #include "platform/VokMemory.h"
@@ -22,13 +23,13 @@ void *allocateLocked(VOK_Size size, bool clear) {
 
 VOK_Status setMemSize(void **block, VOK_Size size) {
     if (block == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     if (*block != nullptr) {
         VOK_Mem_FreeMem(*block);
     }
     *block = allocateLocked(size, false);
-    return *block != nullptr ? 0 : -108;
+    return *block != nullptr ? 0 : VOK_kErrMemFull;
 }
 
 } // namespace
@@ -69,7 +70,7 @@ VOK_Status VOK_Mem_SetMemSizeSys(void **block, VOK_Size size) {
 
 VOK_Status VOK_Mem_GetMemSize(const void *block, VOK_Size *outSize) {
     if (outSize == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outSize = 0;
     if (block == nullptr) {
@@ -84,7 +85,7 @@ VOK_Status VOK_Mem_GetMemSize(const void *block, VOK_Size *outSize) {
 
 VOK_Status VOK_Mem_GetHandleSize(VokHandle handle, VOK_Size *outSize) {
     if (outSize == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outSize = mem::getHandleSize(handle);
     return *outSize == 0 ? mem::lastError() : 0;
@@ -92,7 +93,7 @@ VOK_Status VOK_Mem_GetHandleSize(VokHandle handle, VOK_Size *outSize) {
 
 VOK_Status VOK_Mem_GetPtrSize(const void *pointer, VOK_Size *outSize) {
     if (outSize == nullptr) {
-        return -50;
+        return VOK_kErrParam;
     }
     *outSize = mem::getPtrSize(pointer);
     return 0;

@@ -2,6 +2,7 @@
 // descriptor of the temporary folder so that a name can never reach outside it.
 #include "VOK_Utl_Temp.h"
 
+#include "VOK_Errors.h"
 #include "VOK_Mem.h"
 #include "VOK_Value.h"
 #include "platform/SystemVersion.h"
@@ -21,51 +22,36 @@ namespace {
 constexpr const char *kTempFolder = "/tmp/";
 constexpr size_t kMaxNameUnits = sizeof(VokTempFile::name) / sizeof(uint16_t);
 
-// File-system error codes answered by these functions.
-constexpr VOK_Status kDiskFull = -34;
-constexpr VOK_Status kIoErr = -36;
-constexpr VOK_Status kBadName = -37;
-constexpr VOK_Status kEof = -39;
-constexpr VOK_Status kBadPosition = -40;
-constexpr VOK_Status kTooManyFiles = -42;
-constexpr VOK_Status kNotFound = -43;
-constexpr VOK_Status kWriteProtected = -44;
-constexpr VOK_Status kDuplicate = -48;
-constexpr VOK_Status kParam = -50;
-constexpr VOK_Status kNotOpen = -51;
-constexpr VOK_Status kPermission = -54;
-constexpr VOK_Status kNoMemory = -108;
-
 VOK_Status fsError(int err) {
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        return kNotFound;
+        return VOK_kErrFileNotFound;
     case EEXIST:
-        return kDuplicate;
+        return VOK_kErrDuplicateName;
     case EACCES:
     case EPERM:
     case ELOOP:
     case EISDIR:
-        return kPermission;
+        return VOK_kErrPermission;
     case ENOSPC:
     case EDQUOT:
-        return kDiskFull;
+        return VOK_kErrDiskFull;
     case EMFILE:
     case ENFILE:
-        return kTooManyFiles;
+        return VOK_kErrTooManyFiles;
     case ENAMETOOLONG:
-        return kBadName;
+        return VOK_kErrBadName;
     case ENOMEM:
-        return kNoMemory;
+        return VOK_kErrMemFull;
     case EINVAL:
-        return kParam;
+        return VOK_kErrParam;
     case EBADF:
-        return kNotOpen;
+        return VOK_kErrFileNotOpen;
     case EROFS:
-        return kWriteProtected;
+        return VOK_kErrWriteProtected;
     default:
-        return kIoErr;
+        return VOK_kErrIO;
     }
 }
 
@@ -120,7 +106,7 @@ VOK_Status adoptDescriptor(VokTempFile *ctx, int fd) {
     int16_t ref = brivo::support::forkRefOpen(fd);
     if (ref == 0) {
         ::close(fd);
-        return kTooManyFiles;
+        return VOK_kErrTooManyFiles;
     }
     closeFork(ctx);
     ctx->forkRefNum = ref;
@@ -131,16 +117,16 @@ VOK_Status adoptDescriptor(VokTempFile *ctx, int fd) {
 }
 
 // Reading and writing both move the whole count, going on after interrupts; count ends as the
-// number of bytes moved. A read that meets the end of the file stops there with kEof.
+// number of bytes moved. A read that meets the end of the file stops there with VOK_kErrEndOfFile.
 template <class Byte, class Move>
 VOK_Status transfer(VokTempFile *ctx, uint32_t *count, Byte *buffer, Move move, bool isRead) {
     if (ctx == nullptr || count == nullptr || buffer == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     int fd = descriptorOf(ctx);
     if (fd < 0) {
         *count = 0;
-        return kNotOpen;
+        return VOK_kErrFileNotOpen;
     }
     uint32_t wanted = *count;
     uint32_t done = 0;
@@ -155,7 +141,7 @@ VOK_Status transfer(VokTempFile *ctx, uint32_t *count, Byte *buffer, Move move, 
         }
         if (n == 0 && isRead) {
             *count = done;
-            return kEof;
+            return VOK_kErrEndOfFile;
         }
         done += static_cast<uint32_t>(n);
     }
@@ -173,7 +159,7 @@ VOK_Status writeFile(VokTempFile *ctx, uint32_t *count, const void *buffer) {
 
 VOK_Status closeFile(VokTempFile *ctx) {
     if (ctx == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     closeFork(ctx);
     return 0;
@@ -193,20 +179,20 @@ extern "C" {
 
 VOK_Status VOK_Utl_TempInitialize(VokTempFile **outContext, const unsigned char *fileName) {
     if (outContext == nullptr || fileName == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     *outContext = nullptr;
     std::string name(reinterpret_cast<const char *>(fileName + 1), fileName[0]);
     if (!acceptableName(name)) {
-        return kBadName;
+        return VOK_kErrBadName;
     }
     auto utf16 = brivo::platform::encodeFromUtf8(name, VOK_kStringEncodingUTF16BE);
     if (!utf16 || utf16->size() / 2 > kMaxNameUnits) {
-        return kBadName;
+        return VOK_kErrBadName;
     }
     auto *ctx = static_cast<VokTempFile *>(VOK_Mem_AllocateMemClear(sizeof(VokTempFile)));
     if (ctx == nullptr) {
-        return kNoMemory;
+        return VOK_kErrMemFull;
     }
     ctx->folderRef = ::open(kTempFolder, O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (ctx->folderRef < 0) {
@@ -226,11 +212,11 @@ VOK_Status VOK_Utl_TempInitialize(VokTempFile **outContext, const unsigned char 
 
 VOK_Status VOK_Utl_TempCreate(VokTempFile *context) {
     if (context == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     auto name = nameOf(context);
     if (!name) {
-        return kBadName;
+        return VOK_kErrBadName;
     }
     closeFork(context);
     if (context->exists) {
@@ -238,7 +224,7 @@ VOK_Status VOK_Utl_TempCreate(VokTempFile *context) {
         if (st) {
             // Whatever is not our own plain file stays where it is, untouched and unfollowed.
             if (!isOwnRegularFile(*st)) {
-                return kPermission;
+                return VOK_kErrPermission;
             }
             if (::unlinkat(context->folderRef, name->c_str(), 0) != 0 && errno != ENOENT) {
                 return fsError(errno);
@@ -256,11 +242,11 @@ VOK_Status VOK_Utl_TempCreate(VokTempFile *context) {
 
 VOK_Status VOK_Utl_TempOpen(VokTempFile *context) {
     if (context == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     auto name = nameOf(context);
     if (!name) {
-        return kBadName;
+        return VOK_kErrBadName;
     }
     int fd = ::openat(context->folderRef, name->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -269,7 +255,7 @@ VOK_Status VOK_Utl_TempOpen(VokTempFile *context) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !isOwnRegularFile(st)) {
         ::close(fd);
-        return kPermission;
+        return VOK_kErrPermission;
     }
     return adoptDescriptor(context, fd);
 }
@@ -292,18 +278,18 @@ VOK_Status VOK_Utl_TempFileWrite(VokTempFile *context, uint32_t *count, const vo
 
 VOK_Status VOK_Utl_TempFileGetSize(VokTempFile *context, uint32_t *outSize) {
     if (context == nullptr || outSize == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     int fd = descriptorOf(context);
     if (fd < 0) {
-        return kNotOpen;
+        return VOK_kErrFileNotOpen;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         return fsError(errno);
     }
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > UINT32_MAX) {
-        return kIoErr;
+        return VOK_kErrIO;
     }
     *outSize = static_cast<uint32_t>(st.st_size);
     return 0;
@@ -311,17 +297,17 @@ VOK_Status VOK_Utl_TempFileGetSize(VokTempFile *context, uint32_t *outSize) {
 
 VOK_Status VOK_Utl_TempFileSetPos(VokTempFile *context, int64_t offset) {
     if (context == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     if (offset < 0) {
-        return kBadPosition;
+        return VOK_kErrBadPosition;
     }
     int fd = descriptorOf(context);
     if (fd < 0) {
-        return kNotOpen;
+        return VOK_kErrFileNotOpen;
     }
     if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        return errno == EINVAL ? kBadPosition : fsError(errno);
+        return errno == EINVAL ? VOK_kErrBadPosition : fsError(errno);
     }
     return 0;
 }
@@ -332,11 +318,11 @@ VOK_Status VOK_Utl_TempFileRewind(VokTempFile *context) {
 
 VOK_Status VOK_Utl_TempFileReset(VokTempFile **context) {
     if (context == nullptr || *context == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     int fd = descriptorOf(*context);
     if (fd < 0) {
-        return kNotOpen;
+        return VOK_kErrFileNotOpen;
     }
     if (::ftruncate(fd, 0) != 0) {
         return fsError(errno);
@@ -354,7 +340,7 @@ VOK_Status VOK_Utl_TempFileClose(VokTempFile *context) {
 
 VOK_Status VOK_Utl_TempDelete(VokTempFile *context) {
     if (context == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     auto name = nameOf(context);
     if (!name) {
@@ -392,7 +378,7 @@ VOK_Status VOK_Utl_TempTerminate(VokTempFile *context) {
 VOK_Status VOK_Utl_ChangePermission(VOK_ValueRef path, uint32_t permissionBits) {
     const char *utf8 = VOK_ValStringGetUTF8(path);
     if (utf8 == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     struct stat st {};
     if (::stat(utf8, &st) != 0) {
@@ -404,7 +390,7 @@ VOK_Status VOK_Utl_ChangePermission(VOK_ValueRef path, uint32_t permissionBits) 
 
 VOK_Status VOK_Utl_ChangeFileAccessPrivilegesAtPipe(const char *path, const char *mode) {
     if (path == nullptr || mode == nullptr) {
-        return kParam;
+        return VOK_kErrParam;
     }
     int32_t version = 0;
     VOK_Status err = brivo::platform::querySystemVersion(&version);

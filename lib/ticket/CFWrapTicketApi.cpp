@@ -20,7 +20,7 @@ template <class F> VOK_Status guarded(F &&f) noexcept {
     try {
         return f();
     } catch (...) {
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     }
 }
 
@@ -30,15 +30,15 @@ VOK_Status find(CFWrapTicketRef ticket, VOK_ValueRef key, const void *out, bool 
     DictValue *t = ticketOf(ticket);
     const std::string *k = textOf(key);
     if (!t || !k || !out)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     found = lookUp(t, *k, skipPaperInfo);
-    return found ? kNoErr : kKeyNotFound;
+    return found ? VOK_kNoErr : VOK_kErrKeyNotFound;
 }
 
 VOK_Status getObject(CFWrapTicketRef ticket, VOK_ValueRef key, VOK_ValueRef *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, false, found);
-    if (err == kNoErr)
+    if (err == VOK_kNoErr)
         *value = found;
     return err;
 }
@@ -50,38 +50,38 @@ VOK_Status toSInt32(const NumberValue *n, int32_t *out) {
         double d = n->floating();
         if (std::isnan(d)) {
             *out = 0;
-            return kTicketFailed;
+            return VOK_kErrTicketFailed;
         }
         double cut = std::trunc(d);
         if (cut < -2147483648.0 || cut > 2147483647.0) {
             *out =
                 cut < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-            return kTicketFailed;
+            return VOK_kErrTicketFailed;
         }
         *out = static_cast<int32_t>(cut);
-        return cut == d ? kNoErr : kTicketFailed;
+        return cut == d ? VOK_kNoErr : VOK_kErrTicketFailed;
     }
     int64_t i = n->integer();
     *out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(i)));
     return i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()
-               ? kNoErr
-               : kTicketFailed;
+               ? VOK_kNoErr
+               : VOK_kErrTicketFailed;
 }
 
 VOK_Status set(CFWrapTicketRef ticket, VOK_ValueRef key, ValuePtr value) {
     DictValue *t = ticketOf(ticket);
     const std::string *k = textOf(key);
     if (!t || !k || !value)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     if (value.get() == t)
-        return kTicketFailed; // a ticket cannot hold itself
+        return VOK_kErrTicketFailed; // a ticket cannot hold itself
     t->set(*k, std::move(value));
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status setObject(CFWrapTicketRef ticket, VOK_ValueRef key, VOK_ValueRef value) {
     if (!value)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded(
         [&] { return set(ticket, key, ValuePtr::retain(const_cast<VOK_Value *>(value))); });
 }
@@ -90,7 +90,7 @@ template <class T>
 VOK_Status setNumberArray(CFWrapTicketRef ticket, VOK_ValueRef key, const T *values,
                           uint32_t count) {
     if (!values && count != 0)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         auto array = makeArray();
         array->items().reserve(count);
@@ -107,21 +107,21 @@ extern "C" {
 VOK_Status CFWrapTicketCreate(VOK_AllocatorRef allocator, VOK_ValueRef ticketType,
                               CFWrapTicketRef *newTicket) {
     if (!newTicket)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     *newTicket = nullptr;
     const std::string *type = textOf(ticketType);
     if (!type)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         *newTicket = createTicket(*type).leak();
-        return kNoErr;
+        return VOK_kNoErr;
     });
 }
 
 VOK_Status CFWrapTicketRelease(CFWrapTicketRef ticket) {
     if (ticket)
         ticket->release();
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status CFWrapTicketReleaseItem(CFWrapTicketRef ticket, VOK_ValueRef key) {
@@ -129,19 +129,19 @@ VOK_Status CFWrapTicketReleaseItem(CFWrapTicketRef ticket, VOK_ValueRef key) {
     const std::string *k = textOf(key);
     if (t && k)
         t->remove(*k);
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status CFWrapTicketCopy(VOK_AllocatorRef allocator, CFWrapTicketRef source,
                             CFWrapTicketRef *copy) {
     if (!ticketOf(source) || !copy)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         ValuePtr made = deepCopy(source);
         if (!made)
-            return kTicketFailed; // a ticket that holds itself cannot be copied
+            return VOK_kErrTicketFailed; // a ticket that holds itself cannot be copied
         *copy = made.leak();
-        return kNoErr;
+        return VOK_kNoErr;
     });
 }
 
@@ -171,51 +171,51 @@ VOK_Status CFWrapTicketGetBoolean(CFWrapTicketRef ticket, uint32_t, uint32_t, VO
                                   VOK_Boolean *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, false, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     if (const BooleanValue *b = asBoolean(found)) {
         *value = b->value() ? 1 : 0;
-        return kNoErr;
+        return VOK_kNoErr;
     }
     if (const NumberValue *n = asNumber(found)) {
         *value = n->asDouble() != 0.0 ? 1 : 0;
-        return kNoErr;
+        return VOK_kNoErr;
     }
-    return kTicketFailed;
+    return VOK_kErrTicketFailed;
 }
 
 VOK_Status CFWrapTicketGetDouble(CFWrapTicketRef ticket, uint32_t, uint32_t, VOK_ValueRef key,
                                  double *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, false, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     const NumberValue *n = asNumber(found);
     if (!n)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     *value = n->asDouble();
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status CFWrapTicketGetSInt32(CFWrapTicketRef ticket, uint32_t, uint32_t, VOK_ValueRef key,
                                  int32_t *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, false, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     const NumberValue *n = asNumber(found);
-    return n ? toSInt32(n, value) : kTicketFailed;
+    return n ? toSInt32(n, value) : VOK_kErrTicketFailed;
 }
 
 VOK_Status CFWrapTicketGetUInt32(CFWrapTicketRef ticket, uint32_t, uint32_t, VOK_ValueRef key,
                                  uint32_t *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, false, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     const NumberValue *n = asNumber(found);
     if (!n)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     int32_t v = 0;
     err = toSInt32(n, &v);
     *value = static_cast<uint32_t>(v);
@@ -228,13 +228,13 @@ VOK_Status CFWrapTicketGetCString(CFWrapTicketRef ticket, uint32_t, uint32_t, VO
                                   uint32_t bufferSize, VOK_StringEncoding encoding, char *buffer) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, buffer, false, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     if (bufferSize == 0)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     const std::string *text = textOf(found);
     if (!text)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         auto converted = encodeFromUtf8(*text, encoding);
         if (converted && converted->size() < bufferSize &&
@@ -244,7 +244,7 @@ VOK_Status CFWrapTicketGetCString(CFWrapTicketRef ticket, uint32_t, uint32_t, VO
         } else {
             buffer[0] = '\0';
         }
-        return kNoErr;
+        return VOK_kNoErr;
     });
 }
 
@@ -252,20 +252,20 @@ VOK_Status CFWrapTicketGetPMRect(CFWrapTicketRef ticket, uint32_t, uint32_t, VOK
                                  VOK_PMRect *value) {
     VOK_Value *found = nullptr;
     VOK_Status err = find(ticket, key, value, true, found);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     const ArrayValue *a = asArray(found);
     if (!a || a->size() < 4)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     double parts[4];
     for (int i = 0; i < 4; ++i) {
         const NumberValue *n = asNumber(a->items()[static_cast<size_t>(i)].get());
         if (!n)
-            return kTicketFailed;
+            return VOK_kErrTicketFailed;
         parts[i] = n->asDouble();
     }
     *value = VOK_PMRect{parts[0], parts[1], parts[2], parts[3]};
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status CFWrapTicketGetTicket(CFWrapTicketRef ticket, VOK_ValueRef ticketType, uint32_t,
@@ -273,12 +273,12 @@ VOK_Status CFWrapTicketGetTicket(CFWrapTicketRef ticket, VOK_ValueRef ticketType
     DictValue *t = ticketOf(ticket);
     const std::string *type = textOf(ticketType);
     if (!t || !type || !subTicket)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     DictValue *sub = directSubTicket(t, *type);
     if (!sub)
-        return kNoSuchSubTicket;
+        return VOK_kErrNoSubTicket;
     *subTicket = sub;
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status CFWrapTicketSetCFDictionary(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
@@ -335,7 +335,7 @@ VOK_Status CFWrapTicketSetUInt32Array(CFWrapTicketRef ticket, VOK_ValueRef, VOK_
 VOK_Status CFWrapTicketSetPMRect(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
                                  const VOK_PMRect *value, VOK_Boolean) {
     if (!value)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         auto array = makeArray();
         for (double d : {value->top, value->left, value->bottom, value->right})
@@ -349,7 +349,7 @@ VOK_Status CFWrapTicketSetTicket(CFWrapTicketRef containerTicket, CFWrapTicketRe
     DictValue *container = ticketOf(containerTicket);
     DictValue *sub = ticketOf(subTicket);
     if (!container || !sub)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] { return addSubTicket(container, sub); });
 }
 
@@ -358,11 +358,11 @@ VOK_Status CFWrapXMLToTicket(VOK_AllocatorRef allocator, VOK_ValueRef xmlData,
     if (errorString)
         *errorString = nullptr;
     if (!xmlData || !newTicket)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         Ref<DictValue> dict;
         VOK_Status err = readPropertyList(xmlData, dict);
-        if (err == kNoErr)
+        if (err == VOK_kNoErr)
             *newTicket = dict.leak();
         return err;
     });
@@ -371,11 +371,11 @@ VOK_Status CFWrapXMLToTicket(VOK_AllocatorRef allocator, VOK_ValueRef xmlData,
 VOK_Status CFWrapTicketToXML(CFWrapTicketRef ticket, VOK_ValueRef *xmlData) {
     DictValue *t = ticketOf(ticket);
     if (!t || !xmlData)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         ValuePtr data;
         VOK_Status err = writePropertyList(t, data);
-        if (err == kNoErr)
+        if (err == VOK_kNoErr)
             *xmlData = data.leak();
         return err;
     });
@@ -384,35 +384,35 @@ VOK_Status CFWrapTicketToXML(CFWrapTicketRef ticket, VOK_ValueRef *xmlData) {
 VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) {
     DictValue *t = ticketOf(ticket);
     if (!t || !path)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     if (!*path)
-        return kFileError; // no file can be written under an empty name
+        return VOK_kErrTicketFile; // no file can be written under an empty name
     return guarded([&] {
         ValuePtr data;
         VOK_Status err = writePropertyList(toFileForm(t).get(), data);
-        if (err != kNoErr)
+        if (err != VOK_kNoErr)
             return err;
         const DataValue *bytes = asData(data.get());
-        return replaceFile(path, bytes->bytes().data(), bytes->bytes().size()) ? kNoErr
-                                                                               : kFileError;
+        return replaceFile(path, bytes->bytes().data(), bytes->bytes().size()) ? VOK_kNoErr
+                                                                               : VOK_kErrTicketFile;
     });
 }
 
 VOK_Status CFWrapTicketReadXMLFromFile(VOK_AllocatorRef allocator, const char *path,
                                        CFWrapTicketRef *newTicket) {
     if (!path || !newTicket)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     return guarded([&] {
         std::string bytes;
         if (!readWholeFile(path, bytes))
-            return kFileError;
+            return VOK_kErrTicketFile;
         auto data = makeData(bytes.data(), bytes.size());
         Ref<DictValue> file;
         VOK_Status err = readPropertyList(data.get(), file);
-        if (err != kNoErr)
+        if (err != VOK_kNoErr)
             return err;
         *newTicket = fromFileForm(file.get()).leak();
-        return kNoErr;
+        return VOK_kNoErr;
     });
 }
 

@@ -125,21 +125,21 @@ int32_t addSubTicket(DictValue *container, DictValue *sub) {
     ArrayValue *subs = subTicketArray(container);
     const std::string *type = typeOf(sub);
     if (!subs || !type)
-        return kCannotAddSubTicket;
+        return VOK_kErrCannotAddSubTicket;
     // A ticket that held itself would send every look-up round in circles.
     Seen seen;
     if (reaches(sub, subs, 0, seen))
-        return kCannotAddSubTicket;
+        return VOK_kErrCannotAddSubTicket;
     for (ValuePtr &item : subs->items()) {
         const DictValue *present = asDict(item.get());
         const std::string *presentType = present ? typeOf(present) : nullptr;
         if (presentType && equalsIgnoringCase(*presentType, *type)) {
             item = ValuePtr::retain(sub);
-            return kNoErr;
+            return VOK_kNoErr;
         }
     }
     subs->append(ValuePtr::retain(sub));
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 } // namespace brivo::ticket

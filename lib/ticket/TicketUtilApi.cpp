@@ -24,10 +24,10 @@ VOK_Status setText(VOK_PMTicketRef ticket, VOK_ValueRef clientID, VOK_ValueRef k
     try {
         auto text = decodeToUtf8(bytes, kSystemEncoding);
         if (!text)
-            return kMemFullErr;
+            return VOK_kErrMemFull;
         s = makeString(*text);
     } catch (...) {
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     }
     return VOK_Utl_PMTicketSetCFString(ticket, clientID, key, s.get(), locked);
 }
@@ -73,7 +73,7 @@ extern "C" {
 VOK_Status VOK_Utl_PMTicketSetCString(VOK_PMTicketRef ticket, VOK_ValueRef clientID,
                                       VOK_ValueRef key, const char *value, VOK_Boolean locked) {
     if (!value)
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     return setText(ticket, clientID, key, value, locked);
 }
 
@@ -81,31 +81,31 @@ VOK_Status VOK_Utl_PMTicketSetPString(VOK_PMTicketRef ticket, VOK_ValueRef clien
                                       VOK_ValueRef key, const unsigned char *value,
                                       VOK_Boolean locked) {
     if (!value)
-        return kMemFullErr;
+        return VOK_kErrMemFull;
     return setText(ticket, clientID, key,
                    std::string_view(reinterpret_cast<const char *>(value + 1), value[0]), locked);
 }
 
 VOK_Status VOK_Utl_PMTicketSetSubTicket(VOK_PMTicketRef, VOK_PMTicketRef, VOK_Boolean) {
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status VOK_Utl_PMTicketMergeNoCopy(VOK_PMTicketRef destination, VOK_PMTicketRef source) {
     DictValue *dest = ticketOf(destination);
     const DictValue *src = ticketOf(source);
     if (!dest || !src)
-        return kParamErr;
+        return VOK_kErrParam;
     int32_t version = 0;
     if (querySystemVersion(&version) != 0)
         version = 0;
     if (src->size() == 0)
-        return kMergeFailed;
+        return VOK_kErrMergeEmpty;
     // The entries are taken first, so merging a ticket into itself is harmless.
     std::vector<DictValue::Entry> taken;
     try {
         taken = src->entries();
     } catch (...) {
-        return kMergeFailed;
+        return VOK_kErrMergeEmpty;
     }
     bool onlyDictionaries = version >= 0x1000 && version <= 0x104F;
     try {
@@ -115,65 +115,65 @@ VOK_Status VOK_Utl_PMTicketMergeNoCopy(VOK_PMTicketRef destination, VOK_PMTicket
             dest->set(key, std::move(value));
         }
     } catch (...) {
-        return kMergeFailed;
+        return VOK_kErrMergeEmpty;
     }
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status VOK_Utl_PMTicketMerge(VOK_AllocatorRef allocator, VOK_PMTicketRef base,
                                  VOK_PMTicketRef source, VOK_PMTicketRef *mergedTicket) {
     if (!allocator || !base || !source || !mergedTicket)
-        return kParamErr;
+        return VOK_kErrParam;
     VOK_PMTicketRef copy = nullptr;
     VOK_Status err = VOK_Utl_PMTicketCopy(allocator, base, &copy);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     err = VOK_Utl_PMTicketMergeNoCopy(copy, source);
-    if (err != kNoErr) {
+    if (err != VOK_kNoErr) {
         VOK_Utl_PMTicketRelease(copy);
         return err;
     }
     *mergedTicket = copy;
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status VOK_Utl_GetTicketRefFromJobTicket(VOK_PMTicketRef jobTicket, int32_t kind,
                                              VOK_PMTicketRef *subTicket) {
     const char *type = jobTicketType(kind);
     if (!subTicket)
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     *subTicket = nullptr;
     if (!type)
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     ValuePtr typeValue;
     try {
         typeValue = makeString(type);
     } catch (...) {
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     }
     VOK_PMTicketRef found = nullptr;
-    if (VOK_Utl_PMTicketGetTicket(jobTicket, typeValue.get(), 0, &found) != kNoErr || !found)
-        return kUnknownKind;
+    if (VOK_Utl_PMTicketGetTicket(jobTicket, typeValue.get(), 0, &found) != VOK_kNoErr || !found)
+        return VOK_kErrUnknownKind;
     *subTicket = found;
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 VOK_Status VOK_Utl_GetTicketRefFromSession(VOK_PrintSessionRef session, int32_t kind,
                                            int32_t *value) {
     if (!value)
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     *value = 0;
     const char *name = sessionDataName(kind);
     if (!name)
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     VOK_ValueRef data = nullptr;
-    if (VOK_PrintSessionGetDataFromSession(session, name, &data) != kNoErr || !data)
-        return kUnknownKind;
+    if (VOK_PrintSessionGetDataFromSession(session, name, &data) != VOK_kNoErr || !data)
+        return VOK_kErrUnknownKind;
     int64_t n = 0;
     if (VOK_ValNumberGetSInt64(data, &n) != 0)
-        return kUnknownKind;
+        return VOK_kErrUnknownKind;
     *value = static_cast<int32_t>(n);
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 } // extern "C"

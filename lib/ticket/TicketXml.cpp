@@ -20,34 +20,34 @@ using namespace platform;
 int32_t writePropertyList(const DictValue *dict, ValuePtr &data) {
     VOK_PropertyListCreateDataProcPtr create = VOK_CheckAndGet_CFPropertyListCreateData();
     if (!create)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     VOK_ValueRef error = nullptr;
     VOK_ValueRef made = create(nullptr, dict, VOK_kPropertyListXMLFormat_v1_0, 0, &error);
     if (error)
         error->release();
     if (!made)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     data = ValuePtr::adopt(const_cast<VOK_Value *>(made));
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 int32_t readPropertyList(const VOK_Value *data, Ref<DictValue> &dict) {
     VOK_PropertyListCreateWithDataProcPtr parse = VOK_CheckAndGet_CFPropertyListCreateWithData();
     if (!parse || !asData(data))
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     VOK_ValueRef error = nullptr;
     VOK_ValueRef made =
         parse(nullptr, data, VOK_kPropertyListMutableContainersAndLeaves, nullptr, &error);
     if (error)
         error->release();
     if (!made)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     ValuePtr owned = ValuePtr::adopt(const_cast<VOK_Value *>(made));
     DictValue *d = asDict(owned.get());
     if (!d)
-        return kTicketFailed;
+        return VOK_kErrTicketFailed;
     dict = Ref<DictValue>::retain(d);
-    return kNoErr;
+    return VOK_kNoErr;
 }
 
 bool readWholeFile(const char *path, std::string &bytes) {

@@ -71,10 +71,10 @@ double doubleValueOf(std::string_view s) {
 VOK_Status readText(VOK_PMTicketRef ticket, VOK_ValueRef key, ValuePtr &text) {
     VOK_ValueRef v = nullptr;
     VOK_Status err = VOK_Utl_PMTicketGetCFString(ticket, 0, 0, key, &v);
-    if (err != kNoErr)
+    if (err != VOK_kNoErr)
         return err;
     text = ValuePtr::adopt(const_cast<VOK_Value *>(v));
-    return asString(v) ? kNoErr : kTicketFailed;
+    return asString(v) ? VOK_kNoErr : VOK_kErrTicketFailed;
 }
 
 // An option's text turned into a value by convert; the default, and 0, when there is none.
@@ -84,7 +84,7 @@ VOK_Boolean readOption(VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T def
     if (!ticket || !key || !value)
         return 0;
     ValuePtr text;
-    if (readText(ticket, key, text) != kNoErr) {
+    if (readText(ticket, key, text) != VOK_kNoErr) {
         *value = defaultValue;
         return 0;
     }
@@ -99,7 +99,7 @@ int32_t readOrDefault(VOK_Status (*get)(VOK_PMTicketRef, uint32_t, uint32_t, VOK
                       VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T defaultValue) {
     if (!value)
         return 0;
-    if (get(ticket, 0, 0, key, value) == kNoErr)
+    if (get(ticket, 0, 0, key, value) == VOK_kNoErr)
         return 1;
     *value = defaultValue;
     return 0;
@@ -114,8 +114,8 @@ readOrStoreDefault(VOK_Status (*get)(VOK_PMTicketRef, uint32_t, uint32_t, VOK_Va
                    VOK_PMTicketRef ticket, VOK_ValueRef key, T *value, T defaultValue,
                    VOK_ValueRef clientID) {
     T read = 0;
-    if (get(ticket, 0, 0, key, value ? value : &read) == kNoErr)
-        return kNoErr;
+    if (get(ticket, 0, 0, key, value ? value : &read) == VOK_kNoErr)
+        return VOK_kNoErr;
     if (value)
         *value = defaultValue;
     return set(ticket, clientID, key, defaultValue, 0);
@@ -143,7 +143,7 @@ int32_t VOK_Tkt_GetUInt32(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t *va
 int32_t VOK_Tkt_GetCString(VOK_PMTicketRef ticket, VOK_ValueRef key, uint32_t bufferSize,
                            VOK_StringEncoding encoding, char *buffer, const char *defaultValue) {
     if (buffer && bufferSize &&
-        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, bufferSize, encoding, buffer) == kNoErr)
+        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, bufferSize, encoding, buffer) == VOK_kNoErr)
         return 1;
     copyDefault(buffer, bufferSize, defaultValue);
     return 0;
@@ -179,7 +179,7 @@ VOK_Status VOK_Tkt_GetCStringWithSetDefault(VOK_PMTicketRef ticket, VOK_ValueRef
     // Without a buffer nothing could be read into it; a value already stored stays.
     char probe[1];
     if ((!buffer || bufferSize == 0) &&
-        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, sizeof probe, encoding, probe) == kNoErr)
+        VOK_Utl_PMTicketGetCString(ticket, 0, 0, key, sizeof probe, encoding, probe) == VOK_kNoErr)
         return 1;
     return VOK_Utl_PMTicketSetCString(ticket, clientID, key, defaultValue ? defaultValue : "", 0);
 }
@@ -206,7 +206,7 @@ VOK_Boolean VOK_Tkt_CUPSOptGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef key,
     if (!ticket || !key || !value)
         return 0;
     ValuePtr text;
-    if (readText(ticket, key, text) == kNoErr) {
+    if (readText(ticket, key, text) == VOK_kNoErr) {
         *value = text.leak();
         return 1;
     }
@@ -240,7 +240,7 @@ VOK_Boolean VOK_Tkt_CUPSOptGetSInt32ArrayCopy(VOK_PMTicketRef ticket, VOK_ValueR
             }
         };
         ValuePtr text;
-        if (readText(ticket, key, text) != kNoErr)
+        if (readText(ticket, key, text) != VOK_kNoErr)
             return 0;
         addPieces(asString(text.get())->view());
         // Continuation entries key_1, key_2, ... until one is missing.
@@ -248,9 +248,9 @@ VOK_Boolean VOK_Tkt_CUPSOptGetSInt32ArrayCopy(VOK_PMTicketRef ticket, VOK_ValueR
             auto nextKey = makeString(*base + "_" + std::to_string(n));
             ValuePtr more;
             VOK_Status err = readText(ticket, nextKey.get(), more);
-            if (err == kKeyNotFound)
+            if (err == VOK_kErrKeyNotFound)
                 break;
-            if (err != kNoErr)
+            if (err != VOK_kNoErr)
                 return 0;
             addPieces(asString(more.get())->view());
         }

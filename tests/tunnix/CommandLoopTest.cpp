@@ -53,7 +53,7 @@ TEST_F(CommandLoopTest, EveryUnknownCommandGetsANonZeroStatusAndTheLoopGoesOn) {
         ASSERT_TRUE(tunnix.sendFrame(command, {}));
         const auto raw = tunnix.readReply();
         ASSERT_TRUE(raw.ok) << command;
-        EXPECT_EQ(raw.status, kBadArgument) << command;
+        EXPECT_EQ(raw.status, VOK_kErrBadArgument) << command;
         EXPECT_EQ(raw.command, command);
         EXPECT_TRUE(raw.payload.empty());
     }
@@ -81,7 +81,7 @@ TEST_F(CommandLoopTest, UnreadableTicketsGetAnErrorReply) {
         ASSERT_TRUE(tunnix.sendFrame(11, std::vector<std::uint8_t>(p.begin(), p.end())));
         const auto raw = tunnix.readReply();
         ASSERT_TRUE(raw.ok);
-        EXPECT_EQ(raw.status, kUnreadableTicket) << p;
+        EXPECT_EQ(raw.status, VOK_kErrTicketFailed) << p;
         EXPECT_TRUE(raw.payload.empty());
     }
     EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
@@ -140,7 +140,7 @@ TEST_F(CommandLoopTest, MessagesInEnglishAndJapanese) {
 
     Ticket wrongKind = Ticket::create();
     wrongKind.setString("MessageDB_ErrCode", "10501");
-    EXPECT_EQ(tunnix.call(11, &wrongKind).status, kBadArgument);
+    EXPECT_EQ(tunnix.call(11, &wrongKind).status, VOK_kErrBadArgument);
 }
 
 TEST_F(CommandLoopTest, LoginItemBecomesAnAutostartEntry) {
@@ -155,8 +155,8 @@ TEST_F(CommandLoopTest, LoginItemBecomesAnAutostartEntry) {
         {"/opt/velmora/QuentaTool", true, false, 0, "Hidden=true"},
         {"/opt/velmora/QuentaTool", true, true, 0, "Hidden=true"},
         {"/opt/velmora/QuentaTool", std::nullopt, false, 0, "Hidden=false"},
-        {"relative/QuentaTool", false, false, kBadArgument, nullptr},
-        {"/opt/a\nX-Evil=1", false, false, kBadArgument, nullptr},
+        {"relative/QuentaTool", false, false, VOK_kErrBadArgument, nullptr},
+        {"/opt/a\nX-Evil=1", false, false, VOK_kErrBadArgument, nullptr},
     };
     const std::string entry = home.config() + "/autostart/QuentaTool.desktop";
     for (const auto &c : cases) {
@@ -193,10 +193,10 @@ TEST_F(CommandLoopTest, DefaultPrinterWithoutACupsDestinationIsAClearError) {
     request.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(uri.data()),
                     uri.size());
     for (std::uint32_t command : {17u, 18u}) {
-        EXPECT_EQ(tunnix.call(command, &request).status, kNoCupsDestination) << command;
+        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrNoCupsQueue) << command;
     }
     ASSERT_EQ(tunnix.call(12, &request).status, 0);
-    EXPECT_EQ(tunnix.call(9, nullptr).status, kNoCupsDestination);
+    EXPECT_EQ(tunnix.call(9, nullptr).status, VOK_kErrNoCupsQueue);
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/lpoptions"));
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/.cups/lpoptions"));
 }
@@ -207,16 +207,16 @@ TEST_F(CommandLoopTest, ForeignContextsAndAddressesAreRefused) {
     request.setData("SendData", std::vector<std::uint8_t>(4, 1));
     request.setSInt32("SendDataSize", 4);
     for (std::uint32_t command : {14u, 15u, 16u, 21u, 22u, 23u, 30u}) {
-        EXPECT_EQ(tunnix.call(command, &request).status, kBadArgument) << command;
+        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrBadArgument) << command;
     }
     Ticket address = Ticket::create();
     address.setString("iomName", "USB");
     const std::string ipp = "ipp://127.0.0.1:9/ipp/print";
     address.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(ipp.data()),
                     ipp.size());
-    EXPECT_EQ(tunnix.call(20, &address).status, kBadArgument);
+    EXPECT_EQ(tunnix.call(20, &address).status, VOK_kErrBadArgument);
     address.setString("iomName", "NoSuchModule");
-    EXPECT_EQ(tunnix.call(20, &address).status, kBadArgument);
+    EXPECT_EQ(tunnix.call(20, &address).status, VOK_kErrBadArgument);
 }
 
 TEST_F(CommandLoopTest, AddressesFromNames) {
@@ -235,14 +235,14 @@ TEST_F(CommandLoopTest, AddressesFromNames) {
         {"VOK_LPR", "127.0.0.1", std::nullopt, std::nullopt, 0, "ipp://127.0.0.1:8631/ipp/print"},
         {"VOK_LPR", "printer.example", std::nullopt, std::nullopt, 0,
          "ipp://printer.example:8631/ipp/print"},
-        {"VOK_LPR", "bad host/../x", std::nullopt, std::nullopt, kBadArgument, nullptr},
+        {"VOK_LPR", "bad host/../x", std::nullopt, std::nullopt, VOK_kErrBadArgument, nullptr},
         {"Rendezvous", "ipp://127.0.0.1:631/ipp/print", "_ipp._tcp", "local.", 0,
          "ipp://127.0.0.1:631/ipp/print"},
-        {"Rendezvous", "Office printer", std::nullopt, std::nullopt, kBadArgument, nullptr},
-        {"Rendezvous", "Office printer", "_http._tcp", "local.", kBadArgument, nullptr},
-        {"Rendezvous", "Office printer", "_ipp._tcp.", "local.", kPrinterNotReachable, nullptr},
-        {"USB", "NoSuchModel", std::nullopt, std::nullopt, kPrinterNotReachable, nullptr},
-        {"Nope", "x", std::nullopt, std::nullopt, kBadArgument, nullptr},
+        {"Rendezvous", "Office printer", std::nullopt, std::nullopt, VOK_kErrBadArgument, nullptr},
+        {"Rendezvous", "Office printer", "_http._tcp", "local.", VOK_kErrBadArgument, nullptr},
+        {"Rendezvous", "Office printer", "_ipp._tcp.", "local.", VOK_kErrPrinterNotFound, nullptr},
+        {"USB", "NoSuchModel", std::nullopt, std::nullopt, VOK_kErrPrinterNotFound, nullptr},
+        {"Nope", "x", std::nullopt, std::nullopt, VOK_kErrBadArgument, nullptr},
     };
     for (const auto &c : cases) {
         Ticket request = Ticket::create();

@@ -67,15 +67,15 @@ private:
                        std::size_t &transferred) override {
             transferred = 0;
             if (d_->failTransfers) {
-                return kCommunicationFailed;
+                return VOK_kErrCommunication;
             }
             transferred = d_->maxPerTransfer == 0 ? size : std::min(size, d_->maxPerTransfer);
             d_->received.insert(d_->received.end(), bytes, bytes + transferred);
-            return transferred == size ? kOk : kCommunicationFailed;
+            return transferred == size ? VOK_kNoErr : VOK_kErrCommunication;
         }
         Status softReset() override {
             ++d_->softResets;
-            return kOk;
+            return VOK_kNoErr;
         }
 
     private:

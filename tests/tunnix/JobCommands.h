@@ -38,7 +38,7 @@ inline void expectFailedJobEnds(TunnixProcess &t, const std::vector<std::uint8_t
     }
     std::int64_t code = 0;
     EXPECT_EQ(closeJob(t, context, true, code), 0) << label;
-    EXPECT_EQ(closeJob(t, context, true, code), kBadArgument) << label;
+    EXPECT_EQ(closeJob(t, context, true, code), VOK_kErrBadArgument) << label;
     EXPECT_TRUE(printer.completedJobs().empty()) << label;
 }
 

@@ -82,11 +82,11 @@ TEST_F(JobQueueCommandTest, FailureAfterTheLastAnsweredChunkComesWithTheClose) {
             if (status == 0) {
                 EXPECT_EQ(accepted, static_cast<std::int64_t>(kChunk)) << c.mode;
             } else {
-                EXPECT_EQ(status, kCommunicationFailed) << c.mode;
+                EXPECT_EQ(status, VOK_kErrCommunication) << c.mode;
             }
         }
         std::int64_t code = 0;
-        EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState) << c.mode;
+        EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrPrinterError) << c.mode;
         // The failed job stays open until aborted.
         expectFailedJobEnds(t, context, code, c.code, printer, c.mode);
     }
@@ -110,7 +110,7 @@ TEST_F(JobQueueCommandTest, AbortWhileChunksAreStillGoingOutEndsTheJob) {
     EXPECT_EQ(code, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_FALSE(printer.waitForCompletedJobs(1, std::chrono::milliseconds(500)));
-    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+    EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrBadArgument);
 
     // The accessor goes on answering, and a new job still reaches the printer whole.
     const auto next = openJob(t, printer.uri());

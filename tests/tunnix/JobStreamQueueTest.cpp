@@ -68,10 +68,10 @@ public:
         r_.changed.wait(lock, [&] { return r_.gateOpen; });
         r_.waitingAtGate = false;
         ++r_.writes;
-        Status result = kOk;
+        Status result = VOK_kNoErr;
         if (r_.failed || r_.bytes.size() + size > r_.failAfter) {
             r_.failed = true;
-            result = kCommunicationFailed;
+            result = VOK_kErrCommunication;
         } else {
             r_.bytes.insert(r_.bytes.end(), bytes, bytes + size);
             accepted = size;
@@ -85,14 +85,14 @@ public:
         ++r_.finishes;
         r_.bytesAtFinish = r_.bytes.size();
         statusCode = r_.failed ? 0x0500 : 0;
-        return r_.failed ? kPrinterErrorState : kOk;
+        return r_.failed ? VOK_kErrPrinterError : VOK_kNoErr;
     }
     Status cancel() override {
         check();
         std::lock_guard<std::mutex> lock(r_.mutex);
         ++r_.cancels;
         r_.bytes.clear();
-        return kOk;
+        return VOK_kNoErr;
     }
     bool writesAllOrNothing() const override { return true; }
 
@@ -125,12 +125,12 @@ TEST(JobStreamQueue, EveryByteArrivesInOrderBeforeTheFinish) {
         for (std::size_t size : sizes) {
             const auto chunk = pattern(size, ++seed);
             std::size_t accepted = 99;
-            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk) << size;
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr) << size;
             EXPECT_EQ(accepted, size);
             expected.insert(expected.end(), chunk.begin(), chunk.end());
         }
         std::int32_t code = -1;
-        EXPECT_EQ(queue.finish(code), kOk);
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr);
         EXPECT_EQ(code, 0);
     }
     EXPECT_EQ(r.bytes, expected);
@@ -147,11 +147,11 @@ TEST(JobStreamQueue, SmallChunksGoOutGathered) {
         for (unsigned i = 0; i < 100; ++i) {
             const auto chunk = pattern(1000, i);
             std::size_t accepted = 0;
-            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
             expected.insert(expected.end(), chunk.begin(), chunk.end());
         }
         std::int32_t code = 0;
-        EXPECT_EQ(queue.finish(code), kOk);
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr);
     }
     EXPECT_EQ(r.bytes, expected);
     EXPECT_LT(r.writes, 50u);
@@ -165,14 +165,14 @@ TEST(JobStreamQueue, ASlowPrinterHoldsTheCallerBack) {
     std::size_t accepted = 0;
     // The first batch goes to the writer, which stands at the gate; two more fill the queue.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk) << i;
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr) << i;
         if (i == 0) {
             ASSERT_TRUE(r.writerAtGate());
         }
     }
     auto blocked = std::async(std::launch::async, [&] {
         std::size_t taken = 0;
-        return queue.write(chunk.data(), chunk.size(), taken) == kOk ? taken : 0;
+        return queue.write(chunk.data(), chunk.size(), taken) == VOK_kNoErr ? taken : 0;
     });
     EXPECT_EQ(blocked.wait_for(300ms), std::future_status::timeout)
         << "a write beyond the capacity waits for the printer";
@@ -180,7 +180,7 @@ TEST(JobStreamQueue, ASlowPrinterHoldsTheCallerBack) {
     ASSERT_EQ(blocked.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(blocked.get(), chunk.size());
     std::int32_t code = 0;
-    EXPECT_EQ(queue.finish(code), kOk);
+    EXPECT_EQ(queue.finish(code), VOK_kNoErr);
     EXPECT_EQ(r.size(), 4 * chunk.size());
 }
 
@@ -192,29 +192,29 @@ TEST(JobStreamQueue, FailureShowsAtTheNextWriteOrAtTheFinish) {
         const auto chunk = pattern(32768, 2);
         std::size_t accepted = 0;
         // Both chunks are taken over; the second one's write to the printer fails.
-        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
-        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
         EXPECT_EQ(accepted, chunk.size());
         std::int32_t code = 0;
         if (writeAgain) {
             // Wait (bounded) until the writer met the failure, then the next write reports it.
-            Status s = kOk;
-            for (int i = 0; i < 500 && s == kOk; ++i) {
+            Status s = VOK_kNoErr;
+            for (int i = 0; i < 500 && s == VOK_kNoErr; ++i) {
                 std::this_thread::sleep_for(10ms);
                 std::size_t none = 0;
                 s = queue.write(nullptr, 0, none);
             }
-            EXPECT_EQ(s, kCommunicationFailed);
+            EXPECT_EQ(s, VOK_kErrCommunication);
             s = queue.write(chunk.data(), chunk.size(), accepted);
-            EXPECT_EQ(s, kCommunicationFailed);
+            EXPECT_EQ(s, VOK_kErrCommunication);
             EXPECT_EQ(accepted, 0u);
         }
-        EXPECT_EQ(queue.finish(code), kPrinterErrorState) << writeAgain;
+        EXPECT_EQ(queue.finish(code), VOK_kErrPrinterError) << writeAgain;
         EXPECT_EQ(code, 0x0500);
         EXPECT_EQ(r.size(), chunk.size()) << "nothing after the failed part";
         EXPECT_FALSE(r.overlapped);
         // After the end, writes answer as the stream itself would.
-        EXPECT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kCommunicationFailed);
+        EXPECT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kErrCommunication);
     }
 }
 
@@ -225,7 +225,7 @@ TEST(JobStreamQueue, CancelWhileTheWriterIsBusyDropsTheRestAndKeepsTheQueueUsabl
     const auto chunk = pattern(32768, 3);
     std::size_t accepted = 0;
     for (int i = 0; i < 6; ++i) {
-        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
     }
     ASSERT_TRUE(r.writerAtGate());
     auto cancelled = std::async(std::launch::async, [&] { return queue.cancel(); });
@@ -233,16 +233,16 @@ TEST(JobStreamQueue, CancelWhileTheWriterIsBusyDropsTheRestAndKeepsTheQueueUsabl
     EXPECT_EQ(cancelled.wait_for(200ms), std::future_status::timeout);
     r.open();
     ASSERT_EQ(cancelled.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(cancelled.get(), kOk);
+    EXPECT_EQ(cancelled.get(), VOK_kNoErr);
     EXPECT_EQ(r.cancels, 1);
     EXPECT_FALSE(r.overlapped);
     EXPECT_EQ(r.size(), 0u) << "the held chunks were dropped, the written one cancelled";
 
     // A new job on the same stream.
     const auto next = pattern(5000, 4);
-    ASSERT_EQ(queue.write(next.data(), next.size(), accepted), kOk);
+    ASSERT_EQ(queue.write(next.data(), next.size(), accepted), VOK_kNoErr);
     std::int32_t code = 0;
-    EXPECT_EQ(queue.finish(code), kOk);
+    EXPECT_EQ(queue.finish(code), VOK_kNoErr);
     EXPECT_EQ(r.bytes, next);
 }
 
@@ -256,7 +256,7 @@ TEST(JobStreamQueue, TeardownDuringAWriteEndsWithoutWritingTheRest) {
         const auto chunk = pattern(32768, 5);
         std::size_t accepted = 0;
         for (int i = 0; i < 8; ++i) {
-            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), kOk);
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
         }
         ASSERT_TRUE(r.writerAtGate());
         writesBefore = r.writes;

@@ -213,7 +213,7 @@ TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
             EXPECT_EQ(std::string(address->begin(), address->end()), printer.uri());
             EXPECT_FALSE(reply.ticket.getString("objName").value_or("").empty());
         } else {
-            EXPECT_EQ(reply.status, kBadArgument) << index;
+            EXPECT_EQ(reply.status, VOK_kErrBadArgument) << index;
         }
     }
 
@@ -308,9 +308,9 @@ TEST_F(PrinterCommandTest, AdminConnectionAnswersEveryMappedKey) {
     Ticket close = Ticket::create();
     close.setData("iosContext", context);
     EXPECT_EQ(t.call(21, &close).status, 0);
-    EXPECT_EQ(t.call(21, &close).status, kBadArgument);
+    EXPECT_EQ(t.call(21, &close).status, VOK_kErrBadArgument);
     getInfo(t, context, status, {"ostrel.ComponentModel"});
-    EXPECT_EQ(status, kBadArgument);
+    EXPECT_EQ(status, VOK_kErrBadArgument);
 }
 
 TEST_F(PrinterCommandTest, StatesAndReasonsReachTheTicket) {
@@ -354,8 +354,8 @@ TEST_F(PrinterCommandTest, UnreachablePrinterCannotBeOpened) {
     ASSERT_TRUE(printer.stop());
     TunnixProcess t("en_US.", env);
     Ticket request = addressTicket("Rendezvous", uri);
-    EXPECT_EQ(t.call(20, &request).status, kPrinterNotReachable);
-    EXPECT_EQ(t.call(13, &request).status, kPrinterNotReachable);
+    EXPECT_EQ(t.call(20, &request).status, VOK_kErrPrinterNotFound);
+    EXPECT_EQ(t.call(13, &request).status, VOK_kErrPrinterNotFound);
 }
 
 TEST_F(PrinterCommandTest, NamedPrinterCommands) {
@@ -366,11 +366,11 @@ TEST_F(PrinterCommandTest, NamedPrinterCommands) {
     ASSERT_TRUE(printer.ok()) << printer.error();
     TunnixProcess t("en_US.", environment(printer));
 
-    EXPECT_EQ(t.call(2, nullptr).status, kBadArgument); // no printer named yet
+    EXPECT_EQ(t.call(2, nullptr).status, VOK_kErrBadArgument); // no printer named yet
     Ticket named = addressTicket("Rendezvous", printer.uri());
     ASSERT_EQ(t.call(12, &named).status, 0);
     EXPECT_EQ(t.call(1, nullptr).status, 0);
-    EXPECT_EQ(t.call(5, nullptr).status, kBadArgument); // nothing open
+    EXPECT_EQ(t.call(5, nullptr).status, VOK_kErrBadArgument); // nothing open
     EXPECT_EQ(t.call(2, nullptr).status, 0);
     Ticket asked = Ticket::create();
     asked.setString("ostrel.FirmVersion", "UNKNOWN");
@@ -414,8 +414,8 @@ TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
         std::vector<const char *> keys;
         std::int32_t status;
     } cases[] = {
-        {"nothing", {}, kBadArgument},
-        {"unknownControl", {"ostrel.ResetPrinter"}, kBadArgument},
+        {"nothing", {}, VOK_kErrBadArgument},
+        {"unknownControl", {"ostrel.ResetPrinter"}, VOK_kErrBadArgument},
         {"attribute", {"ostrel.FirmVersion"}, 0},
         {"attributeAndUnknown", {"ostrel.ResetPrinter", "ostrel.FirmVersion"}, 0},
     };
@@ -439,7 +439,7 @@ TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
             EXPECT_EQ(onConnection.ticket.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
         }
     }
-    EXPECT_EQ(t.call(4, nullptr).status, kBadArgument);
+    EXPECT_EQ(t.call(4, nullptr).status, VOK_kErrBadArgument);
 }
 
 TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
@@ -467,7 +467,7 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     Ticket unrelated = Ticket::create();
     unrelated.setString("ostrel.ComponentModel", "X");
     nothing.addSubTicket(unrelated);
-    EXPECT_EQ(t.call(30, &nothing).status, kBadArgument);
+    EXPECT_EQ(t.call(30, &nothing).status, VOK_kErrBadArgument);
 }
 
 // Command 30 writes the manager name too, and refuses, writing nothing, a request that also
@@ -525,7 +525,7 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
     for (const auto &c : refused) {
         const auto reply = setInfo(c.fill);
         ASSERT_TRUE(reply.ok) << c.name;
-        EXPECT_EQ(reply.status, kBadArgument) << c.name;
+        EXPECT_EQ(reply.status, VOK_kErrBadArgument) << c.name;
         EXPECT_EQ(current("ostrel.DeviceName"), "Plotter 1") << c.name;
         EXPECT_EQ(current("ostrel.ManagerName"), "Kim Admin") << c.name;
     }
@@ -660,7 +660,7 @@ TEST_F(JobTest, ChunksArriveIdentical) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(readFile(jobs[0]), expected);
     // The context is gone after the close.
-    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+    EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrBadArgument);
 }
 
 TEST_F(JobTest, OfflinePrinterNeedsIgnoreOffline) {
@@ -673,7 +673,7 @@ TEST_F(JobTest, OfflinePrinterNeedsIgnoreOffline) {
     std::int64_t code = 0;
     for (std::optional<bool> ignore : {std::optional<bool>{}, std::optional<bool>{false}}) {
         const auto refused = openJob(t, printer.uri(), ignore, status, code);
-        EXPECT_EQ(status, kPrinterErrorState);
+        EXPECT_EQ(status, VOK_kErrPrinterError);
         EXPECT_EQ(code, 0x00050024);
         EXPECT_TRUE(refused.empty());
     }
@@ -696,15 +696,15 @@ TEST_F(JobTest, RefusedJobIsReportedAndAbortEndsIt) {
     std::int64_t code = 0;
     // Not accepting jobs counts as offline.
     openJob(t, printer.uri(), std::nullopt, status, code);
-    EXPECT_EQ(status, kPrinterErrorState);
+    EXPECT_EQ(status, VOK_kErrPrinterError);
     EXPECT_EQ(code, 0x00030030);
 
     // Told to ignore that, the job goes out and the printer's refusal comes with its end.
     const auto context = openJob(t, printer.uri(), true, status, code);
     ASSERT_EQ(status, 0);
     std::int64_t accepted = 0;
-    EXPECT_EQ(send(t, context, "refused", true, accepted), kCommunicationFailed);
-    EXPECT_EQ(closeJob(t, context, false, code), kPrinterErrorState);
+    EXPECT_EQ(send(t, context, "refused", true, accepted), VOK_kErrCommunication);
+    EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrPrinterError);
     expectFailedJobEnds(t, context, code, 0x0506, printer); // server-error-not-accepting-jobs
 }
 
@@ -715,9 +715,9 @@ TEST_F(JobTest, PrinterFailingInTheMiddleOfAJob) {
         std::int64_t closeCode;
     } cases[] = {
         // The connection is dropped without an answer: libcups's status for it.
-        {"drop", kPrinterErrorState, -1},
+        {"drop", VOK_kErrPrinterError, -1},
         // The rest is read and refused at the end: the printer's IPP status.
-        {"status", kPrinterErrorState, 0x0500},
+        {"status", VOK_kErrPrinterError, 0x0500},
     };
     for (const auto &c : cases) {
         PrinterSimOptions options;
@@ -735,7 +735,7 @@ TEST_F(JobTest, PrinterFailingInTheMiddleOfAJob) {
         for (int i = 0; i < 200 && sendStatus == 0; ++i) {
             sendStatus = send(t, context, std::string(32768, 'z'), i == 199, accepted);
         }
-        EXPECT_EQ(sendStatus, kCommunicationFailed) << c.mode;
+        EXPECT_EQ(sendStatus, VOK_kErrCommunication) << c.mode;
         EXPECT_EQ(closeJob(t, context, false, code), c.closeStatus) << c.mode;
         // An aborting close always ends the job.
         expectFailedJobEnds(t, context, code, c.closeCode, printer, c.mode);
@@ -754,7 +754,7 @@ TEST_F(JobTest, AbortDropsTheJob) {
     ASSERT_EQ(send(t, context, std::string(5000, 'a'), false, accepted), 0);
     EXPECT_EQ(closeJob(t, context, true, code), 0);
     EXPECT_FALSE(printer.waitForCompletedJobs(1, std::chrono::milliseconds(500)));
-    EXPECT_EQ(closeJob(t, context, false, code), kBadArgument);
+    EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrBadArgument);
 }
 
 TEST_F(JobTest, CancelKeepsTheJobUsable) {
@@ -801,7 +801,7 @@ TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
     Ticket wrong = Ticket::create();
     wrong.setData("iosContext", context);
     wrong.setBoolean("abortFlag", false);
-    EXPECT_EQ(t.call(16, &wrong).status, kBadArgument);
+    EXPECT_EQ(t.call(16, &wrong).status, VOK_kErrBadArgument);
     Ticket close = Ticket::create();
     close.setBoolean("abortFlag", false);
     close.setData("iosAgencyContext", context);
@@ -810,7 +810,7 @@ TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
     EXPECT_EQ(readFile(printer.completedJobs().at(0)), "hello");
 
     request.setSInt32("copies", 0);
-    EXPECT_EQ(t.call(24, &request).status, kBadArgument);
+    EXPECT_EQ(t.call(24, &request).status, VOK_kErrBadArgument);
 
     // A name longer than IPP allows is cut, not refused.
     request.setSInt32("copies", 1);

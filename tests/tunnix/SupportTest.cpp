@@ -62,14 +62,14 @@ TEST(MessageTableTest, LanguageFromAccessorArgument) {
 TEST(AutostartTest, WritesAVisibleAndAHiddenEntry) {
     test::TempHome home;
     std::string written;
-    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", false, &written), kOk);
+    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", false, &written), VOK_kNoErr);
     EXPECT_EQ(written, home.config() + "/autostart/Quenta_Tool.desktop");
     const std::string text = readFile(written);
     EXPECT_NE(text.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
     EXPECT_NE(text.find("Exec=\"/opt/Velmora/Quenta Tool\"\n"), std::string::npos);
     EXPECT_NE(text.find("Hidden=false\n"), std::string::npos);
 
-    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", true, &written), kOk);
+    ASSERT_EQ(Autostart::add("/opt/Velmora/Quenta Tool", true, &written), VOK_kNoErr);
     EXPECT_NE(readFile(written).find("Hidden=true\n"), std::string::npos);
     EXPECT_EQ(readFile(written).find("Hidden=false"), std::string::npos);
 
@@ -84,7 +84,7 @@ TEST(AutostartTest, RefusesUnsafePaths) {
     test::TempHome home;
     for (const char *path :
          {"", "relative/tool", "/opt/a\nExec=/bin/evil", "/opt/tab\tx", "/", "/opt/.."}) {
-        EXPECT_EQ(Autostart::add(path, false), kBadArgument) << path;
+        EXPECT_EQ(Autostart::add(path, false), VOK_kErrBadArgument) << path;
     }
     struct stat st {};
     EXPECT_NE(stat((home.config() + "/autostart").c_str(), &st), 0);

@@ -192,7 +192,7 @@ TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
     ASSERT_NE(newFingerprint, first);
     EXPECT_EQ(listedCount(), 0u);
     std::vector<std::uint8_t> context;
-    EXPECT_EQ(open(false, context), kCertificateNotTrusted);
+    EXPECT_EQ(open(false, context), VOK_kErrCertificateNotTrusted);
     const std::string message = readText(home.path() + "/tunnix.err");
     EXPECT_NE(message.find("the printer " + uri + " presents another TLS certificate"),
               std::string::npos)
@@ -213,7 +213,7 @@ TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
     EXPECT_FALSE(shown.ticket.has("ostrel.ComponentModel")) << "nothing read from the printer";
 
     // Only the fingerprint the printer presents can be pinned.
-    EXPECT_EQ(info(context, 30, first).status, kBadArgument);
+    EXPECT_EQ(info(context, 30, first).status, VOK_kErrBadArgument);
     EXPECT_EQ(storedFingerprint(), first);
     const auto pinned = info(context, 30, newFingerprint);
     ASSERT_EQ(pinned.status, 0);
@@ -240,7 +240,7 @@ TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
     ASSERT_EQ(shown.status, 0);
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "expired");
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
-    EXPECT_EQ(info(context, 30, newFingerprint).status, kCertificateNotTrusted);
+    EXPECT_EQ(info(context, 30, newFingerprint).status, VOK_kErrCertificateNotTrusted);
     EXPECT_EQ(storedFingerprint(), "");
 }
 
@@ -248,7 +248,7 @@ TEST_F(TlsTrustTest, ReviewNeedsAnIppsPrinter) {
     const std::string plain = "ipp://127.0.0.1:" + std::to_string(printer->port()) + "/ipp/print";
     uri = plain;
     std::vector<std::uint8_t> context;
-    EXPECT_EQ(open(true, context), kBadArgument);
+    EXPECT_EQ(open(true, context), VOK_kErrBadArgument);
     EXPECT_EQ(open(false, context), 0) << "plain IPP is not checked";
 }
 

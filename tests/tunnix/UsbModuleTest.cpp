@@ -69,7 +69,8 @@ TEST_F(UsbModuleTest, UniqueIdIsTheSerialElseThePortPath) {
     EXPECT_NE(found[0].objName, found[1].objName);
     for (const auto &printer : found) {
         std::string address;
-        ASSERT_EQ(module.makeAddress(printer.objName, std::nullopt, std::nullopt, address), kOk);
+        ASSERT_EQ(module.makeAddress(printer.objName, std::nullopt, std::nullopt, address),
+                  VOK_kNoErr);
         EXPECT_EQ(address, printer.address);
     }
 }
@@ -100,44 +101,44 @@ TEST_F(UsbModuleTest, PortStatusMapping) {
 TEST_F(UsbModuleTest, AddressesArePercentEncodedAndFoundAgain) {
     transport->add("MFG:Velmora Inc;MDL:PX/9000 & co;", "S N", 7);
     std::string address;
-    ASSERT_EQ(module.makeAddress("PX/9000 & co", std::nullopt, std::nullopt, address), kOk);
+    ASSERT_EQ(module.makeAddress("PX/9000 & co", std::nullopt, std::nullopt, address), VOK_kNoErr);
     EXPECT_EQ(address, "usb://Velmora%20Inc/PX%2F9000%20%26%20co?serial=S%20N");
     EXPECT_TRUE(module.acceptsAddress(address));
     EXPECT_FALSE(module.acceptsAddress("ipp://127.0.0.1/ipp/print"));
     std::string again;
-    EXPECT_EQ(module.makeAddress(address, std::nullopt, std::nullopt, again), kOk);
+    EXPECT_EQ(module.makeAddress(address, std::nullopt, std::nullopt, again), VOK_kNoErr);
     EXPECT_EQ(again, address);
     EXPECT_EQ(module.makeAddress("NoSuchModel", std::nullopt, std::nullopt, again),
-              kPrinterNotReachable);
+              VOK_kErrPrinterNotFound);
     PrinterFacts facts;
-    EXPECT_EQ(module.readFacts(address, facts), kOk);
+    EXPECT_EQ(module.readFacts(address, facts), VOK_kNoErr);
     EXPECT_EQ(facts.model, "PX/9000 & co");
-    EXPECT_EQ(module.readFacts("usb://Velmora/Gone?serial=1", facts), kPrinterNotReachable);
+    EXPECT_EQ(module.readFacts("usb://Velmora/Gone?serial=1", facts), VOK_kErrPrinterNotFound);
 }
 
 TEST_F(UsbModuleTest, JobBytesGoOutInOrderAndCancelResets) {
     auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
     std::unique_ptr<JobStream> job;
     std::int32_t code = -1;
-    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), VOK_kNoErr);
     EXPECT_EQ(code, 0);
     std::vector<std::uint8_t> data(100000);
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 7);
     }
     std::size_t accepted = 0;
-    ASSERT_EQ(job->write(data.data(), 60000, accepted), kOk);
+    ASSERT_EQ(job->write(data.data(), 60000, accepted), VOK_kNoErr);
     EXPECT_EQ(accepted, 60000u);
-    ASSERT_EQ(job->write(data.data() + 60000, 40000, accepted), kOk);
+    ASSERT_EQ(job->write(data.data() + 60000, 40000, accepted), VOK_kNoErr);
     EXPECT_EQ(d->received, data);
-    EXPECT_EQ(job->finish(code), kOk);
+    EXPECT_EQ(job->finish(code), VOK_kNoErr);
 
-    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
-    ASSERT_EQ(job->write(data.data(), 10, accepted), kOk);
-    EXPECT_EQ(job->cancel(), kOk);
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), VOK_kNoErr);
+    ASSERT_EQ(job->write(data.data(), 10, accepted), VOK_kNoErr);
+    EXPECT_EQ(job->cancel(), VOK_kNoErr);
     EXPECT_EQ(d->softResets, 1);
     // After a cancel the job can be written again.
-    ASSERT_EQ(job->write(data.data(), 10, accepted), kOk);
+    ASSERT_EQ(job->write(data.data(), 10, accepted), VOK_kNoErr);
     EXPECT_EQ(accepted, 10u);
 }
 
@@ -147,12 +148,12 @@ TEST_F(UsbModuleTest, OfflinePrinterRefusesJobsUnlessAsked) {
     std::unique_ptr<JobStream> job;
     std::int32_t code = 0;
     EXPECT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code),
-              kPrinterErrorState);
+              VOK_kErrPrinterError);
     EXPECT_EQ(code, 0x00030020);
     EXPECT_EQ(job, nullptr);
     JobSettings ignore;
     ignore.ignoreOffline = true;
-    EXPECT_EQ(module.openJob("usb://Velmora/PX?serial=1", ignore, job, code), kOk);
+    EXPECT_EQ(module.openJob("usb://Velmora/PX?serial=1", ignore, job, code), VOK_kNoErr);
     EXPECT_NE(job, nullptr);
 }
 
@@ -161,16 +162,16 @@ TEST_F(UsbModuleTest, FailingTransferIsACommunicationFailure) {
     d->maxPerTransfer = 3;
     std::unique_ptr<JobStream> job;
     std::int32_t code = 0;
-    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), kOk);
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), VOK_kNoErr);
     const std::uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     std::size_t accepted = 0;
-    EXPECT_EQ(job->write(bytes, 8, accepted), kCommunicationFailed);
+    EXPECT_EQ(job->write(bytes, 8, accepted), VOK_kErrCommunication);
     EXPECT_EQ(accepted, 3u);
     d->failTransfers = true;
-    EXPECT_EQ(job->write(bytes, 8, accepted), kCommunicationFailed);
+    EXPECT_EQ(job->write(bytes, 8, accepted), VOK_kErrCommunication);
     EXPECT_EQ(accepted, 0u);
     EXPECT_EQ(module.writeTexts("usb://Velmora/PX?serial=1", PrinterTexts{"x", {}, {}}),
-              kBadArgument);
+              VOK_kErrBadArgument);
 }
 
 TEST(UsbDeviceIdResponse, ReadsLengthPrefixedText) {

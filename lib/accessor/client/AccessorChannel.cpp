@@ -3,8 +3,10 @@
 // Also the small command functions for an accessor the caller already holds.
 #include "VOK_Lib.h"
 #include "accessor/client/ValueHandle.h"
+#include "accessor/codec/AccessorCommands.h"
 #include "accessor/codec/AccessorFrame.h"
 
+#include "VOK_Errors.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
 
@@ -40,7 +42,7 @@ ValueHandle requestPayload(VOK_PMTicketRef request) {
 VOK_Status mergeReply(const void *payload, std::uint32_t length, VOK_PMTicketRef reply) {
     ValueHandle data(VOK_ValDataCreate(payload, length));
     if (!data) {
-        return -50;
+        return VOK_kErrParam;
     }
     VOK_PMTicketRef parsed = nullptr;
     ValueHandle errorText;
@@ -52,7 +54,7 @@ VOK_Status mergeReply(const void *payload, std::uint32_t length, VOK_PMTicketRef
         return result;
     }
     if (parsed == nullptr) {
-        return -30870;
+        return VOK_kErrTicketFailed;
     }
     result = VOK_Utl_PMTicketMergeNoCopy(reply, parsed);
     VOK_Utl_PMTicketRelease(parsed);
@@ -67,24 +69,24 @@ VOK_Status runCommand(VokAccessor accessor, int32_t command, VOK_PMTicketRef req
     out.status = 0;
     out.length = xml ? static_cast<std::uint32_t>(VOK_ValDataGetLength(xml.get())) : 0;
     if (writeMessage(accessor.writeFd, out, xml ? VOK_ValDataGetBytes(xml.get()) : nullptr) != 0) {
-        return -1;
+        return VOK_kErrAccessor;
     }
 
     std::uint8_t headerBytes[kHeaderSize];
     awaitReadableBriefly(accessor.readFd);
     if (socket_read(accessor.readFd, headerBytes, kHeaderSize) != 0) {
-        return -1;
+        return VOK_kErrAccessor;
     }
     const FrameHeader in = decodeHeader(headerBytes);
     // A length no real reply reaches means a broken or hostile peer: nothing is reserved for it.
     if (!isAcceptablePayloadLength(in.length)) {
-        return -1;
+        return VOK_kErrAccessor;
     }
     VOK_Status result = 0;
     if (in.length > 0) {
         void *payload = std::malloc(in.length);
         if (payload == nullptr || socket_read(accessor.readFd, payload, in.length) != 0) {
-            result = -1;
+            result = VOK_kErrAccessor;
         } else if (reply != nullptr) {
             result = mergeReply(payload, in.length, reply);
         }
@@ -103,7 +105,7 @@ extern "C" VOK_Status VOK_LibAccessorRunCommand(VokAccessor accessor, int32_t co
     try {
         return runCommand(accessor, command, request, reply);
     } catch (...) {
-        return -1;
+        return VOK_kErrAccessor;
     }
 }
 
@@ -113,37 +115,45 @@ extern "C" VOK_Status VOK_LibAccessorLaunchWithPrinterInfo(VOK_PMTicketRef reque
     if (result != 0) {
         return result;
     }
-    return VOK_LibAccessorRunCommand(*outAccessor, 12, request, nullptr);
+    return VOK_LibAccessorRunCommand(*outAccessor, wireNumber(Command::kLaunchWithPrinterInfo),
+                                     request, nullptr);
 }
 
 extern "C" VOK_Status VOK_IOS_Initialize(VokAccessor accessor) {
-    return VOK_LibAccessorRunCommand(accessor, 1, nullptr, nullptr);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSInitialize), nullptr,
+                                     nullptr);
 }
 
 extern "C" VOK_Status VOK_IOS_AdminOpen(VokAccessor accessor) {
-    return VOK_LibAccessorRunCommand(accessor, 2, nullptr, nullptr);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminOpen), nullptr,
+                                     nullptr);
 }
 
 extern "C" VOK_Status VOK_IOS_AdminGetInfo(VokAccessor accessor, VOK_PMTicketRef request,
                                            VOK_PMTicketRef reply) {
-    return VOK_LibAccessorRunCommand(accessor, 3, request, reply);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminGetInfo), request,
+                                     reply);
 }
 
 extern "C" VOK_Status VOK_IOS_AdminControlInfo(VokAccessor accessor, VOK_PMTicketRef request,
                                                VOK_PMTicketRef reply) {
-    return VOK_LibAccessorRunCommand(accessor, 4, request, reply);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminControlInfo),
+                                     request, reply);
 }
 
 extern "C" VOK_Status VOK_IOS_AdminClose(VokAccessor accessor) {
-    return VOK_LibAccessorRunCommand(accessor, 5, nullptr, nullptr);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminClose), nullptr,
+                                     nullptr);
 }
 
 extern "C" VOK_Status VOK_IOS_Terminate(VokAccessor accessor) {
-    return VOK_LibAccessorRunCommand(accessor, 6, nullptr, nullptr);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSTerminate), nullptr,
+                                     nullptr);
 }
 
 extern "C" VOK_Status VOK_Utl_PMSetDefaultPrinterForPluvoCUPS(VokAccessor accessor) {
-    return VOK_LibAccessorRunCommand(accessor, 9, nullptr, nullptr);
+    return VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kSetDefaultPrinterForPluvoCUPS),
+                                     nullptr, nullptr);
 }
 
 extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *path,
@@ -154,7 +164,7 @@ extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *
         const ValueHandle pathKey = ValueHandle::string("LoginPrefAppend_Path");
         const ValueHandle hideKey = ValueHandle::string("LoginPrefAppend_Hide");
         if (!type || !client || !pathKey || !hideKey) {
-            return -108;
+            return VOK_kErrMemFull;
         }
         VOK_PMTicketRef request = nullptr;
         VOK_Status result = VOK_Utl_PMTicketCreate(nullptr, type.get(), &request);
@@ -166,11 +176,12 @@ extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *
             result = VOK_Utl_PMTicketSetBoolean(request, client.get(), hideKey.get(), hide, 0);
         }
         if (result == 0) {
-            result = VOK_LibAccessorRunCommand(accessor, 10, request, nullptr);
+            result = VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kLoginPrefAppend),
+                                               request, nullptr);
         }
         VOK_Utl_PMTicketRelease(request);
         return result;
     } catch (...) {
-        return -1;
+        return VOK_kErrAccessor;
     }
 }

@@ -1,5 +1,6 @@
 // Starting and stopping the accessor process: posix_spawn with its standard input and output on two
 // fresh pipes, and SIGKILL followed by reaping.
+#include "VOK_Errors.h"
 #include "VOK_Lib.h"
 #include "accessor/client/AccessorEnvironment.h"
 
@@ -146,11 +147,11 @@ extern "C" char *getLangName(void) {
 
 extern "C" int32_t VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *outAccessor) {
     if (outAccessor == nullptr) {
-        return -1;
+        return VOK_kErrAccessor;
     }
     *outAccessor = VokAccessor{-1, -1, -1};
     if (VOK_Utl_isSandBoxApp()) {
-        return -1;
+        return VOK_kErrAccessor;
     }
 
     char langName[kLangNameSize] = {};
@@ -165,7 +166,7 @@ extern "C" int32_t VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *o
     if (!request.open() || !reply.open()) {
         request.close();
         reply.close();
-        return -1;
+        return VOK_kErrAccessor;
     }
     pid_t pid = -1;
     try {
@@ -178,7 +179,7 @@ extern "C" int32_t VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *o
     if (pid <= 0) {
         request.close();
         reply.close();
-        return -1;
+        return VOK_kErrAccessor;
     }
     *outAccessor = VokAccessor{static_cast<int32_t>(pid), reply.readEnd, request.writeEnd};
     return 0;
