@@ -25,6 +25,7 @@ const CommandRule kCommands[] = {
     {"candidates", Command::Candidates, 0, 0, false, false, false},
     {"history", Command::History, 1, 1, false, false, false},
     {"analyze", Command::Analyze, -1, -1, false, false, false},
+    {"trust", Command::Trust, 1, 1, false, true, false},
 };
 
 const CommandRule *findCommand(const QString &name) {
@@ -198,6 +199,9 @@ QString CliOptions::usage() {
         "      Show the release notes of the firmware PRINTER can receive from the web.\n"
         "  analyze FILE... [--json]\n"
         "      Tell the models, name, version and size of firmware files.\n"
+        "  trust PRINTER [--yes] [--json]\n"
+        "      Show the TLS certificate the printer at the ipps:// address PRINTER presents\n"
+        "      and, once confirmed, trust it in place of the one trusted before.\n"
         "\n"
         "Options:\n"
         "  --web                 firmware from the web catalog (the default)\n"

@@ -20,7 +20,7 @@ enum CliExitCode {
 };
 
 struct CliOptions {
-    enum class Command { None, Search, Update, Downgrade, Candidates, History, Analyze };
+    enum class Command { None, Search, Update, Downgrade, Candidates, History, Analyze, Trust };
 
     Command command = Command::None;
     bool help = false;

@@ -265,6 +265,9 @@ void QuentaCli::run() {
     case CliOptions::Command::History:
         runHistoryCommand();
         break;
+    case CliOptions::Command::Trust:
+        runTrustCommand();
+        break;
     default:
         fail(ExitUsage, QStringLiteral("no command given"));
     }

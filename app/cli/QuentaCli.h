@@ -73,6 +73,7 @@ private:
     void runCandidatesCommand();
     void runHistoryCommand();
     void runAnalyzeCommand();
+    void runTrustCommand();
 
     void installInterruptHandler();
     void onInterrupt();

@@ -41,6 +41,9 @@ public:
     void transferEnded(bool succeeded) override;
     void verificationStarted(const QString &statusText, const QString &newVersion) override;
 
+    // A question of a command of its own (not of a flow): true for the default button.
+    bool askQuestion(const Question &question) { return ask(question, QString()); }
+
     // A descriptor that becomes readable on an interrupt; a question waiting for an answer then
     // ends as refused.
     void setInterruptDescriptor(int fd) { interruptFd_ = fd; }

@@ -16,8 +16,10 @@
 #include <memory>
 
 #include "FirmwareFormat.h"
+#include "IppEvePrinterFixture.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
+#include "TlsCertificate.h"
 
 namespace {
 
@@ -181,6 +183,86 @@ protected:
     QString firmware_;
     qint64 firmwareSize_ = 0;
 };
+
+TEST_F(CliEndToEnd, TrustShowsAndPinsAChangedCertificateAndRefusesAnExpiredOne) {
+    for (const std::string &why : {quenta::test::IppEvePrinterFixture::unavailableReason(),
+                                   quenta::test::opensslUnavailableReason()})
+        if (!why.empty())
+            GTEST_SKIP() << why;
+    const std::string keys = root_.filePath("printer-keys").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(keys)));
+    quenta::test::IppEveOptions options;
+    options.model = "QX-100";
+    options.firmwareVersion = "01.00";
+    options.extraArgs = {"-K", keys};
+    quenta::test::IppEvePrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    const QString uri = QStringLiteral("ipps://127.0.0.1:%1/ipp/print").arg(printer.port());
+    extraUris_ << uri;
+    const QString firmware = root_.filePath("qx100.jdl");
+    ASSERT_GT(writeFirmware(firmware, "QX-100", 1, 10), 0);
+    const QStringList search = {"search", "--file", firmware, "--json"};
+    auto listed = [](const ProgramRun &run) {
+        return run.json().empty() ? -1 : run.json().back().value("printers").toArray().size();
+    };
+
+    // First use: the printer is listed and its certificate pinned.
+    ProgramRun run = quenta(search);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(listed(run), 1) << run.out.toStdString();
+
+    // Another certificate: the printer is left out and the refusal says what to do.
+    quenta::test::TlsCertificate renewed;
+    std::string error;
+    ASSERT_TRUE(quenta::test::makeCertificate(root_.path().toStdString(), "localhost", false,
+                                              renewed, error))
+        << error;
+    ASSERT_TRUE(quenta::test::serveCertificate(keys, "localhost", renewed, error)) << error;
+    run = quenta(search);
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.contains("Tunnix: the printer " + uri + " presents another TLS certificate"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromStdString(renewed.fingerprint)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("quenta trust " + uri)) << run.err.toStdString();
+
+    // Shown, but not trusted without an answer.
+    run = quenta({"trust", uri, "--json"});
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    ASSERT_FALSE(run.json().empty()) << run.out.toStdString();
+    QJsonObject shown = run.json().back();
+    EXPECT_EQ(shown.value("fingerprint").toString().toStdString(), renewed.fingerprint);
+    EXPECT_EQ(shown.value("trust").toString(), "changed");
+    const QString before = shown.value("pinned").toString();
+    EXPECT_EQ(before.size(), 95) << before.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromStdString(renewed.fingerprint)))
+        << run.err.toStdString();
+
+    // Confirmed: pinned, and the printer is listed again.
+    run = quenta({"trust", uri, "--yes", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_FALSE(run.json().empty()) << run.out.toStdString();
+    EXPECT_EQ(run.json().back().value("trust").toString(), "pinned");
+    EXPECT_EQ(run.json().back().value("pinned").toString().toStdString(), renewed.fingerprint);
+    run = quenta(search);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(listed(run), 1) << run.out.toStdString();
+    EXPECT_EQ(quenta({"trust", uri, "--yes"}).exitCode, 0) << "already trusted";
+
+    // An expired certificate cannot be trusted by hand.
+    quenta::test::TlsCertificate expired;
+    ASSERT_TRUE(quenta::test::makeCertificate(root_.path().toStdString(), "localhost", true,
+                                              expired, error))
+        << error;
+    ASSERT_TRUE(quenta::test::serveCertificate(keys, "localhost", expired, error)) << error;
+    run = quenta({"trust", uri, "--yes"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("has expired")) << run.err.toStdString();
+
+    // Only an ipps:// address has a certificate to trust.
+    EXPECT_EQ(quenta({"trust", "ipp://127.0.0.1:1/ipp/print"}).exitCode, 64);
+}
 
 TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {
     addPrinter("QX-100", "1.00", "alpha");

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "IppEvePrinterFixture.h"
-#include "ProcessUtil.h"
 #include "TempHome.h"
+#include "TlsCertificate.h"
 #include "TunnixProcess.h"
 
 namespace tunnix {
@@ -17,7 +17,6 @@ namespace {
 
 using quenta::test::IppEveOptions;
 using quenta::test::IppEvePrinterFixture;
-using quenta::test::runProgram;
 
 std::string readText(const std::string &path) {
     std::ifstream in(path);
@@ -33,8 +32,8 @@ protected:
         if (!why.empty()) {
             GTEST_SKIP() << "ippeveprinter cannot run here: " << why;
         }
-        if (access("/usr/bin/openssl", X_OK) != 0) {
-            GTEST_SKIP() << "openssl is not installed";
+        if (const std::string no = quenta::test::opensslUnavailableReason(); !no.empty()) {
+            GTEST_SKIP() << no;
         }
         keys = home.path() + "/printer-keys";
         std::filesystem::create_directories(keys);
@@ -97,71 +96,16 @@ protected:
         return tunnix->call(command, &envelope);
     }
 
-    // Replaces the certificate the printer serves with one made by openssl: valid now, or
-    // (expired) valid only in 2020.
+    // Makes the printer serve a certificate made by openssl: valid now, or (expired) valid only
+    // in 2020.
     void replaceCertificate(bool expired) {
-        const std::string dir = home.path() + "/ca";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir + "/newcerts");
-        std::ofstream(dir + "/index.txt").close();
-        std::ofstream(dir + "/serial") << "01\n";
-        std::ofstream(dir + "/ca.cnf")
-            << "[ ca ]\ndefault_ca = own\n[ own ]\ndir = " << dir
-            << "\ndatabase = $dir/index.txt\nnew_certs_dir = $dir/newcerts\nserial = "
-               "$dir/serial\ndefault_md = sha256\npolicy = any\n[ any ]\ncommonName = supplied\n";
-        std::string output;
-        ASSERT_EQ(runProgram({"/usr/bin/openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes",
-                              "-keyout", dir + "/key.pem", "-subj", "/CN=localhost", "-out",
-                              dir + "/req.csr"},
-                             std::chrono::seconds(60), &output),
-                  0)
-            << output;
-        std::vector<std::string> sign = {"/usr/bin/openssl",
-                                         "ca",
-                                         "-batch",
-                                         "-config",
-                                         dir + "/ca.cnf",
-                                         "-selfsign",
-                                         "-keyfile",
-                                         dir + "/key.pem",
-                                         "-in",
-                                         dir + "/req.csr",
-                                         "-out",
-                                         dir + "/cert.pem",
-                                         "-notext"};
-        if (expired) {
-            sign.insert(sign.end(),
-                        {"-startdate", "20200101000000Z", "-enddate", "20210101000000Z"});
-        } else {
-            sign.insert(sign.end(), {"-days", "30"});
-        }
-        ASSERT_EQ(runProgram(sign, std::chrono::seconds(60), &output), 0) << output;
-        ASSERT_EQ(runProgram({"/usr/bin/openssl", "x509", "-in", dir + "/cert.pem", "-noout",
-                              "-fingerprint", "-sha256"},
-                             std::chrono::seconds(60), &output),
-                  0);
-        // "sha256 Fingerprint=AB:CD:..."
-        newFingerprint = output.substr(output.find('=') + 1);
-        while (!newFingerprint.empty() &&
-               std::isspace(static_cast<unsigned char>(newFingerprint.back()))) {
-            newFingerprint.pop_back();
-        }
-        // ippeveprinter makes its key files at its first TLS connection and reads them again
-        // for every connection.
-        int replaced = 0;
-        for (const auto &entry : std::filesystem::directory_iterator(keys)) {
-            const std::string name = entry.path().string();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".crt") == 0) {
-                std::filesystem::copy_file(dir + "/cert.pem", name,
-                                           std::filesystem::copy_options::overwrite_existing);
-                ++replaced;
-            } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".key") == 0) {
-                std::filesystem::copy_file(dir + "/key.pem", name,
-                                           std::filesystem::copy_options::overwrite_existing);
-                ++replaced;
-            }
-        }
-        ASSERT_EQ(replaced, 2) << "the printer's certificate and key in " << keys;
+        quenta::test::TlsCertificate certificate;
+        std::string error;
+        ASSERT_TRUE(
+            quenta::test::makeCertificate(home.path(), "localhost", expired, certificate, error))
+            << error;
+        ASSERT_TRUE(quenta::test::serveCertificate(keys, "localhost", certificate, error)) << error;
+        newFingerprint = certificate.fingerprint;
     }
 
     std::string storedFingerprint() const {
@@ -223,9 +167,6 @@ TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
 }
 
 TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
-    // A review connection makes the printer write its key files and pins nothing.
-    std::vector<std::uint8_t> context;
-    ASSERT_EQ(open(true, context), 0);
     ASSERT_NO_FATAL_FAILURE(replaceCertificate(true));
     EXPECT_EQ(listedCount(), 0u);
     const std::string message = readText(home.path() + "/tunnix.err");
@@ -235,6 +176,7 @@ TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
         << message;
     EXPECT_EQ(storedFingerprint(), "") << "an expired certificate is not pinned on first use";
 
+    std::vector<std::uint8_t> context;
     ASSERT_EQ(open(true, context), 0);
     const auto shown = info(context, 22);
     ASSERT_EQ(shown.status, 0);
