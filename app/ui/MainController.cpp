@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -122,6 +123,8 @@ void MainController::awakeFromNib() {
         oPrinterListTable_->setIconSize(QSize(18, 18));
         oPrinterListTable_->verticalHeader()->setDefaultSectionSize(26);
         setTableHeaderColumn();
+        connect(oPrinterListTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { highlightedRecord_ = recordAt(selectedRow()); });
         connect(oPrinterListTable_, &QAbstractItemView::clicked, this, [this] { selectPrinter(); });
         connect(oPrinterListTable_, &QAbstractItemView::doubleClicked, this,
                 [this] { startUpdating(); });
@@ -522,10 +525,13 @@ void MainController::refill(int filterIndex) {
 void MainController::reloadTable() {
     if (!tableModel_)
         return;
-    // A model reset clears the view's selection; the selected row index survives a reload.
-    const int row = selectedRow();
+    // A model reset clears the view's selection (without a signal); the highlight goes back to
+    // the row that now holds the same record, or nowhere when the record is no longer listed.
+    const PrinterInfoPtr highlighted = highlightedRecord_;
     tableModel_->reloadData();
-    if (row >= 0 && row < printerInfoArray_.size() && oPrinterListTable_)
+    const int row = highlighted ? int(printerInfoArray_.indexOf(highlighted)) : -1;
+    highlightedRecord_ = row >= 0 ? highlighted : nullptr;
+    if (row >= 0 && oPrinterListTable_)
         oPrinterListTable_->selectRow(row);
     fitColumnsToContents();
 }

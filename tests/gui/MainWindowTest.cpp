@@ -648,7 +648,10 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     // Exactly enough space: history panel, download panel, transfer panel, final message.
     QuentaManagerTestHooks::setFreeSpaceReader(
         [needed] { return std::optional<uint64_t>(needed); });
-    selectRow(rowOf("alpha"));
+    // Sorted by status, the update's steps move alpha to another row: the highlight goes with it.
+    table()->sortByColumn(2, Qt::AscendingOrder);
+    const int rowBefore = rowOf("alpha");
+    selectRow(rowBefore);
     QList<int> transfer;
     bool downloadPanelSeen = false;
     bool menusOffWhileDownloading = false;
@@ -715,6 +718,11 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     QVERIFY(record->statusType() & 0x100);
     const int row = rowOf("alpha");
     QCOMPARE(table()->model()->data(table()->model()->index(row, 2)).toString(), text("WID134"));
+    QVERIFY(row != rowBefore);
+    QCOMPARE(mc_->selectedRow(), row);
+    QCOMPARE(mc_->selectedPrinterInfo(), record);
+    table()->sortByColumn(1, Qt::AscendingOrder);
+    QCOMPARE(mc_->selectedRow(), rowOf("alpha"));
     QVERIFY(!mc_->isFirmupBtnEnabled());
     QVERIFY(mc_->isCanAppTerminate());
     QVERIFY(printers_[0]->waitForCompletedJobs(1));
@@ -806,6 +814,9 @@ void MainWindowTest::localFileUpdateWithConfirmationAlert() {
     QVERIFY(alpha >= 0);
     QCOMPARE(table()->model()->data(table()->model()->index(alpha, 5)).toString(),
              QStringLiteral("1.20"));
+    // The search read the version that alpha reports since its web update.
+    QCOMPARE(table()->model()->data(table()->model()->index(alpha, 4)).toString(),
+             QStringLiteral("1.10"));
     selectRow(alpha);
     QVERIFY(mc_->isFirmupBtnEnabled());
     ModalAnswerer confirm(messageBoxButton(text("WID143")));
