@@ -1,12 +1,10 @@
 // The downgrade panel: the firmware files of the downgrade folder, one to choose.
 #include "ui/DowngradeViewController.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 #include "firmware/DownloadFileManager.h"
 #include "firmware/FirmAnalyzer.h"
@@ -55,8 +53,7 @@ DowngradeViewController::DowngradeViewController() {
     if (oSelectFirmPopupBtn_)
         oSelectFirmPopupBtn_->clear();
     if (oIconView)
-        oIconView->setPixmap(
-            QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+        oIconView->setPixmap(PanelSupport::stopAlertIcon());
 }
 
 DowngradeViewController::~DowngradeViewController() {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -183,6 +184,10 @@ void PanelSupport::setTitleBarButtonsEnabled(QWidget *window, bool enabled) {
 bool PanelSupport::titleBarButtonsEnabled(const QWidget *window) {
     const QVariant value = window ? window->property(kTitleButtonsProperty) : QVariant();
     return !value.isValid() || value.toBool();
+}
+
+QPixmap PanelSupport::stopAlertIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48);
 }
 
 int PanelSupport::tagOf(const QObject *item) {

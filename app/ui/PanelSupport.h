@@ -1,6 +1,7 @@
 // Helpers that every panel controller uses: modal alerts and questions, pauses, centring.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 #include "manager/FlowPrompter.h"
@@ -35,6 +36,9 @@ public:
     // Keeps a progress panel up until its controller takes it off: Esc and the close box do
     // nothing.
     static void keepOpenUntilClosedByController(QWidget *panel);
+    // The alert icon that the update and downgrade panels show: the desktop's caution sign (the
+    // style's warning icon), not the error icon.
+    static QPixmap stopAlertIcon();
     // The text of key in the application's localized strings.
     static QString text(const char *key);
     // "%@" in format replaced once by value (percent signs in value stay as they are).

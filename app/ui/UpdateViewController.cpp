@@ -2,13 +2,11 @@
 // panel and the outcome, over the shared update flow.
 #include "ui/UpdateViewController.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStyle>
 
 #include "manager/QuentaManager.h"
 #include "ui/FetraProgressController.h"
@@ -36,8 +34,7 @@ UpdateViewController::UpdateViewController() {
     if (oUpdateAttentionLabel)
         oUpdateAttentionLabel->setText(PanelSupport::text("WID146"));
     if (oIconView)
-        oIconView->setPixmap(
-            QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+        oIconView->setPixmap(PanelSupport::stopAlertIcon());
     if (oUpdateProgressIndicator_)
         oUpdateProgressIndicator_->setRange(0, 100);
 }

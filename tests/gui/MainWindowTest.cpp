@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -77,6 +78,12 @@ private:
     qint64 last_ = 0;
     qint64 worst_ = 0;
 };
+
+// Whether label shows the style's standard icon (as the panels draw it, 48 pixels).
+bool showsStandardIcon(const QLabel *label, QStyle::StandardPixmap icon) {
+    return label && label->pixmap().toImage() ==
+                        QApplication::style()->standardIcon(icon).pixmap(48, 48).toImage();
+}
 
 } // namespace
 
@@ -653,6 +660,8 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     const int rowBefore = rowOf("alpha");
     selectRow(rowBefore);
     QList<int> transfer;
+    bool transferShowsCaution = false;
+    bool transferShowsError = false;
     bool downloadPanelSeen = false;
     bool menusOffWhileDownloading = false;
     QString confirmTitle;
@@ -672,12 +681,16 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     mc_->startUpdating();
     UpdateViewController *update = mc_->updateViewController();
     QVERIFY(update);
-    QObject::connect(update->oUpdateProgressIndicator(), &QProgressBar::valueChanged, this,
-                     [&](int value) {
-                         transfer << value;
-                         if (value > 0 && value < 100 && transfer.size() == 2)
-                             saveScreenshot(update->oUpdateProgressPanel(), "en-transfer-panel");
-                     });
+    QObject::connect(
+        update->oUpdateProgressIndicator(), &QProgressBar::valueChanged, this, [&](int value) {
+            transfer << value;
+            if (value > 0 && value < 100 && transfer.size() == 2) {
+                saveScreenshot(update->oUpdateProgressPanel(), "en-transfer-panel");
+                const auto *icon = update->oUpdateProgressPanel()->findChild<QLabel *>("oIconView");
+                transferShowsCaution = showsStandardIcon(icon, QStyle::SP_MessageBoxWarning);
+                transferShowsError = showsStandardIcon(icon, QStyle::SP_MessageBoxCritical);
+            }
+        });
     QTimer watch;
     watch.setInterval(5);
     bool checkShownInTheRow = false;
@@ -713,6 +726,9 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
         text("WID411").replace(QStringLiteral("%@"), QStringLiteral("1.10"))));
     QVERIFY(!transfer.isEmpty());
     QCOMPARE(transfer.last(), 100);
+    // A good transfer shows the caution sign, not the error icon.
+    QVERIFY(transferShowsCaution);
+    QVERIFY(!transferShowsError);
     QVERIFY(!update->oUpdateProgressPanel()->isVisible());
     QVERIFY(QFile::exists(downloads() + "/qx100_0110.jdl"));
     QVERIFY(record->statusType() & 0x100);
@@ -849,11 +865,14 @@ void MainWindowTest::downgradePanelAndDowngradeSearch() {
                           5) > 0);
     selectRow(rowOf("alpha"));
     QString item;
+    bool caution = false;
     ModalAnswerer choose([&](QWidget *modal) -> QAbstractButton * {
         if (modal->objectName() != QLatin1String("oDowngradePanel"))
             return nullptr;
         auto *popup = modal->findChild<QComboBox *>("oSelectFirmPopupBtn");
         item = popup->count() == 1 ? popup->itemText(0) : QString::number(popup->count());
+        caution = showsStandardIcon(modal->findChild<QLabel *>("oIconView"),
+                                    QStyle::SP_MessageBoxWarning);
         saveScreenshot(modal, "en-downgrade-panel");
         return modal->findChild<QPushButton *>("oDowngradeOKBtn");
     });
@@ -861,6 +880,7 @@ void MainWindowTest::downgradePanelAndDowngradeSearch() {
     QTest::keyClick(table(), Qt::Key_Up, Qt::AltModifier);
     QVERIFY(choose.answered());
     QCOMPARE(item, QStringLiteral("QX-100 : ver 01.05"));
+    QVERIFY(caution);
     QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, 30000);
     QCOMPARE(mc_->manager()->firmLocationType(), 2u);
     const int alpha = rowOf("alpha");
