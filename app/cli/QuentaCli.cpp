@@ -4,13 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "binding/ACSIOSWrapInterface.h"
 #include "cli/DisplayWidth.h"
@@ -21,18 +18,11 @@
 #include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
 #include "platform/OperationQueue.h"
+#include "platform/StopSignals.h"
 
 namespace quenta {
 
 namespace {
-int g_interruptPipe[2] = {-1, -1};
-
-void onSignal(int) {
-    const char byte = 1;
-    // Nothing else is safe here; a full pipe already holds a pending interrupt.
-    [[maybe_unused]] const ssize_t ignored = ::write(g_interruptPipe[1], &byte, 1);
-}
-
 QString connectionText(int portType) {
     if (portType == 1)
         return QStringLiteral("USB");
@@ -82,15 +72,9 @@ QuentaCli::~QuentaCli() {
     updateFlow_.reset();
     searchFlow_.reset();
     manager_.reset();
-    if (interruptNotifier_) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        delete interruptNotifier_;
-        interruptNotifier_ = nullptr;
+    if (stopSignals_) {
         prompter_.setInterruptDescriptor(-1);
-        ::close(g_interruptPipe[0]);
-        ::close(g_interruptPipe[1]);
-        g_interruptPipe[0] = g_interruptPipe[1] = -1;
+        stopSignals_.reset();
     }
 }
 
@@ -137,23 +121,16 @@ void QuentaCli::fail(int code, const QString &message, const QJsonObject &extra)
 }
 
 void QuentaCli::installInterruptHandler() {
-    if (::pipe2(g_interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // A closed terminal or a dropped session (SIGHUP) is one more way of asking to stop; none
+    // of them may break off a transfer. Output to a terminal or pipe that has gone fails with
+    // EIO or EPIPE and is dropped, so SIGPIPE must not end the program either.
+    signal(SIGPIPE, SIG_IGN);
+    stopSignals_ =
+        std::make_unique<StopSignals>(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP});
+    if (!stopSignals_->isInstalled())
         return;
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a question waiting for input ends at once.
-    action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    prompter_.setInterruptDescriptor(g_interruptPipe[0]);
-    interruptNotifier_ = new QSocketNotifier(g_interruptPipe[0], QSocketNotifier::Read, this);
-    connect(interruptNotifier_, &QSocketNotifier::activated, this, [this] {
-        char buffer[16];
-        while (::read(g_interruptPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        onInterrupt();
-    });
+    prompter_.setInterruptDescriptor(stopSignals_->descriptor());
+    connect(stopSignals_.get(), &StopSignals::received, this, [this](int) { onInterrupt(); });
 }
 
 void QuentaCli::onInterrupt() {

@@ -14,12 +14,11 @@
 #include "manager/SearchFlow.h"
 #include "manager/UpdateFlow.h"
 
-class QSocketNotifier;
-
 namespace quenta {
 
 class OperationQueue;
 class QuentaManager;
+class StopSignals;
 
 class QuentaCli : public QObject {
     Q_OBJECT
@@ -86,7 +85,7 @@ private:
     std::unique_ptr<UpdateFlow> updateFlow_;
     std::unique_ptr<OperationQueue> surveyQueue_;
     std::function<void()> afterSearch_;
-    QSocketNotifier *interruptNotifier_ = nullptr;
+    std::unique_ptr<StopSignals> stopSignals_;
     int exitCode_ = 0;
     bool finished_ = false;
     bool interrupted_ = false;

@@ -19,10 +19,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <csignal>
+
 #include "firmware/DownloadFileManager.h"
 #include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
 #include "platform/NotificationCenter.h"
+#include "platform/StopSignals.h"
 #include "printers/IOSWrapController.h"
 #include "ui/AboutViewController.h"
 #include "ui/CustomTableView.h"
@@ -266,6 +269,27 @@ void MainController::requestTermination() {
     isTerminating_ = false;
 }
 
+void MainController::installStopSignals() {
+    stopSignals_ = std::make_unique<StopSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
+    connect(stopSignals_.get(), &StopSignals::received, this,
+            [this](int signalNumber) { stopSignalReceived(signalNumber); });
+}
+
+void MainController::stopSignalReceived(int signalNumber) {
+    if (updateViewCon_ && updateViewCon_->isTransferring()) {
+        if (!isQuitAfterUpdate_)
+            qInfo("QuentaTool: the firmware is being sent; the application quits once the "
+                  "transfer has ended.");
+        isQuitAfterUpdate_ = true;
+        updateViewCon_->setQuitAfterUpdate(true);
+        return;
+    }
+    applicationWillTerminate();
+    stopSignals_.reset();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
 void MainController::applicationWillTerminate() {
     if (willTerminateDone_ || !quentaMgr_)
         return;
@@ -361,8 +385,19 @@ void MainController::startUpdating() {
     updateViewCon_ = std::make_unique<UpdateViewController>();
     updateViewCon_->setDelegate(this);
     updateViewCon_->setBaseWindow(oPrinterListWindow_);
-    connect(updateViewCon_.get(), &UpdateViewController::updateFinished, this,
-            [this] { Q_EMIT updateEnded(); });
+    updateViewCon_->setQuitAfterUpdate(isQuitAfterUpdate_);
+    connect(updateViewCon_.get(), &UpdateViewController::updateFinished, this, [this] {
+        Q_EMIT updateEnded();
+        if (isQuitAfterUpdate_) {
+            // Asked for once: the handler ends the application, whose end deletes the
+            // downloaded catalog files (applicationWillTerminate on aboutToQuit).
+            isQuitAfterUpdate_ = false;
+            isTerminating_ = true;
+            if (terminateHandler_)
+                terminateHandler_();
+            isTerminating_ = false;
+        }
+    });
     updateViewCon_->startFirmUpdating(*quentaMgr_, record);
     if (!updateViewCon_->isRunning()) {
         // The manager was busy: nothing started, so nothing holds quitting back.

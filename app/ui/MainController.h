@@ -29,6 +29,7 @@ namespace quenta {
 
 class QuentaManager;
 class SearchViewController;
+class StopSignals;
 class UpdateViewController;
 class DowngradeViewController;
 class HistoryViewController;
@@ -67,6 +68,13 @@ public:
     void setTerminateHandler(std::function<void()> handler) {
         terminateHandler_ = std::move(handler);
     }
+    // Catches SIGTERM and SIGHUP (a logout, a closed terminal) for as long as the controller
+    // lives. While firmware is being sent the update goes on and the terminate handler runs once
+    // it has ended; at any other time the application ends as the signal asks, after deleting
+    // the downloaded catalog files as on quitting.
+    void installStopSignals();
+    void stopSignalReceived(int signalNumber);
+    bool isQuitAfterUpdate() const { return isQuitAfterUpdate_; }
 
     // Actions.
     void searchPrinters();
@@ -183,6 +191,8 @@ private:
     // True while the terminate handler runs: quitting closes the windows, and they go without a
     // question then.
     bool isTerminating_ = false;
+    bool isQuitAfterUpdate_ = false;
+    std::unique_ptr<StopSignals> stopSignals_;
 };
 
 } // namespace quenta

@@ -161,3 +161,17 @@ void UpdateViewController::updatePrinterStatus(const QVariantMap &statusDictiona
 }
 
 } // namespace quenta
+
+namespace quenta {
+
+void UpdateViewController::showAlert(const Alert &alert) {
+    if (!quitAfterUpdate_) {
+        PanelPrompter::showAlert(alert);
+        return;
+    }
+    QStringList parts{alert.message, alert.informativeText, alert.detail};
+    parts.removeAll(QString());
+    qInfo("QuentaTool: %s", qPrintable(parts.join(QLatin1Char(' '))));
+}
+
+} // namespace quenta

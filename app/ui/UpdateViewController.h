@@ -34,6 +34,10 @@ public:
     // Starts the update of printer; nothing happens while the manager already runs one.
     void startFirmUpdating(QuentaManager &manager, const PrinterInfoPtr &printer);
     bool isRunning() const { return running_; }
+    bool isTransferring() const { return flow_ && flow_->isTransferring(); }
+    // Set when the application quits once this update has ended: the outcome is then written to
+    // standard error instead of waiting in an alert for someone to press OK.
+    void setQuitAfterUpdate(bool value) { quitAfterUpdate_ = value; }
 
     QDialog *oUpdateProgressPanel() const { return oUpdateProgressPanel_; }
     QProgressBar *oUpdateProgressIndicator() const { return oUpdateProgressIndicator_; }
@@ -51,6 +55,7 @@ public:
     void transferEnded(bool succeeded) override;
     void changeEnableInView(bool enabled) override;
     void updatePrinterStatus(const QVariantMap &statusDictionary) override;
+    void showAlert(const Alert &alert) override;
 
     // HistoryDelegate
     void startUpdatingFromHistory() override;
@@ -75,6 +80,7 @@ private:
     QEventLoop *modalLoop_ = nullptr;
     bool historyAnswer_ = false;
     bool running_ = false;
+    bool quitAfterUpdate_ = false;
 };
 
 } // namespace quenta

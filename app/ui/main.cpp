@@ -15,6 +15,7 @@ int main(int argc, char **argv) {
     quenta::UiLoader::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quenta/images/QuentaTool.png")));
     quenta::MainController controller;
+    controller.installStopSignals();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller,
                      &quenta::MainController::applicationWillTerminate);
     bool launched = false;

@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <unistd.h>
 
 #include "FirmwareFormat.h"
 #include "IppEvePrinterFixture.h"
@@ -36,12 +39,13 @@ void writeText(const QString &path, const QString &text) {
     file.write(text.toUtf8());
 }
 
-qint64 writeFirmware(const QString &path, const std::string &model, int version, int revision) {
+qint64 writeFirmware(const QString &path, const std::string &model, int version, int revision,
+                     qint64 payloadSize = 90000 /* three chunks of the job */) {
     quenta::fwformat::FirmwareSpec firmware;
     firmware.models = {model};
     firmware.version = version;
     firmware.revision = revision;
-    firmware.payloadSize = 90000; // three chunks of the job
+    firmware.payloadSize = payloadSize;
     std::string error;
     if (!quenta::fwformat::writeFirmwareFile(path.toStdString(), firmware, &error)) {
         ADD_FAILURE() << error;
@@ -110,9 +114,9 @@ protected:
 
     // The catalog: QX-100 at 01.10 (the firmware file served, with the size given or its own)
     // and QX-200 at 02.00.
-    void serveCatalog(qint64 sizeInCatalog = -1) {
+    void serveCatalog(qint64 sizeInCatalog = -1, qint64 payloadSize = 90000) {
         firmware_ = root_.filePath("site/fw/qx100.jdl");
-        firmwareSize_ = writeFirmware(firmware_, "QX-100", 1, 10);
+        firmwareSize_ = writeFirmware(firmware_, "QX-100", 1, 10, payloadSize);
         ASSERT_GT(firmwareSize_, 0);
         const qint64 size = sizeInCatalog >= 0 ? sizeInCatalog : firmwareSize_;
         writeText(root_.filePath("site/" + kCatalogPath),
@@ -171,6 +175,73 @@ protected:
             uris << QString::fromStdString(printer->uri());
         env.insert("BRIVO_PRINTER_URIS", uris.join(' '));
         return env;
+    }
+
+    // How a stop request reaches quenta in the middle of a transfer.
+    struct StopDuringTransfer {
+        const char *name;
+        int signalNumber;
+        bool wholeGroup;  // sent to quenta's process group (a closed terminal), else to its pid
+        bool closeOutput; // its standard output and error are gone before the signal (EPIPE)
+    };
+
+    // Runs an update in a process group of its own, its standard output and error on one pipe
+    // read here, and sends the stop request as soon as the transfer has begun. The text read
+    // goes to run.out.
+    ProgramRun updateStoppedDuringTransfer(const StopDuringTransfer &stop, bool &sent) {
+        ProgramRun run;
+        sent = false;
+        int output[2] = {-1, -1};
+        if (::pipe2(output, O_CLOEXEC) != 0)
+            return run;
+        const int writeEnd = output[1];
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([writeEnd] {
+            ::setpgid(0, 0);
+            ::dup2(writeEnd, STDOUT_FILENO);
+            ::dup2(writeEnd, STDERR_FILENO);
+        });
+        process.start(QStringLiteral(QUENTA_PROGRAM), {"update", "alpha", "--yes"});
+        ::close(output[1]);
+        int readEnd = output[0];
+        if (!process.waitForStarted(5000)) {
+            ::close(readEnd);
+            return run;
+        }
+        const pid_t pid = pid_t(process.processId());
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray text;
+        while (readEnd >= 0 && timer.elapsed() < 90000) {
+            pollfd ready{readEnd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            text.append(buffer, got);
+            if (!sent && text.contains("transfer: ")) {
+                if (stop.closeOutput) {
+                    ::close(readEnd);
+                    readEnd = -1;
+                }
+                ::kill(stop.wholeGroup ? -pid : pid, stop.signalNumber);
+                sent = true;
+            }
+        }
+        if (readEnd >= 0)
+            ::close(readEnd);
+        if (!process.waitForFinished(60000)) {
+            ::kill(-pid, SIGKILL);
+            process.waitForFinished(5000);
+            ADD_FAILURE() << "quenta did not end in time";
+        }
+        run.out = QString::fromUtf8(text);
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return run;
     }
 
     QTemporaryDir root_;
@@ -361,6 +432,38 @@ TEST_F(CliEndToEnd, SearchThatFindsNoPrinterSaysWhatItSearchedAndSaw) {
               QString::fromStdString(other.uri())})
         EXPECT_TRUE(run.err.contains(part))
             << part.toStdString() << " in " << run.err.toStdString();
+}
+
+// A closed terminal, a dropped session or a plain SIGTERM while the firmware is being sent: the
+// whole file still reaches the printer and the update ends as done, also when the terminal has
+// gone and every write to it fails.
+TEST_F(CliEndToEnd, StopRequestsDuringTheTransferLetItFinish) {
+    const StopDuringTransfer cases[] = {
+        {"SIGHUP to the process group", SIGHUP, true, false},
+        {"SIGHUP with the output gone", SIGHUP, true, true},
+        {"SIGTERM to quenta", SIGTERM, false, false},
+    };
+    // About 100 chunks of the job: the transfer lasts a few seconds.
+    serveCatalog(-1, 3 * 1024 * 1024);
+    const QByteArray expected = readAll(firmware_);
+    for (const auto &stop : cases) {
+        SCOPED_TRACE(stop.name);
+        // A fresh printer on the older version for each run.
+        printers_.clear();
+        auto &printer = addPrinter("QX-100", "1.00", "alpha");
+        bool sent = false;
+        const ProgramRun run = updateStoppedDuringTransfer(stop, sent);
+        EXPECT_TRUE(sent) << run.out.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        if (!stop.closeOutput) {
+            EXPECT_TRUE(run.out.contains("the transfer goes on")) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains("transfer: 100%")) << run.out.toStdString();
+        }
+        ASSERT_TRUE(printer.waitForCompletedJobs(1));
+        const auto completed = printer.completedJobs();
+        ASSERT_EQ(completed.size(), 1u);
+        EXPECT_EQ(readAll(QString::fromStdString(completed.back())), expected);
+    }
 }
 
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {

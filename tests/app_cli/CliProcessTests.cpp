@@ -34,9 +34,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(root_.filePath("home")));
     }
 
-    // Starts quenta and sends it SIGINT once standard error shows marker.
+    // Starts quenta and sends it the signal (SIGINT unless told) once standard error shows
+    // marker.
     int interruptWhen(const QStringList &arguments, const QString &marker, QString &err,
-                      const QString &catalogBase = QString()) {
+                      const QString &catalogBase = QString(), int signalNumber = SIGINT) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!catalogBase.isEmpty())
             env.insert("QUENTA_CATALOG_BASE", catalogBase);
@@ -59,7 +60,7 @@ protected:
             process.waitForReadyRead(50);
             err += QString::fromUtf8(process.readAllStandardError());
             if (!sent && err.contains(marker)) {
-                ::kill(pid_t(process.processId()), SIGINT);
+                ::kill(pid_t(process.processId()), signalNumber);
                 sent = true;
                 timer.restart();
             }
@@ -83,11 +84,16 @@ protected:
 };
 
 TEST_F(CliInterruptTest, InterruptedSearchEndsCancelled) {
-    QString err;
-    // The first step of the search is shown right before the 10-second pause.
-    const int code = interruptWhen({"search", "--file", firmware_}, "search: 25%", err);
-    EXPECT_EQ(code, 3) << err.toStdString();
-    EXPECT_TRUE(err.contains("the search was cancelled")) << err.toStdString();
+    // Ctrl-C, a stop request and a closed terminal alike.
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        QString err;
+        // The first step of the search is shown right before the 10-second pause.
+        const int code = interruptWhen({"search", "--file", firmware_}, "search: 25%", err,
+                                       QString(), signalNumber);
+        EXPECT_EQ(code, 3) << err.toStdString();
+        EXPECT_TRUE(err.contains("the search was cancelled")) << err.toStdString();
+    }
 }
 
 TEST_F(CliInterruptTest, InterruptedQuestionSendsNothing) {

@@ -24,7 +24,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include "GuiTestSupport.h"
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void failedTransferAfterUsingTheExistingFile();
     void searchCancel();
     void localFileUpdateWithConfirmationAlert();
+    void stopSignalDuringTransferQuitsAfterIt();
     void downgradePanelAndDowngradeSearch();
     void aboutPanelOpenedTwice();
     void catalogDownloadAsksForCredentials();
@@ -857,6 +860,54 @@ void MainWindowTest::localFileUpdateWithConfirmationAlert() {
     QCOMPARE(done.seen().text, text("WID186"));
     QVERIFY(mc_->selectedPrinterInfo()->statusType() & 0x100);
     QVERIFY(printers_[0]->waitForCompletedJobs(2));
+}
+
+void MainWindowTest::stopSignalDuringTransferQuitsAfterIt() {
+    // SIGTERM, as a logout sends it, arrives while the firmware is being sent to gamma: the
+    // transfer goes on to its end, the outcome goes to standard error rather than into an alert
+    // nobody may answer, and the application quits afterwards.
+    mc_->installStopSignals();
+    selectRow(rowOf("gamma"));
+    QVERIFY(mc_->isFirmupBtnEnabled());
+    PrinterInfoPtr record = mc_->selectedPrinterInfo();
+    ModalAnswerer confirm(messageBoxButton(text("WID143")));
+    ModalAnswerer outcome(
+        [](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box || box->text() == text("WID200"))
+                return nullptr;
+            return box->buttons().value(0);
+        },
+        60000);
+    bool sent = false;
+    bool quitWaited = false;
+    const int terminatesBefore = terminateRequests_;
+    const int before = updateEnds_;
+    mc_->startUpdating();
+    UpdateViewController *update = mc_->updateViewController();
+    QVERIFY(update);
+    QObject::connect(
+        update->oUpdateProgressIndicator(), &QProgressBar::valueChanged, this, [&](int value) {
+            if (!sent && value > 0 && value < 100) {
+                sent = ::kill(::getpid(), SIGTERM) == 0;
+            } else if (sent && !quitWaited) {
+                quitWaited = mc_->isQuitAfterUpdate() && terminateRequests_ == terminatesBefore;
+            }
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
+    QVERIFY(confirm.answered());
+    QVERIFY(sent);
+    QVERIFY(quitWaited);
+    QVERIFY(!outcome.answered());
+    QVERIFY(record->statusType() & 0x100);
+    QCOMPARE(terminateRequests_, terminatesBefore + 1);
+    QVERIFY(!mc_->isQuitAfterUpdate());
+    QVERIFY(printers_[2]->waitForCompletedJobs(1));
+    // Back to the state the later steps expect: no quit counted, gamma on its older firmware
+    // once its restart is over.
+    terminateRequests_ = terminatesBefore;
+    QTest::qWait(1500);
+    QCOMPARE(QString::fromStdString(printers_[2]->control("version 1.00")), QStringLiteral("ok"));
 }
 
 void MainWindowTest::downgradePanelAndDowngradeSearch() {
