@@ -47,8 +47,8 @@ QuentaManager::QuentaManager(std::unique_ptr<IOSWrapController> controller, QObj
 
 QuentaManager::~QuentaManager() {
     NotificationCenter::defaultCenter().removeObserversOf(this);
-    // The controller ends the binding; the records' addresses belong to the library and die with
-    // it.
+    // The records give their addresses back before the controller ends the binding; a record
+    // kept elsewhere after that no longer reaches the library.
     printerInfoArray_.clear();
     frmMgr_.reset();
     iosCon_.reset();

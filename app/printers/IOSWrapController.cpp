@@ -127,9 +127,10 @@ std::unique_ptr<IOSWrapController> IOSWrapController::create(int32_t *outStartRe
 }
 
 IOSWrapController::~IOSWrapController() {
-    ACS_End_IOSInterface();
+    // The records' addresses go back to the library while it is still bound.
     networkPrinterInfoArray_.clear();
     localPrinterInfoArray_.clear();
+    ACS_End_IOSInterface();
 }
 
 // ---- Address search ----------------------------------------------------------------------
@@ -157,6 +158,8 @@ QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerLi
         if (ACS_IOS_PrinterListGetAddress(printerList, static_cast<uint32_t>(index), name,
                                           &address) != 0)
             continue;
+        // The record owns the address from here on; the list may go.
+        IOSPrinterAddressRef owned = adoptPrinterAddress(address);
         name[kNameBufferSize - 1] = '\0';
         auto record = std::make_shared<quenta::PrinterInfo>();
         record->setIconId(0);
@@ -166,7 +169,7 @@ QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerLi
         record->setIsOnline(false);
         record->setStatusCode(0);
         record->setAttrObtained(false);
-        record->setPrinterAddress(address);
+        record->setPrinterAddress(std::move(owned));
         result.append(record);
     }
     return result;
@@ -175,26 +178,19 @@ QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerLi
 bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t portType,
                                                const QList<QVariantMap> &firmList,
                                                QList<PrinterInfoPtr> &outAddresses) {
-    ACS_IOSListRef keyList = nullptr;
-    if (ACS_IOS_SearchKeyListCreate(&keyList) != 0)
+    IOSSearchKeyListHolder keyList;
+    if (ACS_IOS_SearchKeyListCreate(keyList.out()) != 0)
         return false;
     for (const QVariantMap &entry : firmList) {
         const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
-        if (ACS_IOS_SearchKeyListAppend(keyList, key.constData()) != 0) {
-            ACS_IOS_SearchKeyListDispose(keyList);
+        if (ACS_IOS_SearchKeyListAppend(keyList.get(), key.constData()) != 0)
             return false;
-        }
     }
-    ACS_IOSListRef printerList = nullptr;
-    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList, &printerList) != 0) {
-        ACS_IOS_SearchKeyListDispose(keyList);
+    IOSPrinterListHolder printerList;
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList.get(), printerList.out()) != 0)
         return false;
-    }
 
-    const QList<PrinterInfoPtr> result = addressRecords(printerList, portType);
-    outAddresses = result;
-    ACS_IOS_PrinterListDispose(printerList);
-    ACS_IOS_SearchKeyListDispose(keyList);
+    outAddresses = addressRecords(printerList.get(), portType);
     return true;
 }
 
@@ -211,17 +207,16 @@ void IOSWrapController::disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address)
 
 QList<PrinterInfoPtr> IOSWrapController::surveyPrinters(const char *connection, int32_t portType) {
     QList<PrinterInfoPtr> found;
-    ACS_IOSListRef printerList = nullptr;
+    IOSPrinterListHolder printerList;
     // Without search keys the I/O service lists every printer that answers.
-    if (ACS_IOS_PrinterListCreate(connection, nullptr, nullptr, &printerList) != 0)
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, nullptr, printerList.out()) != 0)
         return found;
-    for (const PrinterInfoPtr &addressRecord : addressRecords(printerList, portType)) {
+    for (const PrinterInfoPtr &addressRecord : addressRecords(printerList.get(), portType)) {
         const PrinterInfoPtr record = readAddressRecord(addressRecord);
-        ACS_IOS_PrinterAddressDispose(addressRecord->printerAddress());
+        // The survey keeps no address: each goes back with its address record.
         record->setPrinterAddress(nullptr);
         found.append(record);
     }
-    ACS_IOS_PrinterListDispose(printerList);
     return found;
 }
 
@@ -292,21 +287,16 @@ PrinterInfoPtr IOSWrapController::findPrinterByUniqId(const QString &uniqId, int
                                         : searchNetworkPrinterAddresses(firmList, addresses);
     if (!searched)
         return nullptr;
-    PrinterInfoPtr match;
+    // The addresses of the other printers go back to the library with their records.
     for (const PrinterInfoPtr &addressRecord : addresses) {
-        if (!match) {
-            PrinterInfoPtr record = readAddressRecord(addressRecord);
-            if (record->attrObtained() && record->printerUniqId() == uniqId) {
-                match = record;
-                continue;
-            }
-        }
-        disposeIOSPrinterAddress(addressRecord->printerAddress());
+        PrinterInfoPtr record = readAddressRecord(addressRecord);
+        if (record->attrObtained() && record->printerUniqId() == uniqId)
+            return record;
     }
-    return match;
+    return nullptr;
 }
 
-bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,
+bool IOSWrapController::onePrinterAttribute(const IOSPrinterAddressRef &address,
                                             const QList<QVariantMap> &firmList,
                                             const PrinterInfoPtr &record) {
     if (!address && !record)
@@ -323,10 +313,10 @@ bool IOSWrapController::onePrinterAttribute(ACS_IOSPrinterAddress *address,
     return result;
 }
 
-bool IOSWrapController::gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress *address,
+bool IOSWrapController::gatherAttributeFromPrinterAddress(const IOSPrinterAddressRef &address,
                                                           const PrinterInfoPtr &record) {
     ACS_IOSConnection *session = nullptr;
-    const int32_t opened = ACS_IOS_AdminOpen(&session, address, nullptr);
+    const int32_t opened = ACS_IOS_AdminOpen(&session, address.get(), nullptr);
     if (record) {
         record->setPrinterAddress(address);
         record->setOpenRet(opened);
@@ -342,10 +332,12 @@ bool IOSWrapController::gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress 
 int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const PrinterInfoPtr &record) {
     if (!record)
         return kACS_ErrNotCallable;
-    ACS_IOSTicketRef request = nullptr;
-    ACS_IOSTicketRef reply = nullptr;
-    ACS_IOS_TicketCreate(&request);
-    ACS_IOS_TicketCreate(&reply);
+    IOSTicketHolder requestTicket;
+    IOSTicketHolder replyTicket;
+    ACS_IOS_TicketCreate(requestTicket.out());
+    ACS_IOS_TicketCreate(replyTicket.out());
+    const ACS_IOSTicketRef request = requestTicket.get();
+    const ACS_IOSTicketRef reply = replyTicket.get();
     // Build failures surface as the failure of the request itself.
     ACS_IOS_TicketSetAttribute(request, kComponentModel, ACS_kIOSClassCString);
     ACS_IOS_TicketSetAttribute(request, kPrinterOnline, ACS_kIOSClassBoolean);
@@ -362,16 +354,9 @@ int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const Printer
     char buffer[kNameBufferSize];
     std::memset(buffer, 0, sizeof buffer);
 
-    auto dispose = [&] {
-        ACS_IOS_TicketDispose(request);
-        ACS_IOS_TicketDispose(reply);
-    };
-
     const int32_t asked = ACS_IOS_AdminGetInfo(session, request, reply);
-    if (asked != 0) {
-        dispose();
+    if (asked != 0)
         return asked;
-    }
 
     if (ACS_IOS_TicketGetCString(reply, kComponentModel, buffer, kNameBufferSize) == 0) {
         buffer[kNameBufferSize - 1] = '\0';
@@ -423,7 +408,6 @@ int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const Printer
     const int32_t versionRead = ACS_IOS_TicketGetSInt32(reply, kFirmVersion, &versionWord);
     if (versionRead != 0) {
         record->setAttrObtained(true);
-        dispose();
         return versionRead;
     }
     int32_t version = 0, revision = 0;
@@ -436,7 +420,6 @@ int32_t IOSWrapController::PrinterInfo(ACS_IOSConnection *session, const Printer
         record->setUpdateModeType(updateMode);
     else
         record->setUpdateModeType(-1);
-    dispose();
     return 0;
 }
 
@@ -551,13 +534,13 @@ void IOSWrapController::arrangePrinterInfo(const QVariantMap &entry, const Print
 int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeedOffline) {
     if (!record || !record->printerAddress())
         return kACS_ErrNotCallable;
-    ACS_IOSTicketRef options = nullptr;
+    IOSTicketHolder options;
     if (isNeedOffline || record->updateModeType() == 1) {
-        if (ACS_IOS_TicketCreate(&options) == 0 && options) {
-            ACS_IOS_TicketSetAttribute(options, kIgnoreOffLine, ACS_kIOSClassBoolean);
-            ACS_IOS_TicketSetBoolean(options, kIgnoreOffLine, 1);
+        if (ACS_IOS_TicketCreate(options.out()) == 0 && options) {
+            ACS_IOS_TicketSetAttribute(options.get(), kIgnoreOffLine, ACS_kIOSClassBoolean);
+            ACS_IOS_TicketSetBoolean(options.get(), kIgnoreOffLine, 1);
         } else {
-            options = nullptr;
+            options.reset();
         }
     }
 
@@ -566,7 +549,8 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         printerStatus = 0;
         jobContext_ = nullptr;
-        opened = ACS_IOS_JobOpen(&jobContext_, record->printerAddress(), options, &printerStatus);
+        opened = ACS_IOS_JobOpen(&jobContext_, record->printerAddress().get(), options.get(),
+                                 &printerStatus);
         if (opened == 0)
             break;
         pause(std::chrono::milliseconds(kOpenRetryPauseMs));
@@ -585,8 +569,6 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
         else
             result = opened;
     }
-    if (options)
-        ACS_IOS_TicketDispose(options);
     return result;
 }
 

@@ -40,8 +40,8 @@ public:
     void obtainLocalPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                                 const QList<QVariantMap> &firmList, bool isFromWeb);
     // Reads one printer again into record and matches it with the first entry of its model.
-    bool onePrinterAttribute(ACS_IOSPrinterAddress *address, const QList<QVariantMap> &firmList,
-                             const PrinterInfoPtr &record);
+    bool onePrinterAttribute(const IOSPrinterAddressRef &address,
+                             const QList<QVariantMap> &firmList, const PrinterInfoPtr &record);
 
     // Searches the connection of portType (1 USB, else network) again for the printer whose
     // unique id is uniqId, read as the search reads it; null when it is not found. The addresses
@@ -57,6 +57,7 @@ public:
     void resetDatas();
     QList<PrinterInfoPtr> NetworkPrinterInfoArray() const { return networkPrinterInfoArray_; }
     QList<PrinterInfoPtr> LocalPrinterInfoArray() const { return localPrinterInfoArray_; }
+    // Frees an address that no record owns (records dispose of their own).
     void disposeIOSPrinterAddress(ACS_IOSPrinterAddress *address);
 
     // Keep-going flag of a search; cleared from another thread to cancel.
@@ -102,7 +103,7 @@ private:
                            QList<PrinterInfoPtr> &result, uint32_t startNumber);
     // A new record read from the printer of an address record, with its unique id and port.
     PrinterInfoPtr readAddressRecord(const PrinterInfoPtr &addressRecord);
-    bool gatherAttributeFromPrinterAddress(ACS_IOSPrinterAddress *address,
+    bool gatherAttributeFromPrinterAddress(const IOSPrinterAddressRef &address,
                                            const PrinterInfoPtr &record);
     int32_t PrinterInfo(ACS_IOSConnection *session, const PrinterInfoPtr &record);
 

@@ -1,7 +1,7 @@
 // The record of one printer found by a search: address, identity, versions and status.
 #pragma once
 
-#include "binding/ACSIOSProcTypes.h"
+#include "binding/ACSIOSHandles.h"
 
 #include <QDateTime>
 #include <QList>
@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace quenta {
 
 // A plain record: every field has a getter of its name and a setter set<Name>. Strings and the
 // date start null, numbers 0, Booleans false, the address null. Records are shared between
-// lists (PrinterInfoPtr); nothing is synchronized. The record does not own its address.
+// lists (PrinterInfoPtr); nothing is synchronized. The record shares the ownership of its
+// address: a copy of the record shares it too, and the last owner disposes of it.
 class PrinterInfo {
 public:
     // Position number in the manager's printer list.
@@ -72,9 +74,9 @@ public:
     // The printer answered the attribute request.
     bool attrObtained() const { return attrObtained_; }
     void setAttrObtained(bool value) { attrObtained_ = value; }
-    // Address made by the search; not owned.
-    ACS_IOSPrinterAddress *printerAddress() const { return printerAddress_; }
-    void setPrinterAddress(ACS_IOSPrinterAddress *value) { printerAddress_ = value; }
+    // Address made by the search, shared with the other records of the same printer.
+    IOSPrinterAddressRef printerAddress() const { return printerAddress_; }
+    void setPrinterAddress(IOSPrinterAddressRef value) { printerAddress_ = std::move(value); }
     // When the record was last matched (null: never).
     QDateTime infoDate() const { return infoDate_; }
     void setInfoDate(const QDateTime &value) { infoDate_ = value; }
@@ -129,7 +131,7 @@ private:
     int32_t statusCode_ = 0;
     int32_t alertCode_ = 0;
     bool attrObtained_ = false;
-    ACS_IOSPrinterAddress *printerAddress_ = nullptr;
+    IOSPrinterAddressRef printerAddress_;
     QDateTime infoDate_;
     int32_t openRet_ = 0;
     QString url_;

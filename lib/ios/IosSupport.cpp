@@ -22,8 +22,9 @@ VOK_Status TicketHandle::create(const char *type) {
 }
 
 VOK_ValueRef clientId() {
-    static VOK_ValueRef value = VOK_ValStringCreate(kClientId);
-    return value;
+    // Released when the library is unloaded, so that unloading it leaves nothing behind.
+    static const ValueHandle value(VOK_ValStringCreate(kClientId));
+    return value.get();
 }
 
 VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value) {

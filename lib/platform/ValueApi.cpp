@@ -11,9 +11,12 @@ using namespace brivo::platform;
 
 namespace {
 
-// The allocator token: a value that is never released, so the handle stays valid for ever.
+// The allocator token: a value that is never released, so the handle stays valid for ever. It
+// lives in the library's own storage, with a text short enough to be kept inside the value, so
+// that nothing of it is left on the heap when the library is unloaded.
 const VOK_Value *defaultAllocatorToken() {
-    static const VOK_Value *token = new StringValue("ostrel.allocator.default");
+    alignas(StringValue) static unsigned char storage[sizeof(StringValue)];
+    static const VOK_Value *token = new (storage) StringValue("ostrel.alloc");
     return token;
 }
 

@@ -36,10 +36,26 @@ struct Registry {
     std::unordered_map<const void *, BlockInfo> blocks;
 };
 
+// Never destroyed (blocks may be freed during exit), and kept in the library's own storage.
 Registry &registry() {
-    static Registry *r = new Registry; // never destroyed: blocks may be freed during exit
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry *r = new (storage) Registry;
     return *r;
 }
+
+// When the library is unloaded (or the process ends) with no handle or block alive, the
+// registry's tables give their memory back; a later call fills them again. Live blocks are left
+// as they are, so that a leak of them stays visible.
+struct RegistryTrim {
+    ~RegistryTrim() {
+        Registry &r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (r.handles.empty() && r.blocks.empty()) {
+            std::unordered_set<HandleRecord *>().swap(r.handles);
+            std::unordered_map<const void *, BlockInfo>().swap(r.blocks);
+        }
+    }
+} registryTrim;
 
 thread_local VokMemErr tLastError = VOK_kNoErr;
 

@@ -46,7 +46,7 @@ TEST_F(SearchTest, NetworkAndLocalSearchesUseTheirConnectionAndPortType) {
     EXPECT_FALSE(network[0]->attrObtained());
     EXPECT_TRUE(network[0]->infoDate().isNull());
 
-    const auto local = search(false, firm);
+    auto local = search(false, firm);
     EXPECT_EQ(lastConnection(), "USB");
     ASSERT_EQ(local.size(), 1);
     EXPECT_EQ(local[0]->portType(), 1);
@@ -55,8 +55,71 @@ TEST_F(SearchTest, NetworkAndLocalSearchesUseTheirConnectionAndPortType) {
     EXPECT_EQ(FakeIOS_CallCount("IOS_SearchKeyListDispose"), 2);
     EXPECT_EQ(FakeIOS_LiveAddressCount(), 2);
     EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
-    controller_->disposeIOSPrinterAddress(local[0]->printerAddress());
+    // The last record of an address disposes of it.
+    local.clear();
     EXPECT_EQ(FakeIOS_LiveAddressCount(), 1);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_PrinterAddressDispose"), 1);
+}
+
+TEST_F(SearchTest, AnAddressNoRecordOwnsIsFreedByTheController) {
+    addPrinter("USB", "iPF-A", 1, 0, "usb-a");
+    ACS_IOSPrinterAddress *address = nullptr;
+    ASSERT_EQ(ACS_IOS_PrinterAddressCreate("USB", "iPF-A", nullptr, nullptr, &address), 0);
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 1);
+    controller_->disposeIOSPrinterAddress(address);
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 0);
+}
+
+TEST_F(SearchTest, CopiesOfARecordShareItsAddressAndFreeItOnce) {
+    addPrinter("Rendezvous", "iPF-A", 1, 0, "net-a");
+    auto found = search(true, {firmEntry("iPF-A", 2, 0)});
+    ASSERT_EQ(found.size(), 1);
+    auto copy = std::make_shared<PrinterInfo>(*found[0]);
+    PrinterInfo moved = std::move(*found[0]);
+    EXPECT_EQ(copy->printerAddress(), moved.printerAddress());
+    found.clear();
+    copy.reset();
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 1);
+    moved = PrinterInfo();
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 0);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_PrinterAddressDispose"), 1);
+}
+
+TEST_F(SearchTest, ARepeatedSearchAndItsAttributePassLeaveNoHandleBehind) {
+    addPrinter("Rendezvous", "iPF-A", 1, 0, "net-a");
+    addPrinter("Rendezvous", "iPF-A", 2, 0, "net-b");
+    addPrinter("USB", "iPF-A", 1, 0, "usb-a");
+    const QList<QVariantMap> firm{firmEntry("iPF-A", 2, 0)};
+    controller_->setIsSearching(true);
+    for (int round = 0; round < 3; ++round) {
+        auto network = search(true, firm);
+        network = search(true, firm); // the first attempt's records are dropped
+        auto local = search(false, firm);
+        controller_->obtainNetworkPrinterInfo(network, firm, true);
+        controller_->obtainLocalPrinterInfo(local, firm, true);
+        ASSERT_EQ(controller_->NetworkPrinterInfoArray().size(), 2);
+        ASSERT_EQ(controller_->LocalPrinterInfoArray().size(), 1);
+        network.clear();
+        local.clear();
+        // The pass's records keep the printers reachable.
+        EXPECT_EQ(FakeIOS_LiveAddressCount(), 3);
+        for (const PrinterInfoPtr &record : controller_->NetworkPrinterInfoArray())
+            EXPECT_NE(record->printerAddress(), nullptr);
+        controller_->resetDatas();
+        EXPECT_EQ(FakeIOS_LiveAddressCount(), 0) << "round " << round;
+        EXPECT_EQ(FakeIOS_LiveTicketCount(), 0) << "round " << round;
+    }
+    EXPECT_EQ(FakeIOS_CallCount("IOS_PrinterListGetAddress"),
+              FakeIOS_CallCount("IOS_PrinterAddressDispose"));
+}
+
+TEST_F(SearchTest, RecordsKeptAfterTheControllerEndsDoNotReachTheLibrary) {
+    addPrinter("Rendezvous", "iPF-A", 1, 0, "net-a");
+    auto found = search(true, {firmEntry("iPF-A", 2, 0)});
+    ASSERT_EQ(found.size(), 1);
+    controller_.reset();
+    found.clear();
+    EXPECT_EQ(FakeIOS_CallCount("IOS_PrinterAddressDispose"), 0);
 }
 
 TEST_F(SearchTest, EmptyFirmwareListAndEmptyResultStillSucceed) {
