@@ -41,6 +41,7 @@ public:
         bool fromWeb = false;
         QString productName;
         QString machineName;
+        QString locationName;
         QString releaseNote;
         QString currentVersion;
         QString newVersion;

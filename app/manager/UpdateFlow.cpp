@@ -169,6 +169,7 @@ void UpdateFlow::checkFirmUpdatingMainthread() {
     if (printer) {
         confirmation.productName = printer->productName();
         confirmation.machineName = printer->machineName();
+        confirmation.locationName = printer->locationName();
         confirmation.currentVersion =
             FlowTexts::versionText(printer->printerVerNo(), printer->printerRevNo());
         confirmation.newVersion =

@@ -42,6 +42,7 @@ HistoryViewController::HistoryViewController() {
     oUpdateVerLabel = outlet<QLabel>(root, "oUpdateVerLabel");
     oUpdateContentLabel = outlet<QLabel>(root, "oUpdateContentLabel");
     oUpdateExecLabel = outlet<QLabel>(root, "oUpdateExecLabel");
+    oUpdateTargetLabel = outlet<QLabel>(root, "oUpdateTargetLabel");
     oUpdateOKBtn = outlet<QPushButton>(root, "oUpdateOKBtn");
     oUpdateCancelBtn = outlet<QPushButton>(root, "oUpdateCancelBtn");
     oCurrentVerTxtField_ = outlet<QLineEdit>(root, "oCurrentVerTxtField");
@@ -87,6 +88,10 @@ void HistoryViewController::showPanel(int type) {
     updateType_ = type;
     if (oUpdateCancelBtn)
         oUpdateCancelBtn->setVisible(type != ViewMode);
+    if (oUpdateTargetLabel) {
+        oUpdateTargetLabel->setText(type == ViewMode ? QString() : updateTarget_);
+        oUpdateTargetLabel->setVisible(type != ViewMode && !updateTarget_.isEmpty());
+    }
     if (type == ViewMode) {
         if (oUpdateExecLabel) {
             oUpdateExecLabel->clear();

@@ -33,6 +33,8 @@ public:
     QLineEdit *oCurrentVerTxtField() const { return oCurrentVerTxtField_; }
     QDialog *oHistoryWindow() const { return oHistoryWindow_; }
     void setDelegate(HistoryDelegate *delegate) { delegate_ = delegate; }
+    // The printer that update mode asks about, shown above the versions.
+    void setUpdateTarget(const QString &text) { updateTarget_ = text; }
 
     // Shows the window in the given mode; returns when it has been closed.
     void showPanel(int type);
@@ -46,12 +48,14 @@ private:
     QLabel *oUpdateVerLabel = nullptr;
     QLabel *oUpdateContentLabel = nullptr;
     QLabel *oUpdateExecLabel = nullptr;
+    QLabel *oUpdateTargetLabel = nullptr;
     QPushButton *oUpdateOKBtn = nullptr;
     QPushButton *oUpdateCancelBtn = nullptr;
     QLineEdit *oCurrentVerTxtField_ = nullptr;
     QLineEdit *oUpdateVerTxtField_ = nullptr;
     QPlainTextEdit *oUpdateTxtView_ = nullptr;
     int updateType_ = ViewMode;
+    QString updateTarget_;
     HistoryDelegate *delegate_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
 };

@@ -72,11 +72,26 @@ void UpdateViewController::startFirmUpdating(QuentaManager &manager,
     running_ = flow_->startFirmUpdating(printer);
 }
 
+QString UpdateViewController::updateTargetText(const UpdateConfirmation &confirmation) {
+    // Named as the list names them: a printer without a name or a location says so.
+    const QString name = confirmation.machineName.isEmpty() ? PanelSupport::text("WID137")
+                                                            : confirmation.machineName;
+    const QString location = confirmation.locationName.isEmpty() ? PanelSupport::text("WID136")
+                                                                 : confirmation.locationName;
+    return PanelSupport::fill(PanelSupport::text("WID330"), name) + QLatin1Char('\n') +
+           PanelSupport::fill(PanelSupport::text("WID331"), location);
+}
+
 bool UpdateViewController::askUpdateConfirmation(const UpdateConfirmation &confirmation) {
-    if (!confirmation.fromWeb)
-        return PanelPrompter::askUpdateConfirmation(confirmation);
+    if (!confirmation.fromWeb) {
+        Question question = confirmation.question;
+        question.informativeText =
+            updateTargetText(confirmation) + QStringLiteral("\n\n") + question.informativeText;
+        return PanelSupport::runQuestion(question, dialogParent());
+    }
     // Web firmware: the release notes in update mode are the confirmation.
     HistoryViewController history;
+    history.setUpdateTarget(updateTargetText(confirmation));
     if (history.oUpdateTxtView())
         history.oUpdateTxtView()->setPlainText(confirmation.releaseNote);
     if (history.oUpdateVerTxtField())

@@ -39,6 +39,9 @@ public:
     // standard error instead of waiting in an alert for someone to press OK.
     void setQuitAfterUpdate(bool value) { quitAfterUpdate_ = value; }
 
+    // The lines that name the printer of a confirmation and its location.
+    static QString updateTargetText(const UpdateConfirmation &confirmation);
+
     QDialog *oUpdateProgressPanel() const { return oUpdateProgressPanel_; }
     QProgressBar *oUpdateProgressIndicator() const { return oUpdateProgressIndicator_; }
     FetraProgressController *fetraProgressController() const { return fetraProgressCon_.get(); }

@@ -81,6 +81,12 @@ private:
     qint64 worst_ = 0;
 };
 
+// The two lines that name the printer of an update's confirmation.
+QString targetText(const QString &name, const QString &location) {
+    return PanelSupport::fill(text("WID330"), name) + QLatin1Char('\n') +
+           PanelSupport::fill(text("WID331"), location);
+}
+
 // Whether label shows the style's standard icon (as the panels draw it, 48 pixels).
 bool showsStandardIcon(const QLabel *label, QStyle::StandardPixmap icon) {
     return label && label->pixmap().toImage() ==
@@ -119,6 +125,7 @@ private Q_SLOTS:
     void launchWithoutTheLibraryAlertsAndQuits();
     void updateMessages_data();
     void updateMessages();
+    void updateTargetWithoutNameOrLocation();
     void realQuitAsksOnceAndQuits_data();
     void realQuitAsksOnceAndQuits();
 
@@ -668,12 +675,15 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     bool downloadPanelSeen = false;
     bool menusOffWhileDownloading = false;
     QString confirmTitle;
+    QString confirmTarget;
     bool cancelShown = false;
     ModalAnswerer confirm([&](QWidget *modal) -> QAbstractButton * {
         if (modal->objectName() != QLatin1String("oHistoryWindow"))
             return nullptr;
         saveScreenshot(modal, "en-history-update-mode");
         confirmTitle = modal->windowTitle();
+        if (const auto *target = modal->findChild<QLabel *>("oUpdateTargetLabel"))
+            confirmTarget = target->isVisible() ? target->text() : QStringLiteral("(hidden)");
         cancelShown = modal->findChild<QPushButton *>("oUpdateCancelBtn")->isVisible();
         return modal->findChild<QPushButton *>("oUpdateOKBtn");
     });
@@ -717,6 +727,9 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
     recordLatency("a web update", probe.worstMs());
     QVERIFY(confirm.answered());
     QCOMPARE(confirmTitle, text("WID200"));
+    // The confirmation names the printer and where it stands.
+    QCOMPARE(confirmTarget, targetText("alpha", "Studio alpha"));
+    QCOMPARE(confirmTarget, QStringLiteral("Printer: alpha\nLocation: Studio alpha"));
     QVERIFY(cancelShown);
     QVERIFY(downloadPanelSeen);
     QVERIFY(menusOffWhileDownloading);
@@ -855,7 +868,8 @@ void MainWindowTest::localFileUpdateWithConfirmationAlert() {
     QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
     QVERIFY(confirm.answered());
     QCOMPARE(confirm.seen().text, text("WID200"));
-    QCOMPARE(confirm.seen().informativeText, text("WID201"));
+    QCOMPARE(confirm.seen().informativeText,
+             targetText("alpha", "Studio alpha") + "\n\n" + text("WID201"));
     QVERIFY(done.answered());
     QCOMPARE(done.seen().text, text("WID186"));
     QVERIFY(mc_->selectedPrinterInfo()->statusType() & 0x100);
@@ -1355,6 +1369,16 @@ void MainWindowTest::updateMessages() {
     QCOMPARE(alert.seen().informativeText, shownDetail);
     QCOMPARE(alert.seen().pressed, text("WID143"));
     QCOMPARE(seenIcon, icon);
+}
+
+void MainWindowTest::updateTargetWithoutNameOrLocation() {
+    FlowPrompter::UpdateConfirmation confirmation;
+    QCOMPARE(UpdateViewController::updateTargetText(confirmation),
+             targetText(text("WID137"), text("WID136")));
+    confirmation.machineName = QStringLiteral("50% Plotter");
+    confirmation.locationName = QStringLiteral("Room %@");
+    QCOMPARE(UpdateViewController::updateTargetText(confirmation),
+             QStringLiteral("Printer: 50% Plotter\nLocation: Room %@"));
 }
 
 void MainWindowTest::realQuitAsksOnceAndQuits_data() {
