@@ -3,8 +3,10 @@
 #include "IOS.h"
 #include "VOK_Mem.h"
 #include "ios/IosSupport.h"
+#include "platform/AbiGuard.h"
 
 #include <cstring>
+#include <optional>
 
 using namespace brivo::ios;
 
@@ -93,6 +95,41 @@ VOK_Status setContext(VOK_PMTicketRef request, const IOSConnection *connection) 
     return setData(request, connection->contextKey, connection->context);
 }
 
+// Closes an admin connection or a job: the close command with the context block, and the abort
+// flag when one is given, then finishClose, which frees the record on success (or, with
+// releaseOnAbort, whenever the job is aborted). A record whose accessor already ended is only
+// freed. With status, a printer error's status code from the reply is stored there.
+VOK_Status closeConnection(IOSConnection *connection, Command command,
+                           std::optional<VOK_Boolean> abortJob, bool releaseOnAbort,
+                           std::int32_t *status) {
+    if (accessorEnded(connection)) {
+        freeConnection(connection);
+        return 0;
+    }
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
+        TicketHandle request;
+        TicketHandle reply;
+        VOK_Status r = status != nullptr ? createRequestAndReply(request, reply)
+                                         : request.create(kJobTicketType);
+        if (r == 0 && abortJob.has_value()) {
+            r = setBoolean(request.get(), "abortFlag", *abortJob);
+        }
+        if (r == 0) {
+            r = setContext(request.get(), connection);
+        }
+        if (r == 0) {
+            r = VOK_LibAccessorRunCommand(connection->accessor, wireNumber(command), request.get(),
+                                          status != nullptr ? reply.get() : nullptr);
+            if (r == VOK_kErrPrinterError && status != nullptr) {
+                readStatus(reply.get(), *status);
+            }
+        }
+        return r;
+    });
+    finishClose(connection, result, result == 0 || (releaseOnAbort && abortJob.value_or(0) != 0));
+    return result;
+}
+
 VOK_Status setAddress(VOK_PMTicketRef request, const IOSPrinterAddress *address) {
     char iomName[sizeof address->iomName];
     std::memcpy(iomName, address->iomName, sizeof iomName);
@@ -170,16 +207,14 @@ VOK_Status openConnection(IOSConnection *connection, Command command, Fill &&fil
         connection->accessor = VokAccessor{-1, -1, -1};
         return result;
     }
-    try {
-        result = fill(request.get());
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(connection->accessor, wireNumber(command),
-                                               request.get(), reply.get());
+    result = brivo::guard(VOK_kErrAccessor, [&] {
+        VOK_Status r = fill(request.get());
+        if (r == 0) {
+            r = VOK_LibAccessorRunCommand(connection->accessor, wireNumber(command), request.get(),
+                                          reply.get());
         }
-        result = read(result, reply.get());
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+        return read(r, reply.get());
+    });
     if (result != 0) {
         VOK_LibAccessorExit(connection->accessor);
         connection->accessor = VokAccessor{-1, -1, -1};
@@ -191,12 +226,10 @@ VOK_Status openConnection(IOSConnection *connection, Command command, Fill &&fil
 template <class Fill, class Read>
 VOK_Status openOwned(IOSConnection *connection, Command command, Fill &&fill, Read &&read,
                      IOSConnection **outConnection) {
-    VOK_Status result;
-    try {
-        result = openConnection(connection, command, fill, read);
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
+        VOK_Status r = openConnection(connection, command, fill, read);
+        return r;
+    });
     if (result != 0) {
         freeConnection(connection);
         return result;
@@ -295,54 +328,29 @@ VOK_Status IOS_AdminOpen(IOSConnection **outConnection, const IOSPrinterAddress 
 }
 
 VOK_Status IOS_AdminGetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return adminExchange(connection, Command::kAdminGetInfo, request, reply);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status IOS_AdminSetInfo(IOSConnection *connection, IOSTicketRef request, IOSTicketRef reply) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return adminExchange(connection, Command::kAdminSetInfo, request, reply);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status IOS_AdminControlInfo(IOSConnection *connection, IOSTicketRef request,
                                 IOSTicketRef reply) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return adminExchange(connection, Command::kAdminControlInfo, request, reply);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status IOS_AdminClose(IOSConnection *connection) {
     if (connection == nullptr) {
         return VOK_kErrBadArgument;
     }
-    if (accessorEnded(connection)) {
-        freeConnection(connection);
-        return 0;
-    }
-    VOK_Status result;
-    try {
-        TicketHandle request;
-        result = request.create(kJobTicketType);
-        if (result == 0) {
-            result = setContext(request.get(), connection);
-        }
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(
-                connection->accessor, wireNumber(Command::kAdminClose), request.get(), nullptr);
-        }
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
-    finishClose(connection, result, result == 0);
-    return result;
+    return closeConnection(connection, Command::kAdminClose, std::nullopt, false, nullptr);
 }
 
 VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection, IOSAdminEventCallBack callBack,
@@ -351,12 +359,10 @@ VOK_Status IOS_AdminSetEventCallBack(IOSConnection *connection, IOSAdminEventCal
         return VOK_kErrBadArgument;
     }
     std::int32_t state[3];
-    VOK_Status result;
-    try {
-        result = readPrinterState(connection, state);
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
+        VOK_Status r = readPrinterState(connection, state);
+        return r;
+    });
     if (result != 0) {
         return result;
     }
@@ -383,12 +389,10 @@ VOK_Status IOS_AdminIdleProc(IOSConnection *connection) {
         return 0;
     }
     std::int32_t state[3];
-    VOK_Status result;
-    try {
-        result = readPrinterState(connection, state);
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
+        VOK_Status r = readPrinterState(connection, state);
+        return r;
+    });
     if (result != 0) {
         return result;
     }
@@ -402,21 +406,16 @@ VOK_Status IOS_AdminIdleProc(IOSConnection *connection) {
 
 VOK_Status IOS_JobOpen(IOSConnection **outJob, const IOSPrinterAddress *address,
                        IOSTicketRef ticket, int32_t *outStatus) {
-    try {
-        return jobOpen(outJob, address, ticket, outStatus, false, 0, 0);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    return brivo::guard(VOK_kErrAccessor,
+                        [&] { return jobOpen(outJob, address, ticket, outStatus, false, 0, 0); });
 }
 
 VOK_Status IOS_JobOpen2(IOSConnection **outJob, const IOSPrinterAddress *address,
                         IOSTicketRef ticket, int32_t *outStatus, int32_t portNumber,
                         int32_t channelNumber) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return jobOpen(outJob, address, ticket, outStatus, true, portNumber, channelNumber);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
@@ -432,40 +431,38 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
     }
     std::int32_t status = 0;
     std::uint32_t accepted = 0;
-    VOK_Status result;
-    try {
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
         TicketHandle request;
         TicketHandle reply;
-        result = createRequestAndReply(request, reply);
-        if (result == 0) {
-            result = setUInt32(request.get(), "SendDataSize", *ioLength);
+        VOK_Status r = createRequestAndReply(request, reply);
+        if (r == 0) {
+            r = setUInt32(request.get(), "SendDataSize", *ioLength);
         }
-        if (result == 0) {
-            result = setBoolean(request.get(), "eojFlag", endOfJob);
+        if (r == 0) {
+            r = setBoolean(request.get(), "eojFlag", endOfJob);
         }
-        if (result == 0) {
-            result = setContext(request.get(), job);
+        if (r == 0) {
+            r = setContext(request.get(), job);
         }
-        if (result == 0) {
-            result = setBytes(request.get(), "SendData", data, *ioLength);
+        if (r == 0) {
+            r = setBytes(request.get(), "SendData", data, *ioLength);
         }
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobSend),
-                                               request.get(), reply.get());
-            if (result == 0) {
+        if (r == 0) {
+            r = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobSend),
+                                          request.get(), reply.get());
+            if (r == 0) {
                 readStatus(reply.get(), status);
                 std::uint32_t taken = 0;
-                result = getUInt32(reply.get(), "SendDataSize", taken);
-                if (result == 0) {
+                r = getUInt32(reply.get(), "SendDataSize", taken);
+                if (r == 0) {
                     accepted = taken;
                 }
-            } else if (result == VOK_kErrPrinterError) {
+            } else if (r == VOK_kErrPrinterError) {
                 readStatus(reply.get(), status);
             }
         }
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+        return r;
+    });
     *ioLength = accepted;
     if (outStatus != nullptr) {
         *outStatus = status;
@@ -477,7 +474,7 @@ VOK_Status IOS_JobCancel(IOSConnection *job) {
     if (job == nullptr) {
         return VOK_kErrBadArgument;
     }
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         TicketHandle request;
         VOK_Status result = request.create(kJobTicketType);
         if (result == 0) {
@@ -488,9 +485,7 @@ VOK_Status IOS_JobCancel(IOSConnection *job) {
                                                request.get(), nullptr);
         }
         return result;
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outStatus) {
@@ -500,36 +495,11 @@ VOK_Status IOS_JobClose(IOSConnection *job, VOK_Boolean abortJob, int32_t *outSt
     if (job == nullptr) {
         return VOK_kErrBadArgument;
     }
-    if (accessorEnded(job)) {
-        freeConnection(job);
-        return 0;
-    }
     std::int32_t status = 0;
-    VOK_Status result;
-    try {
-        TicketHandle request;
-        TicketHandle reply;
-        result = createRequestAndReply(request, reply);
-        if (result == 0) {
-            result = setBoolean(request.get(), "abortFlag", abortJob);
-        }
-        if (result == 0) {
-            result = setContext(request.get(), job);
-        }
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobClose),
-                                               request.get(), reply.get());
-            if (result == VOK_kErrPrinterError) {
-                readStatus(reply.get(), status);
-            }
-        }
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+    const VOK_Status result = closeConnection(job, Command::kJobClose, abortJob, false, &status);
     if (outStatus != nullptr) {
         *outStatus = status;
     }
-    finishClose(job, result, result == 0);
     return result;
 }
 
@@ -580,34 +550,32 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
         return VOK_kErrAgencyJobSend;
     }
     std::uint32_t accepted = 0;
-    VOK_Status result;
-    try {
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
         TicketHandle request;
         TicketHandle reply;
-        result = createRequestAndReply(request, reply);
-        if (result == 0) {
-            result = setUInt32(request.get(), "SendDataSize", *ioLength);
+        VOK_Status r = createRequestAndReply(request, reply);
+        if (r == 0) {
+            r = setUInt32(request.get(), "SendDataSize", *ioLength);
         }
-        if (result == 0) {
-            result = setBytes(request.get(), "SendData", data, *ioLength);
+        if (r == 0) {
+            r = setBytes(request.get(), "SendData", data, *ioLength);
         }
-        if (result == 0) {
-            result = setContext(request.get(), job);
+        if (r == 0) {
+            r = setContext(request.get(), job);
         }
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kAgencyJobSend),
-                                               request.get(), reply.get());
+        if (r == 0) {
+            r = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kAgencyJobSend),
+                                          request.get(), reply.get());
         }
-        if (result == 0) {
+        if (r == 0) {
             std::uint32_t taken = 0;
-            result = getUInt32(reply.get(), "SendDataSize", taken);
-            if (result == 0) {
+            r = getUInt32(reply.get(), "SendDataSize", taken);
+            if (r == 0) {
                 accepted = taken;
             }
         }
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+        return r;
+    });
     *ioLength = accepted;
     return result == 0 ? 0 : VOK_kErrAgencyJobSend;
 }
@@ -616,28 +584,8 @@ VOK_Status IOS_Agency_JobClose(IOSConnection *job, VOK_Boolean abortJob) {
     if (job == nullptr) {
         return VOK_kErrAgencyJobClose;
     }
-    if (accessorEnded(job)) {
-        freeConnection(job);
-        return 0;
-    }
-    VOK_Status result;
-    try {
-        TicketHandle request;
-        result = request.create(kJobTicketType);
-        if (result == 0) {
-            result = setBoolean(request.get(), "abortFlag", abortJob);
-        }
-        if (result == 0) {
-            result = setContext(request.get(), job);
-        }
-        if (result == 0) {
-            result = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kAgencyJobClose),
-                                               request.get(), nullptr);
-        }
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
-    finishClose(job, result, result == 0 || abortJob);
+    const VOK_Status result =
+        closeConnection(job, Command::kAgencyJobClose, abortJob, true, nullptr);
     return result == 0 ? 0 : VOK_kErrAgencyJobClose;
 }
 

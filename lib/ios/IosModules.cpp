@@ -5,6 +5,7 @@
 #include "VOK_Mem.h"
 #include "VOK_Utl_String.h"
 #include "ios/IosSupport.h"
+#include "platform/AbiGuard.h"
 
 #include <cstring>
 #include <string>
@@ -94,13 +95,11 @@ VOK_Status fetchAddress(Command command, const char *requestType, Fill &&fill, R
     if (address == nullptr) {
         return VOK_kErrMemFull;
     }
-    VOK_Status result;
-    try {
-        result = runOneShot(command, requestType, fill,
-                            [&](VOK_PMTicketRef reply) { return read(reply, address); });
-    } catch (...) {
-        result = VOK_kErrAccessor;
-    }
+    const VOK_Status result = brivo::guard(VOK_kErrAccessor, [&] {
+        VOK_Status r = runOneShot(command, requestType, fill,
+                                  [&](VOK_PMTicketRef reply) { return read(reply, address); });
+        return r;
+    });
     if (result != 0) {
         IOS_PrinterAddressDispose(address);
         return result;
@@ -140,13 +139,11 @@ VOK_Status IOS_IOMListCreate(IOSIOMListRef *outList) {
     if (outList == nullptr) {
         return VOK_kErrBadArgument;
     }
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return runOneShot(
             Command::kIOMListCreate, nullptr, [](VOK_PMTicketRef) { return VOK_Status{0}; },
             [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status VOK_IOS_GetIOMListCount(VOK_PMTicketRef list, int32_t *outCount) {
@@ -242,7 +239,7 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
         (std::strcmp(iomName, "VOK_LPR") == 0 && options == nullptr)) {
         return VOK_kErrBadArgument;
     }
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return runOneShot(
             Command::kPrinterListCreate, kJobTicketType,
             [&](VOK_PMTicketRef request) {
@@ -263,9 +260,7 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
                 return r;
             },
             [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status VOK_IOS_GetPrinterListCount(VOK_PMTicketRef list, int32_t *outCount) {
@@ -375,20 +370,16 @@ VOK_Status IOS_PrinterAddressGetCFPrinterAddress(const IOSPrinterAddress *addres
 }
 
 VOK_Status IOS_PrinterAddressSetDefaultOfPrintMonitor(const IOSPrinterAddress *address) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return setDefault(address, Command::kPrinterAddressSetDefaultOfPrintMonitor);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 VOK_Status
 IOS_PrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS(const IOSPrinterAddress *address) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         return setDefault(address, Command::kPrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }
 
 int32_t IOS_GetConnectionCount(const char *iomName) {
@@ -396,15 +387,13 @@ int32_t IOS_GetConnectionCount(const char *iomName) {
         return 0;
     }
     std::int32_t count = 0;
-    try {
+    return brivo::guard(0, [&] {
         const VOK_Status result = runOneShot(
             Command::kGetConnectionCount, kJobTicketType,
             [&](VOK_PMTicketRef request) { return setString(request, "iomName", iomName); },
             [&](VOK_PMTicketRef reply) { return getSInt32(reply, "deviceInfoCnt", count); });
         return result == 0 ? count : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 #include "VOK_PrintSettings.h"
 
 #include "VOK_Errors.h"
+#include "platform/AbiGuard.h"
 #include "platform/NamedValueStore.h"
 #include "platform/ValueOps.h"
 
@@ -16,26 +17,22 @@ namespace {
 VOK_Status setIn(NamedValueStore *store, const char *name, VOK_ValueRef value) {
     if (!store || !name)
         return VOK_kErrParam;
-    try {
+    return brivo::guard(VOK_kErrMemFull, [&] {
         store->set(name, ValuePtr::retain(const_cast<VOK_Value *>(value)));
         return 0;
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    });
 }
 
 VOK_Status getFrom(NamedValueStore *store, const char *name, VOK_ValueRef *value) {
     if (!store || !name || !value)
         return VOK_kErrParam;
-    try {
+    return brivo::guard(VOK_kErrMemFull, [&] {
         VOK_Value *v = store->get(name);
         if (!v)
             return VOK_kErrKeyNotFound;
         *value = v;
         return 0;
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    });
 }
 
 } // namespace
@@ -71,15 +68,13 @@ VOK_Status VOK_PrintSettingsCopyValue(VOK_PrintSettingsRef settings, const char 
                                       VOK_ValueRef *value) {
     if (!settings || !name || !value)
         return VOK_kErrParam;
-    try {
+    return brivo::guard(VOK_kErrMemFull, [&] {
         ValuePtr v = settings->copy(name);
         if (!v)
             return VOK_kErrKeyNotFound;
         *value = v.leak();
         return 0;
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    });
 }
 
 VOK_PrintSessionRef VOK_PrintSessionCreate(void) {

@@ -1,5 +1,6 @@
 // The exported property-list functions: the XML writer and reader over values.
 #include "VOK_Value.h"
+#include "platform/AbiGuard.h"
 #include "platform/PropertyListReader.h"
 #include "platform/PropertyListWriter.h"
 #include "platform/ValueOps.h"
@@ -11,11 +12,22 @@ namespace {
 void setError(VOK_ValueRef *error, const std::string &message) {
     if (!error)
         return;
-    try {
-        *error = makeString(isValidUtf8(message) ? message : "property-list error").leak();
-    } catch (...) {
-        *error = nullptr;
+    *error = brivo::guard(nullptr, [&]() -> VOK_ValueRef {
+        return makeString(isValidUtf8(message) ? message : "property-list error").leak();
+    });
+}
+
+// Runs body for a value it makes; when body throws (a failed allocation) the error says so and
+// the result is null.
+template <class Body> VOK_ValueRef guardedMake(VOK_ValueRef *error, Body &&body) noexcept {
+    VOK_ValueRef made = nullptr;
+    if (!brivo::guard(false, [&] {
+            made = body();
+            return true;
+        })) {
+        setError(error, "out of memory");
     }
+    return made;
 }
 
 } // namespace
@@ -31,7 +43,7 @@ VOK_ValueRef VOK_PropertyListCreateData(VOK_AllocatorRef allocator, VOK_ValueRef
         setError(error, "only the XML format, version 1.0, is written");
         return nullptr;
     }
-    try {
+    return guardedMake(error, [&]() -> VOK_ValueRef {
         std::vector<uint8_t> xml;
         std::string message;
         if (!PropertyListWriter::write(plist, xml, &message)) {
@@ -39,10 +51,7 @@ VOK_ValueRef VOK_PropertyListCreateData(VOK_AllocatorRef allocator, VOK_ValueRef
             return nullptr;
         }
         return Ref<DataValue>::adopt(new DataValue(std::move(xml))).leak();
-    } catch (...) {
-        setError(error, "out of memory");
-        return nullptr;
-    }
+    });
 }
 
 VOK_ValueRef VOK_PropertyListCreateWithData(VOK_AllocatorRef allocator, VOK_ValueRef data,
@@ -55,7 +64,7 @@ VOK_ValueRef VOK_PropertyListCreateWithData(VOK_AllocatorRef allocator, VOK_Valu
         setError(error, "no data to read");
         return nullptr;
     }
-    try {
+    return guardedMake(error, [&]() -> VOK_ValueRef {
         std::string message;
         ValuePtr v = PropertyListReader::read(
             std::string_view(reinterpret_cast<const char *>(bytes->bytes().data()),
@@ -68,10 +77,7 @@ VOK_ValueRef VOK_PropertyListCreateWithData(VOK_AllocatorRef allocator, VOK_Valu
         if (format)
             *format = VOK_kPropertyListXMLFormat_v1_0;
         return v.leak();
-    } catch (...) {
-        setError(error, "out of memory");
-        return nullptr;
-    }
+    });
 }
 
 } // extern "C"

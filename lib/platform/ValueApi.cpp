@@ -4,6 +4,7 @@
 #include <new>
 
 #include "VOK_Value.h"
+#include "platform/AbiGuard.h"
 #include "platform/TextEncoding.h"
 #include "platform/ValueOps.h"
 
@@ -18,14 +19,6 @@ const VOK_Value *defaultAllocatorToken() {
     alignas(StringValue) static unsigned char storage[sizeof(StringValue)];
     static const VOK_Value *token = new (storage) StringValue("ostrel.alloc");
     return token;
-}
-
-template <class F> auto guarded(F &&f, decltype(f()) failure) noexcept -> decltype(f()) {
-    try {
-        return f();
-    } catch (...) {
-        return failure;
-    }
 }
 
 } // namespace
@@ -52,7 +45,7 @@ int32_t VOK_ValEqual(VOK_ValueRef a, VOK_ValueRef b) {
 }
 
 VOK_ValueRef VOK_ValCopyDeep(VOK_ValueRef v) {
-    return guarded([&]() -> VOK_ValueRef { return deepCopy(v).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return deepCopy(v).leak(); });
 }
 
 VOK_ValueRef VOK_ValAllocatorDefault(void) {
@@ -62,21 +55,19 @@ VOK_ValueRef VOK_ValAllocatorDefault(void) {
 VOK_ValueRef VOK_ValStringCreate(const char *utf8) {
     if (!utf8 || !isValidUtf8(utf8))
         return nullptr;
-    return guarded([&]() -> VOK_ValueRef { return makeString(utf8).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeString(utf8).leak(); });
 }
 
 VOK_ValueRef VOK_ValStringCreateWithBytes(const void *bytes, int64_t length,
                                           VOK_StringEncoding encoding) {
     if ((!bytes && length != 0) || length < 0)
         return nullptr;
-    return guarded(
-        [&]() -> VOK_ValueRef {
-            auto text = decodeToUtf8(
-                std::string_view(static_cast<const char *>(bytes), static_cast<size_t>(length)),
-                encoding);
-            return text ? makeString(*text).leak() : nullptr;
-        },
-        nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef {
+        auto text = decodeToUtf8(
+            std::string_view(static_cast<const char *>(bytes), static_cast<size_t>(length)),
+            encoding);
+        return text ? makeString(*text).leak() : nullptr;
+    });
 }
 
 int32_t VOK_ValStringCopyUTF8(VOK_ValueRef s, char *buf, int32_t size) {
@@ -100,13 +91,13 @@ const char *VOK_ValStringGetUTF8(VOK_ValueRef s) {
 }
 
 VOK_ValueRef VOK_ValNumberCreateSInt32(int32_t value) {
-    return guarded([&]() -> VOK_ValueRef { return makeSInt32(value).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeSInt32(value).leak(); });
 }
 VOK_ValueRef VOK_ValNumberCreateSInt64(int64_t value) {
-    return guarded([&]() -> VOK_ValueRef { return makeSInt64(value).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeSInt64(value).leak(); });
 }
 VOK_ValueRef VOK_ValNumberCreateDouble(double value) {
-    return guarded([&]() -> VOK_ValueRef { return makeDouble(value).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeDouble(value).leak(); });
 }
 
 int32_t VOK_ValNumberGetSInt64(VOK_ValueRef n, int64_t *out) {
@@ -131,7 +122,7 @@ int32_t VOK_ValNumberGetType(VOK_ValueRef n) {
 }
 
 VOK_ValueRef VOK_ValBooleanCreate(uint8_t b) {
-    return guarded([&]() -> VOK_ValueRef { return makeBoolean(b != 0).leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeBoolean(b != 0).leak(); });
 }
 
 int32_t VOK_ValBooleanGet(VOK_ValueRef b) {
@@ -142,9 +133,9 @@ int32_t VOK_ValBooleanGet(VOK_ValueRef b) {
 VOK_ValueRef VOK_ValDataCreate(const void *bytes, int64_t length) {
     if (length < 0 || (!bytes && length != 0))
         return nullptr;
-    return guarded(
-        [&]() -> VOK_ValueRef { return makeData(bytes, static_cast<size_t>(length)).leak(); },
-        nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef {
+        return makeData(bytes, static_cast<size_t>(length)).leak();
+    });
 }
 
 const uint8_t *VOK_ValDataGetBytes(VOK_ValueRef d) {
@@ -158,7 +149,8 @@ int64_t VOK_ValDataGetLength(VOK_ValueRef d) {
 }
 
 VOK_ValueRef VOK_ValDateCreate(double secondsSince2001) {
-    return guarded([&]() -> VOK_ValueRef { return makeDate(secondsSince2001).leak(); }, nullptr);
+    return brivo::guard(nullptr,
+                        [&]() -> VOK_ValueRef { return makeDate(secondsSince2001).leak(); });
 }
 
 int32_t VOK_ValDateGet(VOK_ValueRef t, double *secondsSince2001) {
@@ -170,32 +162,28 @@ int32_t VOK_ValDateGet(VOK_ValueRef t, double *secondsSince2001) {
 }
 
 VOK_ValueRef VOK_ValArrayCreate(void) {
-    return guarded([&]() -> VOK_ValueRef { return makeArray().leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeArray().leak(); });
 }
 
 int32_t VOK_ValArrayAppend(VOK_ValueRef a, VOK_ValueRef v) {
     ArrayValue *array = asArray(a);
     if (!array || !v || a == v)
         return -1;
-    return guarded(
-        [&]() -> int32_t {
-            array->append(ValuePtr::retain(const_cast<VOK_Value *>(v)));
-            return 0;
-        },
-        -1);
+    return brivo::guard(-1, [&]() -> int32_t {
+        array->append(ValuePtr::retain(const_cast<VOK_Value *>(v)));
+        return 0;
+    });
 }
 
 int32_t VOK_ValArrayInsertAt(VOK_ValueRef a, int64_t i, VOK_ValueRef v) {
     ArrayValue *array = asArray(a);
     if (!array || !v || a == v || i < 0 || static_cast<uint64_t>(i) > array->size())
         return -1;
-    return guarded(
-        [&]() -> int32_t {
-            array->items().insert(array->items().begin() + i,
-                                  ValuePtr::retain(const_cast<VOK_Value *>(v)));
-            return 0;
-        },
-        -1);
+    return brivo::guard(-1, [&]() -> int32_t {
+        array->items().insert(array->items().begin() + i,
+                              ValuePtr::retain(const_cast<VOK_Value *>(v)));
+        return 0;
+    });
 }
 
 int32_t VOK_ValArraySetAt(VOK_ValueRef a, int64_t i, VOK_ValueRef v) {
@@ -227,19 +215,17 @@ VOK_ValueRef VOK_ValArrayGetAt(VOK_ValueRef a, int64_t i) {
 }
 
 VOK_ValueRef VOK_ValDictCreate(void) {
-    return guarded([&]() -> VOK_ValueRef { return makeDict().leak(); }, nullptr);
+    return brivo::guard(nullptr, [&]() -> VOK_ValueRef { return makeDict().leak(); });
 }
 
 int32_t VOK_ValDictSet(VOK_ValueRef d, const char *key, VOK_ValueRef v) {
     DictValue *dict = asDict(d);
     if (!dict || !key || !v || d == v || !isValidUtf8(key))
         return -1;
-    return guarded(
-        [&]() -> int32_t {
-            dict->set(key, ValuePtr::retain(const_cast<VOK_Value *>(v)));
-            return 0;
-        },
-        -1);
+    return brivo::guard(-1, [&]() -> int32_t {
+        dict->set(key, ValuePtr::retain(const_cast<VOK_Value *>(v)));
+        return 0;
+    });
 }
 
 VOK_ValueRef VOK_ValDictGet(VOK_ValueRef d, const char *key) {

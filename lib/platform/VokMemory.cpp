@@ -1,6 +1,7 @@
 // Handles and non-relocatable blocks over the C allocator, with a registry that leads from a
 // block back to its handle and tells live handles from dead ones.
 #include "platform/VokMemory.h"
+#include "platform/AbiGuard.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -117,16 +118,19 @@ VokHandle newHandle(VOK_Size size, bool clear) {
     rec->capacity = size > 0 ? static_cast<size_t>(size) : 1;
     rec->state = 0;
     Registry &r = registry();
-    try {
+    const bool registered = brivo::guard(false, [&] {
         std::lock_guard<std::mutex> guard(r.lock);
         r.handles.insert(rec);
-        try {
+        const bool placed = brivo::guard(false, [&] {
             r.blocks.emplace(block, BlockInfo{rec, size});
-        } catch (...) {
+            return true;
+        });
+        if (!placed) {
             r.handles.erase(rec);
-            throw;
         }
-    } catch (...) {
+        return placed;
+    });
+    if (!registered) {
         delete rec;
         std::free(block);
         setError(VOK_kErrMemFull);
@@ -196,9 +200,11 @@ void setHandleSize(VokHandle handle, VOK_Size size) {
         return;
     }
     // Make room in the registry first so that no failure can leave it out of step.
-    try {
+    const bool reserved = brivo::guard(false, [&] {
         r.blocks.reserve(r.blocks.size() + 1);
-    } catch (...) {
+        return true;
+    });
+    if (!reserved) {
         setError(VOK_kErrMemFull);
         return;
     }
@@ -284,10 +290,12 @@ VokPtr newPtr(VOK_Size size, bool clear) {
         return nullptr;
     }
     Registry &r = registry();
-    try {
+    const bool registered = brivo::guard(false, [&] {
         std::lock_guard<std::mutex> guard(r.lock);
         r.blocks.emplace(block, BlockInfo{nullptr, size});
-    } catch (...) {
+        return true;
+    });
+    if (!registered) {
         std::free(block);
         setError(VOK_kErrMemFull);
         return nullptr;

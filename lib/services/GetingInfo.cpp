@@ -3,6 +3,7 @@
 #include "GetingInfo.h"
 
 #include "VOK_Msg.h"
+#include "platform/AbiGuard.h"
 #include "services/LocalizedText.h"
 #include "services/UiBackend.h"
 
@@ -80,24 +81,22 @@ extern "C" {
 void showGetPrinterInfoWindow(void) {
     // Only one window is tracked: a window still shown is closed first rather than lost.
     closeGetPrinterInfoWindow();
-    try {
+    brivo::guard([&] {
         GetingInfo *instance = GetingInfo::init();
         dialog.store(instance);
         if (instance != nullptr) {
             instance->startSession();
         }
-    } catch (...) {
-    }
+    });
 }
 
 void closeGetPrinterInfoWindow(void) {
     GetingInfo *instance = dialog.exchange(nullptr);
     if (instance != nullptr) {
-        try {
+        brivo::guard([&] {
             instance->endSession();
             instance->dealloc();
-        } catch (...) {
-        }
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "VOK_Msg.h"
 #include "VOK_Value.h"
 #include "accessor/codec/AccessorCommands.h"
+#include "platform/AbiGuard.h"
 #include "platform/ValueOps.h"
 #include "services/PrinterInfoCachePath.h"
 
@@ -122,11 +123,7 @@ VOK_Status VOK_INF_GetPrinterInfoTicketFromCaches(const char *deviceURI,
     if (deviceURI == nullptr || !brivo::platform::isValidUtf8(deviceURI)) {
         return VOK_kErrParam;
     }
-    try {
-        return readCache(deviceURI, true, outTicket);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    return brivo::guard(VOK_kErrMemFull, [&] { return readCache(deviceURI, true, outTicket); });
 }
 
 VOK_Status VOK_CocoaUtl_getPrinterInfoFromCaches(VOK_ValueRef deviceURI,
@@ -139,11 +136,7 @@ VOK_Status VOK_CocoaUtl_getPrinterInfoFromCaches(VOK_ValueRef deviceURI,
     if (utf8 == nullptr) {
         return VOK_kErrParam;
     }
-    try {
-        return readCache(utf8, false, outTicket);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    return brivo::guard(VOK_kErrMemFull, [&] { return readCache(utf8, false, outTicket); });
 }
 
 VOK_Status VOK_INF_PDEInitialize(VOK_PrintSettingsRef printSettings, void *, void *,
@@ -182,11 +175,7 @@ VOK_Status VOK_INF_PDEGetPrinterInfoTicket(VokAccessor accessor, VokPDEInfo *con
     if (context == nullptr || ticket == nullptr) {
         return VOK_kErrParam;
     }
-    try {
-        return getTicket(accessor, context, ticket);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    return brivo::guard(VOK_kErrMemFull, [&] { return getTicket(accessor, context, ticket); });
 }
 
 VOK_Status VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(VokAccessor accessor,
@@ -196,11 +185,8 @@ VOK_Status VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(VokAccessor accesso
     if (context == nullptr || ticket == nullptr) {
         return VOK_kErrParam;
     }
-    try {
-        return updateTicket(accessor, context, ticket, quiet != 0);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    return brivo::guard(VOK_kErrMemFull,
+                        [&] { return updateTicket(accessor, context, ticket, quiet != 0); });
 }
 
 } // extern "C"

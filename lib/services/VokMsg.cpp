@@ -7,6 +7,7 @@
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
 #include "accessor/codec/AccessorCommands.h"
+#include "platform/AbiGuard.h"
 #include "services/LocalizedText.h"
 #include "services/MessageLookup.h"
 #include "services/ScopedValue.h"
@@ -118,28 +119,21 @@ VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outShortText,
     }
     *outShortText = nullptr;
     *outLongText = nullptr;
-    try {
+    return brivo::guard(VOK_kErrMemFull, [&] {
         return brivo::services::lookUp(errorCode, outShortText, outLongText);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
+    });
 }
 
 void showAlert(int16_t errorCode) {
-    try {
-        brivo::services::showAlertForCode(errorCode);
-    } catch (...) {
-    }
+    brivo::guard([&] { brivo::services::showAlertForCode(errorCode); });
 }
 
 void dspErrAlert_ForINFO(int32_t errorCode) {
     if (errorCode == 0) {
         return;
     }
-    try {
-        brivo::services::showAlertForCode(brivo::services::displayCodeFor(errorCode));
-    } catch (...) {
-    }
+    brivo::guard(
+        [&] { brivo::services::showAlertForCode(brivo::services::displayCodeFor(errorCode)); });
 }
 
 } // extern "C"

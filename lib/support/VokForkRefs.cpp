@@ -1,5 +1,6 @@
 // The table of open-file reference numbers, shared by every thread behind one lock.
 #include "support/VokForkRefs.h"
+#include "platform/AbiGuard.h"
 
 #include <mutex>
 #include <unistd.h>
@@ -34,9 +35,11 @@ int16_t forkRefOpen(int fd) {
     if (t.fds.size() >= kMaxRefNum) {
         return 0;
     }
-    try {
+    const bool added = brivo::guard(false, [&] {
         t.fds.push_back(fd);
-    } catch (...) {
+        return true;
+    });
+    if (!added) {
         return 0;
     }
     return static_cast<int16_t>(t.fds.size());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CFWrapTicket.h"
+#include "platform/AbiGuard.h"
 #include "platform/TextEncoding.h"
 #include "ticket/DictTicket.h"
 #include "ticket/TicketFileForm.h"
@@ -14,15 +15,6 @@ using namespace brivo::platform;
 using namespace brivo::ticket;
 
 namespace {
-
-// Runs f, turning an exception (only ever a failed allocation) into the ticket failure code.
-template <class F> VOK_Status guarded(F &&f) noexcept {
-    try {
-        return f();
-    } catch (...) {
-        return VOK_kErrTicketFailed;
-    }
-}
 
 // The stored value found by the look-up rule, with the usual argument checks.
 VOK_Status find(CFWrapTicketRef ticket, VOK_ValueRef key, const void *out, bool skipPaperInfo,
@@ -82,8 +74,9 @@ VOK_Status set(CFWrapTicketRef ticket, VOK_ValueRef key, ValuePtr value) {
 VOK_Status setObject(CFWrapTicketRef ticket, VOK_ValueRef key, VOK_ValueRef value) {
     if (!value)
         return VOK_kErrTicketFailed;
-    return guarded(
-        [&] { return set(ticket, key, ValuePtr::retain(const_cast<VOK_Value *>(value))); });
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
+        return set(ticket, key, ValuePtr::retain(const_cast<VOK_Value *>(value)));
+    });
 }
 
 template <class T>
@@ -91,7 +84,7 @@ VOK_Status setNumberArray(CFWrapTicketRef ticket, VOK_ValueRef key, const T *val
                           uint32_t count) {
     if (!values && count != 0)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         auto array = makeArray();
         array->items().reserve(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -112,7 +105,7 @@ VOK_Status CFWrapTicketCreate(VOK_AllocatorRef allocator, VOK_ValueRef ticketTyp
     const std::string *type = textOf(ticketType);
     if (!type)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         *newTicket = createTicket(*type).leak();
         return VOK_kNoErr;
     });
@@ -136,7 +129,7 @@ VOK_Status CFWrapTicketCopy(VOK_AllocatorRef allocator, CFWrapTicketRef source,
                             CFWrapTicketRef *copy) {
     if (!ticketOf(source) || !copy)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         ValuePtr made = deepCopy(source);
         if (!made)
             return VOK_kErrTicketFailed; // a ticket that holds itself cannot be copied
@@ -235,7 +228,7 @@ VOK_Status CFWrapTicketGetCString(CFWrapTicketRef ticket, uint32_t, uint32_t, VO
     const std::string *text = textOf(found);
     if (!text)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         auto converted = encodeFromUtf8(*text, encoding);
         if (converted && converted->size() < bufferSize &&
             converted->find('\0') == std::string::npos) {
@@ -304,22 +297,24 @@ VOK_Status CFWrapTicketSetCFString(CFWrapTicketRef ticket, VOK_ValueRef, VOK_Val
 
 VOK_Status CFWrapTicketSetBoolean(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
                                   VOK_Boolean value, VOK_Boolean) {
-    return guarded([&] { return set(ticket, key, makeBoolean(value == 1)); });
+    return brivo::guard(VOK_kErrTicketFailed,
+                        [&] { return set(ticket, key, makeBoolean(value == 1)); });
 }
 
 VOK_Status CFWrapTicketSetDouble(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
                                  double value, VOK_Boolean) {
-    return guarded([&] { return set(ticket, key, makeDouble(value)); });
+    return brivo::guard(VOK_kErrTicketFailed, [&] { return set(ticket, key, makeDouble(value)); });
 }
 
 VOK_Status CFWrapTicketSetSInt32(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
                                  int32_t value, VOK_Boolean) {
-    return guarded([&] { return set(ticket, key, makeSInt32(value)); });
+    return brivo::guard(VOK_kErrTicketFailed, [&] { return set(ticket, key, makeSInt32(value)); });
 }
 
 VOK_Status CFWrapTicketSetUInt32(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
                                  uint32_t value, VOK_Boolean) {
-    return guarded([&] { return set(ticket, key, makeSInt32(static_cast<int32_t>(value))); });
+    return brivo::guard(VOK_kErrTicketFailed,
+                        [&] { return set(ticket, key, makeSInt32(static_cast<int32_t>(value))); });
 }
 
 VOK_Status CFWrapTicketSetSInt32Array(CFWrapTicketRef ticket, VOK_ValueRef, VOK_ValueRef key,
@@ -336,7 +331,7 @@ VOK_Status CFWrapTicketSetPMRect(CFWrapTicketRef ticket, VOK_ValueRef, VOK_Value
                                  const VOK_PMRect *value, VOK_Boolean) {
     if (!value)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         auto array = makeArray();
         for (double d : {value->top, value->left, value->bottom, value->right})
             array->append(makeDouble(d));
@@ -350,7 +345,7 @@ VOK_Status CFWrapTicketSetTicket(CFWrapTicketRef containerTicket, CFWrapTicketRe
     DictValue *sub = ticketOf(subTicket);
     if (!container || !sub)
         return VOK_kErrTicketFailed;
-    return guarded([&] { return addSubTicket(container, sub); });
+    return brivo::guard(VOK_kErrTicketFailed, [&] { return addSubTicket(container, sub); });
 }
 
 VOK_Status CFWrapXMLToTicket(VOK_AllocatorRef allocator, VOK_ValueRef xmlData,
@@ -359,7 +354,7 @@ VOK_Status CFWrapXMLToTicket(VOK_AllocatorRef allocator, VOK_ValueRef xmlData,
         *errorString = nullptr;
     if (!xmlData || !newTicket)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         Ref<DictValue> dict;
         VOK_Status err = readPropertyList(xmlData, dict);
         if (err == VOK_kNoErr)
@@ -372,7 +367,7 @@ VOK_Status CFWrapTicketToXML(CFWrapTicketRef ticket, VOK_ValueRef *xmlData) {
     DictValue *t = ticketOf(ticket);
     if (!t || !xmlData)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         ValuePtr data;
         VOK_Status err = writePropertyList(t, data);
         if (err == VOK_kNoErr)
@@ -387,7 +382,7 @@ VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) 
         return VOK_kErrTicketFailed;
     if (!*path)
         return VOK_kErrTicketFile; // no file can be written under an empty name
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         ValuePtr data;
         VOK_Status err = writePropertyList(toFileForm(t).get(), data);
         if (err != VOK_kNoErr)
@@ -402,7 +397,7 @@ VOK_Status CFWrapTicketReadXMLFromFile(VOK_AllocatorRef allocator, const char *p
                                        CFWrapTicketRef *newTicket) {
     if (!path || !newTicket)
         return VOK_kErrTicketFailed;
-    return guarded([&] {
+    return brivo::guard(VOK_kErrTicketFailed, [&] {
         std::string bytes;
         if (!readWholeFile(path, bytes))
             return VOK_kErrTicketFile;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "VOK_CheckAndGet.h"
+#include "platform/AbiGuard.h"
 #include "platform/CodeBundle.h"
 
 namespace {
@@ -14,13 +15,11 @@ using brivo::platform::CodeBundle;
 // Finds the symbol the way a code bundle is asked for it: the framework's directory address,
 // a bundle for it, the function by name, then both let go.
 void *lookUp(std::string_view frameworkPath, const char *symbol) noexcept {
-    try {
+    return brivo::guard(nullptr, [&] {
         std::string url = CodeBundle::fileUrlForDirectory(frameworkPath);
         std::unique_ptr<CodeBundle> bundle = CodeBundle::createWithUrl(url);
         return bundle ? bundle->functionPointerForName(symbol) : nullptr;
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 template <class Proc> struct CachedSymbol {

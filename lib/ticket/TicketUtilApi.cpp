@@ -7,6 +7,7 @@
 #include "VOK_PrintSettings.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "platform/AbiGuard.h"
 #include "platform/SystemVersion.h"
 #include "platform/TextEncoding.h"
 #include "platform/ValueOps.h"
@@ -20,16 +21,13 @@ namespace {
 
 VOK_Status setText(VOK_PMTicketRef ticket, VOK_ValueRef clientID, VOK_ValueRef key,
                    std::string_view bytes, VOK_Boolean locked) {
-    ValuePtr s;
-    try {
+    return brivo::guard(VOK_kErrMemFull, [&] {
         auto text = decodeToUtf8(bytes, kSystemEncoding);
         if (!text)
             return VOK_kErrMemFull;
-        s = makeString(*text);
-    } catch (...) {
-        return VOK_kErrMemFull;
-    }
-    return VOK_Utl_PMTicketSetCFString(ticket, clientID, key, s.get(), locked);
+        ValuePtr s = makeString(*text);
+        return VOK_Utl_PMTicketSetCFString(ticket, clientID, key, s.get(), locked);
+    });
 }
 
 const char *jobTicketType(int32_t kind) {
@@ -101,23 +99,16 @@ VOK_Status VOK_Utl_PMTicketMergeNoCopy(VOK_PMTicketRef destination, VOK_PMTicket
     if (src->size() == 0)
         return VOK_kErrMergeEmpty;
     // The entries are taken first, so merging a ticket into itself is harmless.
-    std::vector<DictValue::Entry> taken;
-    try {
-        taken = src->entries();
-    } catch (...) {
-        return VOK_kErrMergeEmpty;
-    }
-    bool onlyDictionaries = version >= 0x1000 && version <= 0x104F;
-    try {
+    const bool onlyDictionaries = version >= 0x1000 && version <= 0x104F;
+    return brivo::guard(VOK_kErrMergeEmpty, [&] {
+        std::vector<DictValue::Entry> taken = src->entries();
         for (auto &[key, value] : taken) {
             if (onlyDictionaries && !asDict(value.get()))
                 continue;
             dest->set(key, std::move(value));
         }
-    } catch (...) {
-        return VOK_kErrMergeEmpty;
-    }
-    return VOK_kNoErr;
+        return VOK_kNoErr;
+    });
 }
 
 VOK_Status VOK_Utl_PMTicketMerge(VOK_AllocatorRef allocator, VOK_PMTicketRef base,
@@ -145,12 +136,10 @@ VOK_Status VOK_Utl_GetTicketRefFromJobTicket(VOK_PMTicketRef jobTicket, int32_t 
     *subTicket = nullptr;
     if (!type)
         return VOK_kErrUnknownKind;
-    ValuePtr typeValue;
-    try {
-        typeValue = makeString(type);
-    } catch (...) {
+    const ValuePtr typeValue =
+        brivo::guard(ValuePtr{}, [&]() -> ValuePtr { return makeString(type); });
+    if (!typeValue)
         return VOK_kErrUnknownKind;
-    }
     VOK_PMTicketRef found = nullptr;
     if (VOK_Utl_PMTicketGetTicket(jobTicket, typeValue.get(), 0, &found) != VOK_kNoErr || !found)
         return VOK_kErrUnknownKind;

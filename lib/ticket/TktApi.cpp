@@ -11,6 +11,7 @@
 #include "VOK_Tkt.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "platform/AbiGuard.h"
 #include "platform/ValueOps.h"
 #include "ticket/DictTicket.h"
 #include "ticket/TicketKeys.h"
@@ -211,11 +212,9 @@ VOK_Boolean VOK_Tkt_CUPSOptGetCFString(VOK_PMTicketRef ticket, VOK_ValueRef key,
         return 1;
     }
     const StringValue *fallback = asString(defaultValue);
-    try {
-        *value = fallback ? makeString(fallback->utf8()).leak() : nullptr;
-    } catch (...) {
-        *value = nullptr;
-    }
+    *value = brivo::guard(nullptr, [&]() -> VOK_ValueRef {
+        return fallback ? makeString(fallback->utf8()).leak() : nullptr;
+    });
     return 0;
 }
 
@@ -228,7 +227,7 @@ VOK_Boolean VOK_Tkt_CUPSOptGetSInt32ArrayCopy(VOK_PMTicketRef ticket, VOK_ValueR
     const std::string *base = textOf(key);
     if (!base)
         return 0;
-    try {
+    return brivo::guard(0, [&] {
         std::vector<int32_t> numbers;
         auto addPieces = [&numbers](std::string_view s) {
             for (;;) {
@@ -261,9 +260,7 @@ VOK_Boolean VOK_Tkt_CUPSOptGetSInt32ArrayCopy(VOK_PMTicketRef ticket, VOK_ValueR
         *values = out;
         *count = static_cast<uint32_t>(numbers.size());
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 } // extern "C"

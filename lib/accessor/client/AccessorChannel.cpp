@@ -9,6 +9,7 @@
 #include "VOK_Errors.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "platform/AbiGuard.h"
 
 #include <cstdlib>
 
@@ -102,11 +103,8 @@ VOK_Status runCommand(VokAccessor accessor, int32_t command, VOK_PMTicketRef req
 
 extern "C" VOK_Status VOK_LibAccessorRunCommand(VokAccessor accessor, int32_t command,
                                                 VOK_PMTicketRef request, VOK_PMTicketRef reply) {
-    try {
-        return runCommand(accessor, command, request, reply);
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    return brivo::guard(VOK_kErrAccessor,
+                        [&] { return runCommand(accessor, command, request, reply); });
 }
 
 extern "C" VOK_Status VOK_LibAccessorLaunchWithPrinterInfo(VOK_PMTicketRef request,
@@ -158,7 +156,7 @@ extern "C" VOK_Status VOK_Utl_PMSetDefaultPrinterForPluvoCUPS(VokAccessor access
 
 extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *path,
                                               VOK_Boolean hide) {
-    try {
+    return brivo::guard(VOK_kErrAccessor, [&] {
         const ValueHandle type = ValueHandle::string(kJobTicketType);
         const ValueHandle client = ValueHandle::string("TEST");
         const ValueHandle pathKey = ValueHandle::string("LoginPrefAppend_Path");
@@ -181,7 +179,5 @@ extern "C" VOK_Status VOK_Utl_LoginPrefAppend(VokAccessor accessor, const char *
         }
         VOK_Utl_PMTicketRelease(request);
         return result;
-    } catch (...) {
-        return VOK_kErrAccessor;
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "VOK_Errors.h"
 #include "VOK_Lib.h"
 #include "accessor/client/AccessorEnvironment.h"
+#include "platform/AbiGuard.h"
 
 #include <cerrno>
 #include <csignal>
@@ -117,15 +118,13 @@ pid_t spawnAccessor(const std::string &path, const char *langName, const char *o
 } // namespace
 
 extern "C" VOK_Boolean VOK_Utl_isSandBoxApp(void) {
-    try {
+    // Without memory the folder cannot be determined, which counts as sandboxed.
+    return brivo::guard(VOK_Boolean{1}, [&]() -> VOK_Boolean {
         struct stat marker {};
         const bool markerPresent = ::stat("/.flatpak-info", &marker) == 0;
         return isSandboxedFor(configFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
                               markerPresent);
-    } catch (...) {
-        // Without memory the folder cannot be determined, which counts as sandboxed.
-        return true;
-    }
+    });
 }
 
 extern "C" char *getLangName(void) {
@@ -133,12 +132,14 @@ extern "C" char *getLangName(void) {
     if (buffer == nullptr) {
         return nullptr;
     }
-    try {
+    const bool named = brivo::guard(false, [&] {
         const std::string localization =
             preferredLocalization(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                   std::getenv("LC_MESSAGES"), std::getenv("LANG"));
         std::strncpy(buffer, langNameForLocalization(localization), kLangNameSize - 1);
-    } catch (...) {
+        return true;
+    });
+    if (!named) {
         std::free(buffer);
         return nullptr;
     }
@@ -168,12 +169,9 @@ extern "C" int32_t VOK_LibAccessorLaunch(const char *optionalArg, VokAccessor *o
         reply.close();
         return VOK_kErrAccessor;
     }
-    pid_t pid = -1;
-    try {
-        pid = spawnAccessor(accessorPath(), langName, optionalArg, request, reply);
-    } catch (...) {
-        pid = -1;
-    }
+    const pid_t pid = brivo::guard(pid_t{-1}, [&] {
+        return spawnAccessor(accessorPath(), langName, optionalArg, request, reply);
+    });
     closeIfOpen(request.readEnd);
     closeIfOpen(reply.writeEnd);
     if (pid <= 0) {
