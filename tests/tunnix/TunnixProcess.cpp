@@ -27,7 +27,8 @@ std::string TunnixProcess::programPath() {
 
 TunnixProcess::TunnixProcess(const std::string &language,
                              const std::map<std::string, std::string> &environment,
-                             const std::string &stderrPath) {
+                             const std::string &stderrPath,
+                             const std::vector<std::string> &wrapper) {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0) {
@@ -56,11 +57,16 @@ TunnixProcess::TunnixProcess(const std::string &language,
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::string program = programPath();
-    std::string lang = language;
-    char *argv[] = {program.data(), lang.data(), nullptr};
+    std::vector<std::string> words = wrapper;
+    words.push_back(programPath());
+    words.push_back(language);
+    std::vector<char *> argv;
+    for (auto &word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         pid_ = pid;
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -34,9 +34,11 @@ public:
 
     // Starts the program with argument 1 = language and exactly the environment given (plus PATH).
     // With a path, its standard error goes to that file instead of this process's.
+    // With a wrapper, the program runs as the wrapper's last arguments (the wrapper's own
+    // arguments first), for example under a device emulator.
     TunnixProcess(const std::string &language,
                   const std::map<std::string, std::string> &environment,
-                  const std::string &stderrPath = {});
+                  const std::string &stderrPath = {}, const std::vector<std::string> &wrapper = {});
     ~TunnixProcess();
     TunnixProcess(const TunnixProcess &) = delete;
     TunnixProcess &operator=(const TunnixProcess &) = delete;
