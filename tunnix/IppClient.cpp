@@ -4,8 +4,12 @@
 
 #include <cups/cups.h>
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 #include "CertificateTrust.h"
@@ -78,25 +82,73 @@ std::optional<IppTarget> parseIppUri(const std::string &uri) {
     return target;
 }
 
-std::string normalisedIppUri(const IppTarget &target) {
-    auto lower = [](std::string text) {
-        for (char &c : text) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        return text;
-    };
-    std::string resource = target.resource;
+namespace {
+
+std::string lowerText(std::string text) {
+    for (char &c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string withoutTrailingSlashes(std::string resource) {
     while (resource.size() > 1 && resource.back() == '/') {
         resource.pop_back();
     }
+    return resource;
+}
+
+// The numeric addresses a host stands for; the host itself when it cannot be resolved.
+std::set<std::string> addressesOf(const std::string &host) {
+    std::set<std::string> out;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0) {
+        for (addrinfo *a = found; a != nullptr; a = a->ai_next) {
+            char text[NI_MAXHOST];
+            if (getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0,
+                            NI_NUMERICHOST) == 0) {
+                out.insert(lowerText(text));
+            }
+        }
+        freeaddrinfo(found);
+    }
+    if (out.empty()) {
+        out.insert(lowerText(host));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string normalisedIppUri(const IppTarget &target) {
     char uri[1024];
     if (cupsApi() == nullptr ||
-        cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, lower(target.scheme).c_str(),
-                               nullptr, lower(target.host).c_str(), target.port,
-                               resource.c_str()) < HTTP_URI_STATUS_OK) {
+        cups().httpAssembleURI(
+            HTTP_URI_CODING_ALL, uri, sizeof uri, lowerText(target.scheme).c_str(), nullptr,
+            lowerText(target.host).c_str(), target.port,
+            withoutTrailingSlashes(target.resource).c_str()) < HTTP_URI_STATUS_OK) {
         return target.uri;
     }
     return uri;
+}
+
+bool sameIppAddress(const IppTarget &a, const IppTarget &b) {
+    if (a.port != b.port ||
+        withoutTrailingSlashes(a.resource) != withoutTrailingSlashes(b.resource)) {
+        return false;
+    }
+    if (lowerText(a.host) == lowerText(b.host)) {
+        return true;
+    }
+    const auto left = addressesOf(a.host);
+    for (const auto &address : addressesOf(b.host)) {
+        if (left.count(address) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Status IppClient::connect(const IppTarget &target, http_t *&http, bool checkTrust) {

@@ -32,6 +32,12 @@ std::optional<IppTarget> parseIppUri(const std::string &uri);
 // trailing "/" (but "/" itself kept).
 std::string normalisedIppUri(const IppTarget &target);
 
+// Whether two URIs reach the same printer address: the same port and path (trailing "/"
+// ignored, scheme not compared) and hosts that resolve to at least one common address
+// ("localhost", "127.0.0.1" and "[::1]" all do). A host that cannot be resolved is compared as
+// text without regard to case.
+bool sameIppAddress(const IppTarget &a, const IppTarget &b);
+
 // Whether a Set-Printer-Attributes response took the texts: a successful status and none of
 // them listed as unsupported (a printer may answer "successful-ok-ignored-or-substituted-
 // attributes" for a value it did not take).

@@ -39,6 +39,16 @@ std::string uniqueIdOf(const IppAttributes &attributes, const std::string &uri) 
     return ticketText(target ? normalisedIppUri(*target) : uri);
 }
 
+bool samePrinter(const IppAttributes &a, const std::string &uriA, const IppAttributes &b,
+                 const std::string &uriB) {
+    if (a.uuid && b.uuid) {
+        return *a.uuid == *b.uuid;
+    }
+    const auto targetA = parseIppUri(uriA);
+    const auto targetB = parseIppUri(uriB);
+    return targetA && targetB && sameIppAddress(*targetA, *targetB);
+}
+
 std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
                                        const std::vector<std::string> &configured) {
     std::stable_sort(browsed.begin(), browsed.end(),
@@ -126,6 +136,9 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
         }));
     }
     std::vector<FoundPrinter> found;
+    // The printers kept so far, with what they answered: one printer reached through several
+    // URIs (browsed and configured, "localhost" and "127.0.0.1") is listed once, first seen.
+    std::vector<std::pair<std::string, IppAttributes>> kept;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Candidate &c = candidates[i];
         const Answer answer = answers[i].get();
@@ -133,6 +146,12 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
             continue;
         }
         const IppAttributes &attributes = answer.attributes;
+        if (std::any_of(kept.begin(), kept.end(), [&](const auto &k) {
+                return samePrinter(k.second, k.first, attributes, c.uri);
+            })) {
+            continue;
+        }
+        kept.emplace_back(c.uri, attributes);
         FoundPrinter printer;
         printer.address = c.uri;
         printer.facts = mapIppAttributes(attributes);

@@ -18,6 +18,11 @@ struct Candidate {
 // printer-uuid, else its URI in normalised form.
 std::string uniqueIdOf(const IppAttributes &attributes, const std::string &uri);
 
+// Whether two printers that answered are one: the same printer-uuid, or, when one of them
+// reports none, the same address (sameIppAddress).
+bool samePrinter(const IppAttributes &a, const std::string &uriA, const IppAttributes &b,
+                 const std::string &uriB);
+
 // Browsed printers first (_ipp._tcp before _ipps._tcp of the same name), then the configured
 // ones; each URI and each instance name once.
 std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,

@@ -89,6 +89,43 @@ TEST(IppUri, NormalisedSpellingAndUniqueId) {
     }
 }
 
+TEST(IppUri, SameAddressWhateverTheSpelling) {
+    const struct {
+        const char *a;
+        const char *b;
+        bool same;
+    } cases[] = {
+        {"ipp://localhost:8631/ipp/print", "ipp://127.0.0.1:8631/ipp/print/", true},
+        {"ipp://127.0.0.1/ipp/print", "ipp://127.0.0.1:631/ipp/print", true},
+        {"ipps://LOCALHOST:631/ipp/print", "ipp://localhost:631/ipp/print", true},
+        {"ipp://[::1]:8631/ipp/print", "ipp://[0:0:0:0:0:0:0:1]:8631/ipp/print", true},
+        {"ipp://127.0.0.1:8631/ipp/print", "ipp://127.0.0.1:8632/ipp/print", false},
+        {"ipp://127.0.0.1:8631/ipp/print", "ipp://127.0.0.1:8631/ipp/other", false},
+        {"ipp://127.0.0.1:8631/ipp/print", "ipp://127.0.0.2:8631/ipp/print", false},
+    };
+    for (const auto &c : cases) {
+        const auto a = parseIppUri(c.a);
+        const auto b = parseIppUri(c.b);
+        ASSERT_TRUE(a && b) << c.a << " " << c.b;
+        EXPECT_EQ(sameIppAddress(*a, *b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(sameIppAddress(*b, *a), c.same) << c.b << " " << c.a;
+    }
+}
+
+TEST(IppCandidates, OnePrinterByUuidElseByAddress) {
+    IppAttributes withUuid;
+    withUuid.uuid = "urn:uuid:5e1d0000-0000-4000-8000-000000000001";
+    IppAttributes otherUuid;
+    otherUuid.uuid = "urn:uuid:5e1d0000-0000-4000-8000-000000000002";
+    const IppAttributes none;
+    const std::string here = "ipp://127.0.0.1:8631/ipp/print";
+    const std::string there = "ipp://127.0.0.2:8631/ipp/print";
+    EXPECT_TRUE(samePrinter(withUuid, here, withUuid, there));
+    EXPECT_FALSE(samePrinter(withUuid, here, otherUuid, here));
+    EXPECT_TRUE(samePrinter(withUuid, here, none, "ipp://localhost:8631/ipp/print/"));
+    EXPECT_FALSE(samePrinter(none, here, none, there));
+}
+
 TEST(IppSetTexts, AcceptedOnlyWhenNoTextIsListedUnsupported) {
     const struct {
         const char *name;

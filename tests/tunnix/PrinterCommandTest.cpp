@@ -187,6 +187,33 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(6500));
 }
 
+TEST_F(PrinterCommandTest, OnePrinterUnderSeveralSpellingsIsListedOnce) {
+    PrinterSimOptions options;
+    options.model = "PX-9000";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    PrinterFixture other(options);
+    ASSERT_TRUE(other.ok()) << other.error();
+    const std::string port = std::to_string(printer.port());
+    auto env = environment(printer);
+    env["BRIVO_PRINTER_URIS"] = "ipp://localhost:" + port + "/ipp/print ipp://127.0.0.1:" + port +
+                                "/ipp/print/ ipp://[::1]:" + port + "/ipp/print " + other.uri();
+    TunnixProcess t("en_US.", env);
+
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    const auto list = t.call(28, &search);
+    ASSERT_EQ(list.status, 0);
+    const Value entries = list.ticket.getArray("ostrel.PrinterAddressList");
+    ASSERT_EQ(VOK_ValArrayGetCount(entries.get()), 2);
+    const std::string first =
+        stringOf(VOK_ValDictGet(VOK_ValArrayGetAt(entries.get(), 0), "objName"));
+    const std::string second =
+        stringOf(VOK_ValDictGet(VOK_ValArrayGetAt(entries.get(), 1), "objName"));
+    EXPECT_EQ(first, printer.uuid());
+    EXPECT_EQ(second, other.uuid());
+}
+
 TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
     PrinterSimOptions options;
     options.model = "PX-9000";
