@@ -3,7 +3,11 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "DnsSdBrowser.h"
+#include "IppClient.h"
 #include "SystemLibraries.h"
 
 namespace tunnix {
@@ -65,6 +69,52 @@ std::optional<DnssdService> CupsDefault::dnssdServiceOf(const std::string &devic
     return std::nullopt;
 }
 
+namespace {
+
+// A uuid as text to compare: lower case, without "urn:uuid:".
+std::string plainUuid(std::string uuid) {
+    for (char &c : uuid) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string prefix = "urn:uuid:";
+    return uuid.rfind(prefix, 0) == 0 ? uuid.substr(prefix.size()) : uuid;
+}
+
+} // namespace
+
+std::optional<std::string> CupsDefault::uuidOf(const std::string &deviceUri) {
+    if (deviceUri.rfind("dnssd://", 0) != 0) {
+        return std::nullopt;
+    }
+    const auto query = deviceUri.find('?');
+    if (query == std::string::npos) {
+        return std::nullopt;
+    }
+    std::size_t at = query + 1;
+    while (at < deviceUri.size()) {
+        const auto end = std::min(deviceUri.find('&', at), deviceUri.size());
+        const std::string pair = deviceUri.substr(at, end - at);
+        if (pair.rfind("uuid=", 0) == 0 && pair.size() > 5) {
+            return plainUuid(percentDecoded(pair.substr(5)));
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool CupsDefault::queueIsPrinter(const QueueUris &queue, const std::string &printerUri,
+                                 const std::optional<std::string> &printerUuid) {
+    if (queue.deviceUri == printerUri || queue.printerUriSupported == printerUri) {
+        return true;
+    }
+    if (const auto uuid = uuidOf(queue.deviceUri); uuid && printerUuid) {
+        return *uuid == plainUuid(*printerUuid);
+    }
+    const auto device = parseIppUri(queue.deviceUri);
+    const auto printer = parseIppUri(printerUri);
+    return device && printer && sameIppAddress(*device, *printer);
+}
+
 Status CupsDefault::setDefaultFor(const std::string &printerUri) {
     if (printerUri.empty()) {
         return VOK_kErrBadArgument;
@@ -72,29 +122,41 @@ Status CupsDefault::setDefaultFor(const std::string &printerUri) {
     if (cupsApi() == nullptr) {
         return VOK_kErrNoCupsQueue;
     }
-    cups_dest_t *dests = nullptr;
-    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    int match = -1;
-    for (int i = 0; i < count && match < 0; ++i) {
-        for (const char *option : {"device-uri", "printer-uri-supported"}) {
-            const char *value =
-                cups().cupsGetOption(option, dests[i].num_options, dests[i].options);
-            if (value != nullptr && printerUri == value && dests[i].instance == nullptr) {
-                match = i;
-                break;
-            }
+    // The printer's own uuid, which a queue set up from DNS-SD keeps in its device URI.
+    std::optional<std::string> printerUuid;
+    if (parseIppUri(printerUri)) {
+        IppAttributes attributes;
+        if (IppClient::getPrinterAttributes(printerUri, attributes) == VOK_kNoErr) {
+            printerUuid = attributes.uuid;
         }
     }
-    // A queue set up from DNS-SD names the service, not the address it resolves to.
+    cups_dest_t *dests = nullptr;
+    const int count = cups().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    auto option = [&](int i, const char *name) {
+        const char *value = cups().cupsGetOption(name, dests[i].num_options, dests[i].options);
+        return std::string(value != nullptr ? value : "");
+    };
+    int match = -1;
     for (int i = 0; i < count && match < 0; ++i) {
-        const char *value =
-            cups().cupsGetOption("device-uri", dests[i].num_options, dests[i].options);
-        const auto service =
-            value != nullptr && dests[i].instance == nullptr ? dnssdServiceOf(value) : std::nullopt;
+        if (dests[i].instance == nullptr &&
+            queueIsPrinter({option(i, "device-uri"), option(i, "printer-uri-supported")},
+                           printerUri, printerUuid)) {
+            match = i;
+        }
+    }
+    // A queue set up from DNS-SD without a uuid names the service, not the address it
+    // resolves to.
+    const auto printer = parseIppUri(printerUri);
+    for (int i = 0; i < count && match < 0 && printer; ++i) {
+        const std::string deviceUri = option(i, "device-uri");
+        const auto service = dests[i].instance == nullptr && !uuidOf(deviceUri)
+                                 ? dnssdServiceOf(deviceUri)
+                                 : std::nullopt;
         if (service) {
             const auto uri =
                 DnsSdBrowser::resolve(service->name, service->type, service->domain, 2.0);
-            if (uri && *uri == printerUri) {
+            const auto resolved = uri ? parseIppUri(*uri) : std::nullopt;
+            if (resolved && sameIppAddress(*resolved, *printer)) {
                 match = i;
             }
         }

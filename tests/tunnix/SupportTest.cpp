@@ -162,6 +162,36 @@ TEST(PrinterConfigTest, ConfigHomeDefaultsToDotConfig) {
     EXPECT_EQ(PrinterConfig::configHome(), "/home/someone/.config");
 }
 
+TEST(CupsDefaultTest, QueueOfThePrinterByUriUuidOrAddress) {
+    const std::string printer = "ipp://127.0.0.1:8631/ipp/print";
+    const std::optional<std::string> uuid = "urn:uuid:5E1D0000-0000-4000-8000-000000000001";
+    const struct {
+        const char *deviceUri;
+        bool isPrinter;
+    } cases[] = {
+        {"ipp://127.0.0.1:8631/ipp/print", true},
+        {"ipps://localhost:8631/ipp/print/", true},
+        {"dnssd://Plotter._ipps._tcp.local/?uuid=5e1d0000-0000-4000-8000-000000000001", true},
+        {"dnssd://Plotter._ipp._tcp.local/?x=1&uuid=5e1d0000-0000-4000-8000-000000000001", true},
+        {"dnssd://Plotter._ipp._tcp.local/?uuid=5e1d0000-0000-4000-8000-000000000002", false},
+        {"dnssd://Plotter._ipp._tcp.local/", false},
+        {"ipp://127.0.0.1:8632/ipp/print", false},
+        {"usb://Velmora/PX-9000?serial=1", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CupsDefault::queueIsPrinter({c.deviceUri, ""}, printer, uuid), c.isPrinter)
+            << c.deviceUri;
+    }
+    // The queue's own URI written as the printer's, and no uuid to compare without one.
+    EXPECT_TRUE(CupsDefault::queueIsPrinter({"", printer}, printer, std::nullopt));
+    EXPECT_FALSE(CupsDefault::queueIsPrinter(
+        {"dnssd://Plotter._ipp._tcp.local/?uuid=5e1d0000-0000-4000-8000-000000000001", ""}, printer,
+        std::nullopt));
+    EXPECT_EQ(CupsDefault::uuidOf("dnssd://P._ipp._tcp.local/?uuid=AB%2DCD"), "ab-cd");
+    EXPECT_EQ(CupsDefault::uuidOf("ipp://host/?uuid=1"), std::nullopt);
+}
+
 TEST(CupsDefaultTest, DnssdDeviceUrisNameTheirService) {
     const struct {
         const char *uri;
