@@ -54,21 +54,7 @@ std::string uriFor(const std::string &type, const AvahiAddress *address, uint16_
             host += name;
         }
     }
-    std::string resource = "/";
-    if (AvahiStringList *rp = avahi().avahi_string_list_find(txt, "rp")) {
-        char *key = nullptr;
-        char *value = nullptr;
-        if (avahi().avahi_string_list_get_pair(rp, &key, &value, nullptr) == 0 &&
-            value != nullptr) {
-            resource = std::string("/") + value;
-        }
-        avahi().avahi_free(key);
-        avahi().avahi_free(value);
-    }
-    char uri[1024];
-    cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(), nullptr,
-                           host.c_str(), port, resource.c_str());
-    return uri;
+    return serviceUri(type, host, port, resourceFromTxt(txt));
 }
 
 void onResolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiProtocol,
@@ -77,8 +63,11 @@ void onResolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiPro
                 AvahiLookupResultFlags, void *userdata) {
     auto *state = static_cast<BrowseState *>(userdata);
     if (event == AVAHI_RESOLVER_FOUND && address != nullptr) {
-        state->found.push_back(BrowsedPrinter{name, normalisedType(type), domain,
-                                              uriFor(type, address, port, txt, interface)});
+        std::string uri = uriFor(type, address, port, txt, interface);
+        if (!uri.empty()) {
+            state->found.push_back(
+                BrowsedPrinter{name, normalisedType(type), domain, std::move(uri)});
+        }
     }
     --state->pendingResolvers;
     avahi().avahi_service_resolver_free(resolver);
@@ -128,6 +117,32 @@ Clock::time_point deadlineAfter(double seconds) {
 }
 
 } // namespace
+
+std::string resourceFromTxt(AvahiStringList *txt) {
+    std::string resource = "/";
+    if (AvahiStringList *rp = avahi().avahi_string_list_find(txt, "rp")) {
+        char *key = nullptr;
+        char *value = nullptr;
+        if (avahi().avahi_string_list_get_pair(rp, &key, &value, nullptr) == 0 &&
+            value != nullptr) {
+            resource = std::string("/") + value;
+        }
+        avahi().avahi_free(key);
+        avahi().avahi_free(value);
+    }
+    return resource;
+}
+
+std::string serviceUri(const std::string &type, const std::string &host, int port,
+                       const std::string &resource) {
+    char uri[1024];
+    if (cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(),
+                               nullptr, host.c_str(), port,
+                               resource.c_str()) < HTTP_URI_STATUS_OK) {
+        return {};
+    }
+    return uri;
+}
 
 double defaultBrowseSeconds() {
     const char *text = std::getenv("BRIVO_BROWSE_SECONDS");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+typedef struct AvahiStringList AvahiStringList;
+
 namespace tunnix {
 
 struct BrowsedPrinter {
@@ -13,6 +15,15 @@ struct BrowsedPrinter {
     std::string domain;
     std::string uri; // built from the resolved address, port and "rp" TXT record
 };
+
+// The resource path that a service's TXT record names ("rp", with a "/" put before it); "/"
+// without one.
+std::string resourceFromTxt(AvahiStringList *txt);
+
+// The URI of a resolved service: its scheme from the type, the host (an address; a link-local
+// IPv6 one with "%interface"), the port and the resource path.
+std::string serviceUri(const std::string &type, const std::string &host, int port,
+                       const std::string &resource);
 
 // Seconds browsing runs by default: BRIVO_BROWSE_SECONDS (decimal, 0 turns it off, at most 30),
 // else 3.

@@ -72,7 +72,10 @@ std::optional<IppTarget> parseIppUri(const std::string &uri) {
     if (target.scheme != "ipp" && target.scheme != "ipps") {
         return std::nullopt;
     }
-    if (host[0] == '\0' || port <= 0 || port > 65535) {
+    // libcups takes text after the host that is neither a port nor a path ("[::1].5/x") as
+    // the resource; such a URI names no printer.
+    if (host[0] == '\0' || port <= 0 || port > 65535 ||
+        (resource[0] != '\0' && resource[0] != '/')) {
         return std::nullopt;
     }
     target.uri = uri;

@@ -50,6 +50,7 @@ TEST(IppUri, OnlyIppAndIppsWithAHost) {
         {"http://printer.example/", false, "", 0, ""},
         {"usb://Velmora/PX?serial=1", false, "", 0, ""},
         {"ipp:///ipp/print", false, "", 0, ""},
+        {"ipps://[1:::10].108631/ipp/print/", false, "", 0, ""},
         {"not a uri", false, "", 0, ""},
         {"", false, "", 0, ""},
     };
