@@ -173,7 +173,9 @@ void MainController::setTableHeaderColumn() {
         if (i > 0)
             width = std::max(width, metrics.horizontalAdvance(columnHeader(i)) + 24);
         oPrinterListTable_->setColumnWidth(i, width);
+        startWidths_.push_back(width);
     }
+    fittedWidths_ = startWidths_;
     header->setSectionResizeMode(0, QHeaderView::Fixed);
 }
 
@@ -572,17 +574,39 @@ void MainController::reloadTable() {
 }
 
 void MainController::fitColumnsToContents() {
-    if (!oPrinterListTable_)
+    if (!oPrinterListTable_ || fittedWidths_.size() != columns().size())
         return;
-    // Status texts and names are longer than the initial widths in some languages; a column
-    // grows to its widest cell so that no text is cut, and never shrinks below what it has.
+    // Status texts and names are longer than the layout's widths in some languages. Each text
+    // column needs its header and its widest cell; it wants its layout width, or what it needs
+    // when that is more. A column the user has resized since the last fit wants its own width.
     const QAbstractItemView *view = oPrinterListTable_;
-    const int last = int(columns().size()) - 1;
-    for (int i = 1; i < last; ++i) {
+    const QFontMetrics metrics(oPrinterListTable_->horizontalHeader()->font());
+    const int count = int(columns().size());
+    const int last = count - 1;
+    std::vector<int> need(count, 0);
+    std::vector<int> want(count, 0);
+    int total = oPrinterListTable_->columnWidth(0);
+    for (int i = 1; i < count; ++i) {
         // A little room after the text keeps it clear of the next column.
-        const int wanted = view->sizeHintForColumn(i) + 12;
-        if (wanted > oPrinterListTable_->columnWidth(i))
-            oPrinterListTable_->setColumnWidth(i, wanted);
+        need[i] = std::max(metrics.horizontalAdvance(columnHeader(i)) + 24,
+                           view->sizeHintForColumn(i) + 12);
+        const int current = oPrinterListTable_->columnWidth(i);
+        const int base = current == fittedWidths_[i] ? startWidths_[i] : current;
+        want[i] = i == last ? need[i] : std::max(base, need[i]);
+        total += want[i];
+    }
+    // The last column stretches over what is left. When the columns would not fit the window,
+    // those wider than their texts give up the difference, so that a longer status text (an
+    // update's steps) does not bring a horizontal scrollbar.
+    int excess = oPrinterListTable_->isVisible() ? total - view->viewport()->width() : 0;
+    for (int i = 1; i < last && excess > 0; ++i) {
+        const int give = std::min(excess, want[i] - need[i]);
+        want[i] -= give;
+        excess -= give;
+    }
+    for (int i = 1; i < count; ++i) {
+        oPrinterListTable_->setColumnWidth(i, want[i]);
+        fittedWidths_[i] = want[i];
     }
 }
 

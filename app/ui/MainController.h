@@ -181,6 +181,9 @@ private:
     PrinterTableModel *tableModel_ = nullptr;
     QList<PrinterInfoSortDescriptor> sortDescriptors_;
     std::function<void()> terminateHandler_;
+    // Each column's width from the layout, and the width the last fit gave it.
+    std::vector<int> startWidths_;
+    std::vector<int> fittedWidths_;
     bool isCloseWindow_ = false;
     bool isFirmupBtnEnabled_ = false;
     bool isSearchBtnEnabled_ = false;

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1224,6 +1225,24 @@ void MainWindowTest::japaneseScreens() {
                 gammaRow = i;
         ja.oPrinterListTable()->selectRow(gammaRow);
         ja.selectPrinter();
+        // The columns fit the window at start; an update's longer status texts come and go
+        // without leaving a horizontal scrollbar behind.
+        QScrollBar *across = ja.oPrinterListTable()->horizontalScrollBar();
+        QTRY_COMPARE(across->maximum(), 0);
+        const QList<QVariantMap> steps = {
+            {{StatusTypeDictKey, 0x20u}, {IconDictKey, 128u}},
+            {{StatusTypeDictKey, 0x100u}, {IconDictKey, 128u}, {StatusTextDictKey, text("WID410")}},
+            {{StatusTypeDictKey, 0x100u}, {IconDictKey, 0u}, {UpdateMessageDictKey, true}},
+        };
+        for (const QVariantMap &step : steps)
+            ja.updatePrinterLists(step);
+        QCOMPARE(ja.selectedPrinterInfo()->machineName(), QStringLiteral("gamma"));
+        verifyNoCutTexts(ja.oPrinterListTable());
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(50);
+        QCOMPARE(across->maximum(), 0);
+        saveScreenshot(ja.oPrinterListWindow(), "ja-main-window-after-update");
         ModalAnswerer close([](QWidget *modal) -> QAbstractButton * {
             if (modal->objectName() != QLatin1String("oHistoryWindow"))
                 return nullptr;
