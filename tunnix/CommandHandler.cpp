@@ -4,6 +4,7 @@
 #include "CommandHandler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "AttributeAnswer.h"
@@ -12,6 +13,7 @@
 #include "IppModule.h"
 #include "JobStreamQueue.h"
 #include "LibusbTransport.h"
+#include "StateMapping.h"
 #include "UsbModule.h"
 #include "accessor/codec/AccessorCommands.h"
 
@@ -610,8 +612,11 @@ Reply CommandHandler::printerList(const Ticket *request) {
         return fail(VOK_kErrCannotMake);
     }
     for (const auto &printer : module->search(options)) {
-        if (keys && (!printer.facts.model ||
-                     std::find(keys->begin(), keys->end(), *printer.facts.model) == keys->end())) {
+        if (!printer.problem.empty()) {
+            std::fprintf(stderr, "Tunnix: %s\n", printer.problem.c_str());
+        } else if (keys &&
+                   (!printer.facts.model ||
+                    std::find(keys->begin(), keys->end(), *printer.facts.model) == keys->end())) {
             continue;
         }
         const Value entry(VOK_ValDictCreate());
@@ -625,6 +630,13 @@ Reply CommandHandler::printerList(const Ticket *request) {
             VOK_ValDictSet(entry.get(), "PrinterAddress", address.get()) != 0 ||
             VOK_ValArrayAppend(entries.get(), entry.get()) != 0) {
             return fail(VOK_kErrCannotMake);
+        }
+        if (!printer.problem.empty()) {
+            const Value problem = Value::string(printerText(printer.problem));
+            if (!problem ||
+                VOK_ValDictSet(entry.get(), "ostrel.PrinterProblem", problem.get()) != 0) {
+                return fail(VOK_kErrCannotMake);
+            }
         }
     }
     Ticket reply = Ticket::create();

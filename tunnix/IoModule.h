@@ -22,6 +22,9 @@ struct FoundPrinter {
     std::string objName;
     std::string address; // the module's opaque address text (a URI)
     PrinterFacts facts;  // as read during the search; facts.model decides the search keys
+    // Why a printer that was seen cannot be used (empty when it can). Such a printer is listed
+    // whatever the search keys, so that the search can say what stands in the way.
+    std::string problem;
 };
 
 struct SearchOptions {

@@ -1,6 +1,7 @@
 // The USB transport on libusb: printer-class interfaces, their class requests, bulk OUT.
 #include "LibusbTransport.h"
 
+#include <cstdio>
 #include <libusb.h>
 
 #include <cstring>
@@ -146,8 +147,14 @@ std::vector<UsbPrinterDevice> LibusbTransport::enumerate() {
                 found.interfaceNumber = alt.bInterfaceNumber;
                 found.altSetting = alt.bAlternateSetting;
                 found.portPath = portPathOf(device);
+                char node[32];
+                std::snprintf(node, sizeof node, "/dev/bus/usb/%03d/%03d", found.bus,
+                              found.address);
+                found.node = node;
                 libusb_device_handle *handle = nullptr;
-                if (usb().libusb_open(device, &handle) == 0) {
+                const int opened = usb().libusb_open(device, &handle);
+                found.accessDenied = opened == LIBUSB_ERROR_ACCESS;
+                if (opened == 0) {
                     found.product = stringDescriptor(handle, descriptor.iProduct);
                     found.serial = stringDescriptor(handle, descriptor.iSerialNumber);
                     std::uint8_t buffer[1024];

@@ -60,6 +60,14 @@ const Entry kEntries[] = {
      "プリンタの証明書を信頼できません",
      "プリンタのTLS証明書が変更されたか期限切れのため、プリンタに接続しませんでした。"
      "変更が正当な場合は quenta trust で新しい証明書を信頼してください。"},
+    {VOK_kErrUsbAccessDenied, "No permission to open the USB printer",
+     "This user may not open the USB printer's device. Install the udev rule "
+     "70-brivo-printers.rules (it comes with the package), or add the user to the group lp, "
+     "then connect the printer again.",
+     "USBプリンタを開く権限がありません",
+     "このユーザーにはUSBプリンタのデバイスを開く権限がありません。udevルール "
+     "70-brivo-printers.rules をインストールするか、ユーザーを lp グループに追加してから、"
+     "プリンタを接続し直してください。"},
     {VOK_kErrPrinterError, "Printer error",
      "The printer reported an error. Check the printer's display.", "プリンタエラー",
      "プリンタがエラーを報告しました。プリンタの表示を確認してください。"},

@@ -2,6 +2,8 @@
 // transfers for jobs, through a UsbTransport.
 #include "UsbModule.h"
 
+#include <cstdio>
+
 #include "DeviceId.h"
 #include "StateMapping.h"
 
@@ -147,6 +149,14 @@ std::vector<FoundPrinter> UsbModule::search(const SearchOptions &) {
         printer.address = addressOf(device);
         printer.facts = factsOf(device, transport_->portStatus(device));
         printer.objName = uniqueIdOf(device);
+        if (device.accessDenied) {
+            char ids[16];
+            std::snprintf(ids, sizeof ids, "%04x:%04x", device.vendorId, device.productId);
+            printer.problem = std::string("no permission to open the USB printer ") + ids + " at " +
+                              device.node +
+                              "; install the udev rule 70-brivo-printers.rules, or add the "
+                              "user to the group lp";
+        }
         found.push_back(std::move(printer));
     }
     return found;
@@ -186,6 +196,9 @@ Status UsbModule::readFacts(const std::string &address, PrinterFacts &facts) {
     if (!device) {
         return VOK_kErrPrinterNotFound;
     }
+    if (device->accessDenied) {
+        return VOK_kErrUsbAccessDenied;
+    }
     facts = factsOf(*device, transport_->portStatus(*device));
     return VOK_kNoErr;
 }
@@ -200,6 +213,9 @@ Status UsbModule::openJob(const std::string &address, const JobSettings &setting
     const auto device = find(address);
     if (!device) {
         return VOK_kErrPrinterNotFound;
+    }
+    if (device->accessDenied) {
+        return VOK_kErrUsbAccessDenied;
     }
     const PrinterFacts facts = factsOf(*device, transport_->portStatus(*device));
     if (!settings.ignoreOffline && facts.online && !*facts.online) {

@@ -22,10 +22,12 @@ struct UsbPrinterDevice {
     std::uint16_t productId = 0;
     int interfaceNumber = 0;
     int altSetting = 0;
-    std::string deviceId; // the IEEE 1284 device ID (GET_DEVICE_ID), empty when unreadable
-    std::string product;  // the USB product string
-    std::string serial;   // the USB serial number string
-    std::string portPath; // bus and port numbers as sysfs names the device, "1-4.2"
+    std::string deviceId;      // the IEEE 1284 device ID (GET_DEVICE_ID), empty when unreadable
+    std::string product;       // the USB product string
+    std::string serial;        // the USB serial number string
+    std::string portPath;      // bus and port numbers as sysfs names the device, "1-4.2"
+    std::string node;          // the device node, "/dev/bus/usb/001/004"
+    bool accessDenied = false; // the node could not be opened for lack of permission
 };
 
 class UsbTransport {

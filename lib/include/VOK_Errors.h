@@ -42,6 +42,10 @@
 /* An ipps:// printer presents a certificate that is not trusted: another one than the trusted
    one, an expired one, or one the TLS settings refuse. The printer is not contacted. */
 #define VOK_kErrCertificateNotTrusted 10422
+/* A USB printer was found but this user may not open its device node (on Debian the nodes are
+   root:lp 0664); the udev rule 70-brivo-printers.rules or membership of the group lp gives
+   access. */
+#define VOK_kErrUsbAccessDenied 10423
 /* The printer reported an error state; "StatusCode" beside it holds the printer's status. */
 #define VOK_kErrPrinterError 10501
 /* A required argument is null, an index is out of range, or a request breaks a rule. */

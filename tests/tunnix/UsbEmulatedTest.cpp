@@ -1,6 +1,7 @@
 // The built Tunnix program against USB printers emulated with umockdev: libusb enumerates the
 // devices of a test bed and talks to their nodes, whose usbdevfs requests usb-emulator.py
 // answers (descriptors, the printer class's requests, bulk OUT transfers and their faults).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -80,8 +81,9 @@ protected:
         }
     }
 
-    // Starts Tunnix under the emulator with these devices.
-    std::unique_ptr<TunnixProcess> start(const std::vector<EmulatedDevice> &devices) {
+    // Starts Tunnix under the emulator with these devices; with asUser, both run as that user.
+    std::unique_ptr<TunnixProcess> start(const std::vector<EmulatedDevice> &devices,
+                                         const std::string &asUser = {}) {
         const std::string spec = home.path() + "/usb.json";
         std::ofstream out(spec);
         out << R"({"devices": [)";
@@ -100,9 +102,16 @@ protected:
         if (const char *debug = std::getenv("USB_EMULATOR_DEBUG")) {
             env["USB_EMULATOR_DEBUG"] = debug; // the emulator logs every request
         }
-        return std::make_unique<TunnixProcess>(
-            "en_US.", env, home.path() + "/stderr",
-            std::vector<std::string>{"/usr/bin/python3", USB_EMULATOR_PATH, spec});
+        std::vector<std::string> wrapper;
+        if (!asUser.empty()) {
+            wrapper = {"/usr/bin/setpriv", "--reuid=" + asUser, "--regid=" + asUser,
+                       "--clear-groups"};
+        }
+        for (const std::string &word :
+             {std::string("/usr/bin/python3"), std::string(USB_EMULATOR_PATH), spec}) {
+            wrapper.push_back(word);
+        }
+        return std::make_unique<TunnixProcess>("en_US.", env, home.path() + "/stderr", wrapper);
     }
 
     std::string outPath(std::size_t device) const {
@@ -322,6 +331,54 @@ TEST_F(UsbEmulatedTest, TwoIdenticalPrintersWithoutSerialAreTwoPrinters) {
     }
     EXPECT_EQ(read(outPath(0)).size() + read(outPath(1)).size(), 2001u);
     EXPECT_NE(read(outPath(0)).size(), read(outPath(1)).size());
+}
+
+TEST_F(UsbEmulatedTest, APrinterTheUserMayNotOpenIsListedWithTheFix) {
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "running the emulator as another user needs root and setpriv";
+    }
+    // As on Debian, where printer nodes are root:lp 0664: others may only read them.
+    EmulatedDevice device;
+    device.mode = "0444";
+    ASSERT_EQ(chmod(home.path().c_str(), 0755), 0);
+    auto t = start({device}, "65534");
+
+    Ticket request = Ticket::create();
+    request.setString("iomName", "USB");
+    Value keys(VOK_ValArrayCreate());
+    VOK_ValArrayAppend(keys.get(), Value::string("QX-100").get());
+    request.setArray("searchList", keys);
+    const auto reply = t->call(wire(Command::kPrinterListCreate), &request, 30000);
+    ASSERT_EQ(reply.status, 0);
+    // Its model cannot be read, yet it is listed, with what stands in the way.
+    const Value entries = reply.ticket.getArray("ostrel.PrinterAddressList");
+    ASSERT_EQ(VOK_ValArrayGetCount(entries.get()), 1);
+    const char *problem = VOK_ValStringGetUTF8(
+        VOK_ValDictGet(VOK_ValArrayGetAt(entries.get(), 0), "ostrel.PrinterProblem"));
+    ASSERT_NE(problem, nullptr);
+    for (const char *part :
+         {"/dev/bus/usb/001/002", "1234:5678", "70-brivo-printers.rules", "group lp"}) {
+        EXPECT_NE(std::string(problem).find(part), std::string::npos) << part;
+    }
+    const std::string address = search(*t).at(0).second;
+    Ticket open = addressTicket(address);
+    EXPECT_EQ(t->call(wire(Command::kAdminOpen), &open).status, VOK_kErrUsbAccessDenied);
+    EXPECT_TRUE(openJob(*t, address).empty());
+
+    // The message of the code names the fix, and the search said so on standard error.
+    Ticket message = Ticket::create();
+    message.setSInt32("MessageDB_ErrCode", VOK_kErrUsbAccessDenied);
+    const auto text = t->call(wire(Command::kGetErrMsg), &message);
+    ASSERT_EQ(text.status, 0);
+    const std::string longText = text.ticket.getString("MessageDB_CFLong").value_or("");
+    EXPECT_NE(longText.find("70-brivo-printers.rules"), std::string::npos) << longText;
+    EXPECT_NE(longText.find("group lp"), std::string::npos) << longText;
+    EXPECT_EQ(t->closeAndWait(), 0);
+    EXPECT_NE(read(home.path() + "/stderr")
+                  .find("no permission to open the USB printer 1234:5678 at "
+                        "/dev/bus/usb/001/002"),
+              std::string::npos)
+        << read(home.path() + "/stderr");
 }
 
 } // namespace
