@@ -1,7 +1,19 @@
 // Starts tests/app_download/http_server.py on a free loopback port for one test.
 #include "TestHttpServer.h"
 
+#include "TestMain.h"
+
 #include <QDeadlineTimer>
+
+namespace {
+
+// The programs that start this server send loopback traffic only, never to a proxy.
+const quentatest::MainSetUp noProxies([] {
+    quentatest::dropProxies();
+    return true;
+});
+
+} // namespace
 
 namespace quenta::test {
 

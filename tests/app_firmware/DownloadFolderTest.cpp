@@ -9,9 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include "TestMain.h"
+
 using namespace quenta;
 
 namespace {
+
+// Every run of the firmware tests gets its own data and config folders so that they never touch
+// the user's, and the catalog address comes from the build, not from the environment.
+const quentatest::MainSetUp ownFolders([] {
+    if (!quentatest::useOwnUserFolders()) {
+        return false;
+    }
+    qunsetenv("QUENTA_CATALOG_BASE");
+    return true;
+});
 
 class DownloadFolder : public testing::Test {
 protected:

@@ -7,6 +7,25 @@
 #include <QThread>
 
 #include "FirmwareFormat.h"
+#include "TestMain.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Downloads and downgrade files go under the user's data folder: the programs of these tests
+// keep them out of the real home folder; and the binding loads the fake I/O library that they
+// link, so both share its state.
+const quentatest::MainSetUp ownFoldersAndFakeLibrary([] {
+    if (!quentatest::useOwnUserFolders()) {
+        return false;
+    }
+    setenv("LANGUAGE", "en", 1);
+    setenv("QUENTA_COMMONLIB_PATH", QUENTA_FAKE_IOS_PATH, 1);
+    return true;
+});
+
+} // namespace
 
 namespace quenta::test {
 

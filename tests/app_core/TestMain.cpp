@@ -1,9 +1,0 @@
-// Test entry point with a QCoreApplication, so that main-thread calls have an event loop.
-#include <QCoreApplication>
-#include <gtest/gtest.h>
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
