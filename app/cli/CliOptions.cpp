@@ -20,7 +20,7 @@ struct CommandRule {
 
 const CommandRule kCommands[] = {
     {"search", Command::Search, 0, 0, true, false, false},
-    {"update", Command::Update, 1, 1, true, true, false},
+    {"update", Command::Update, 1, 1000, true, true, false},
     {"downgrade", Command::Downgrade, 1, 1, false, true, true},
     {"candidates", Command::Candidates, 0, 0, false, false, false},
     {"history", Command::History, 1, 1, false, false, false},
@@ -100,6 +100,21 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             options.yes = true;
         } else if (argument == QLatin1String("--no-verify")) {
             options.noVerify = true;
+        } else if (argument == QLatin1String("--all")) {
+            options.all = true;
+        } else if (name == QLatin1String("--jobs")) {
+            QString value;
+            if (!valueOf(i, name, value))
+                return std::nullopt;
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (!ok || number < 1 || number > 64) {
+                error = QStringLiteral("the option --jobs needs a number from 1 to 64, not \"%1\"")
+                            .arg(value);
+                return std::nullopt;
+            }
+            options.jobs = number;
+            options.sawJobs = true;
         } else if (argument == QLatin1String("--web")) {
             sawWeb = true;
         } else if (name == QLatin1String("--file")) {
@@ -152,6 +167,15 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         error = QStringLiteral("the command %1 takes no --no-verify").arg(command);
         return std::nullopt;
     }
+    if ((options.all || options.sawJobs) && rule->command != Command::Update) {
+        error = QStringLiteral("the command %1 takes no %2")
+                    .arg(command, options.all ? QStringLiteral("--all") : QStringLiteral("--jobs"));
+        return std::nullopt;
+    }
+    if (options.all && !positional.isEmpty()) {
+        error = QStringLiteral("--all and a PRINTER cannot be used together");
+        return std::nullopt;
+    }
     if (options.candidate && !rule->takesCandidate) {
         error = QStringLiteral("the command %1 takes no --candidate").arg(command);
         return std::nullopt;
@@ -163,7 +187,7 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             return std::nullopt;
         }
         options.files = positional;
-    } else if (positional.size() < rule->positionalMin) {
+    } else if (positional.size() < rule->positionalMin && !options.all) {
         error = QStringLiteral(
                     "the command %1 needs a printer (its index, address, machine name or unique "
                     "id)")
@@ -175,6 +199,7 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         return std::nullopt;
     } else if (!positional.isEmpty()) {
         options.printer = positional.first();
+        options.printers = positional;
     }
     return options;
 }
@@ -188,9 +213,12 @@ QString CliOptions::usage() {
         "Commands:\n"
         "  search [--web | --file FIRMWARE] [--json]\n"
         "      Search the printers and list them with the firmware they can receive.\n"
-        "  update PRINTER [--web | --file FIRMWARE] [--yes] [--no-verify] [--json]\n"
+        "  update PRINTER... [--web | --file FIRMWARE] [--yes] [--no-verify] [--json]\n"
         "      Search, then update PRINTER (its index, address, machine name or unique id)\n"
-        "      and check that it comes back running the new firmware.\n"
+        "      and check that it comes back running the new firmware. Several printers\n"
+        "      are updated together, up to --jobs at once, after one confirmation.\n"
+        "  update --all [--web | --file FIRMWARE] [--jobs N] [--yes] [--no-verify] [--json]\n"
+        "      Update every printer that can take the firmware.\n"
         "  downgrade PRINTER [--candidate N] [--yes] [--no-verify] [--json]\n"
         "      Put a firmware file of the downgrade folder on PRINTER.\n"
         "  candidates [--json]\n"
@@ -208,6 +236,8 @@ QString CliOptions::usage() {
         "  --file FIRMWARE       firmware from a file on this computer\n"
         "  --candidate N         the downgrade candidate N of `quenta candidates`\n"
         "  --yes, -y             answer every question with its default button\n"
+        "  --all                 every printer that can take an update (update)\n"
+        "  --jobs N              update up to N printers at once (1 to 64, default 4)\n"
         "  --no-verify           end after the transfer, without checking the version\n"
         "                        the printer reports when it is back\n"
         "  --json                machine-readable output (JSON) on standard output\n"

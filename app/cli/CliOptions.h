@@ -34,6 +34,12 @@ struct CliOptions {
     QString firmwareFile;
     QString catalogBase;
     QString printer;
+    // update: every PRINTER given (printer is the first), or --all; several make a fleet update
+    // running up to jobs printers at once.
+    QStringList printers;
+    bool all = false;
+    int jobs = 4;
+    bool sawJobs = false;
     std::optional<int> candidate;
     QStringList files;
 

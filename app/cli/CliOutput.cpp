@@ -55,6 +55,12 @@ void CliOutput::jsonLine(const QJsonObject &object) {
     writeLine(out_, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 }
 
+void CliOutput::rawError(const QByteArray &bytes) {
+    endBarLine();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), err_);
+    std::fflush(err_);
+}
+
 void CliOutput::message(const QString &text) {
     endBarLine();
     writeLine(err_, text);

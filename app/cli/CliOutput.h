@@ -30,6 +30,8 @@ public:
     // Fields that every later JSON line carries (for example the printer an update is for); a
     // line's own field of the same name wins.
     void setJsonContext(const QJsonObject &context) { context_ = context; }
+    // Bytes as they stand on standard error (terminal control sequences).
+    void rawError(const QByteArray &bytes);
     // A message for a person on standard error.
     void message(const QString &text);
     // An error in plain words on standard error ("quenta: " first).

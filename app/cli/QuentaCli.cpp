@@ -69,6 +69,7 @@ QuentaCli::QuentaCli(const CliOptions &options, FILE *out, FILE *err, int input,
 QuentaCli::~QuentaCli() {
     // The survey and the flows go before the manager they use.
     surveyQueue_.reset();
+    fleet_.reset();
     updateFlow_.reset();
     searchFlow_.reset();
     manager_.reset();
@@ -140,6 +141,14 @@ void QuentaCli::onInterrupt() {
                                     "printer unusable, so the transfer goes on."));
         return;
     }
+    if (fleet_ && fleet_->isRunning()) {
+        if (fleet_->isTransferring())
+            out_.message(QStringLiteral("Firmware is being sent; stopping now could leave a "
+                                        "printer unusable, so the transfers under way go on. No "
+                                        "further printer starts."));
+        fleet_->stop();
+        return;
+    }
     if (updateFlow_ && updateFlow_->isVerifying()) {
         updateFlow_->stopVerification();
         return;
@@ -188,6 +197,11 @@ bool QuentaCli::createManager() {
     connect(searchFlow_.get(), &SearchFlow::finished, this, &QuentaCli::onSearchFinished);
     updateFlow_ = std::make_unique<UpdateFlow>(*manager_, prompter_);
     updateFlow_->setVerifyAfterUpdate(!options_.noVerify);
+    fleetConsole_ = std::make_unique<FleetConsole>(out_, prompter_);
+    fleet_ = std::make_unique<FleetUpdate>(*manager_, prompter_, *fleetConsole_);
+    fleet_->setJobs(options_.jobs);
+    fleet_->setVerifyAfterUpdate(!options_.noVerify);
+    connect(fleet_.get(), &FleetUpdate::finished, this, &QuentaCli::onFleetFinished);
     connect(updateFlow_.get(), &UpdateFlow::finished, this, &QuentaCli::onUpdateFinished);
     return true;
 }
@@ -228,8 +242,12 @@ void QuentaCli::run() {
         startSearch([this] { printPrinters(); });
         break;
     case CliOptions::Command::Update:
+        if (options_.all || options_.printers.size() > 1) {
+            startSearch([this] { startFleet(); });
+            break;
+        }
         startSearch([this] {
-            if (const PrinterInfoPtr printer = choosePrinter())
+            if (const PrinterInfoPtr printer = choosePrinter(options_.printer))
                 startUpdate(printer);
         });
         break;
@@ -382,9 +400,8 @@ void QuentaCli::printPrinters() {
     finish(ExitDone);
 }
 
-QuentaCli::PrinterChoice QuentaCli::findPrinter() const {
+QuentaCli::PrinterChoice QuentaCli::findPrinter(const QString &wanted) const {
     const auto printers = listedPrinters();
-    const QString wanted = options_.printer;
     PrinterChoice choice;
     bool isNumber = false;
     const uint number = wanted.toUInt(&isNumber);
@@ -416,8 +433,8 @@ QuentaCli::PrinterChoice QuentaCli::findPrinter() const {
     return choice;
 }
 
-PrinterInfoPtr QuentaCli::choosePrinter() {
-    const PrinterChoice choice = findPrinter();
+PrinterInfoPtr QuentaCli::choosePrinter(const QString &wanted) {
+    const PrinterChoice choice = findPrinter(wanted);
     if (choice.printer) {
         // Every line of an update says which printer it is about.
         if (out_.jsonEvents())
@@ -429,7 +446,7 @@ PrinterInfoPtr QuentaCli::choosePrinter() {
     if (!choice.candidates.isEmpty()) {
         QStringList lines{QStringLiteral("\"%1\" names %2 printers; nothing was sent. Give the "
                                          "index or the address of one:")
-                              .arg(options_.printer)
+                              .arg(wanted)
                               .arg(choice.candidates.size())};
         QJsonArray candidates;
         for (const auto &printer : choice.candidates) {
@@ -455,7 +472,7 @@ PrinterInfoPtr QuentaCli::choosePrinter() {
     fail(ExitNoPrinter,
          QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
                         "machine name, a unique id or an address from `quenta search`)")
-             .arg(options_.printer)
+             .arg(wanted)
              .arg(printers.size()));
     return nullptr;
 }
@@ -647,7 +664,7 @@ void QuentaCli::runDowngradeCommand() {
     // The downgrade search keeps the firmware list just set.
     manager_->setFirmLocationType(2);
     startSearch([this] {
-        if (const PrinterInfoPtr printer = choosePrinter())
+        if (const PrinterInfoPtr printer = choosePrinter(options_.printer))
             startUpdate(printer);
     });
 }
@@ -655,7 +672,7 @@ void QuentaCli::runDowngradeCommand() {
 void QuentaCli::runHistoryCommand() {
     options_.web = true;
     startSearch([this] {
-        const PrinterInfoPtr printer = choosePrinter();
+        const PrinterInfoPtr printer = choosePrinter(options_.printer);
         if (!printer)
             return;
         const QString current =
@@ -705,6 +722,53 @@ void QuentaCli::runAnalyzeCommand() {
     if (options_.json)
         out_.jsonLine({{QStringLiteral("files"), files}});
     finish(allUsable ? ExitDone : ExitFailed);
+}
+
+void QuentaCli::startFleet() {
+    QList<PrinterInfoPtr> chosen;
+    if (options_.all) {
+        // Every printer whose status allows an update; with a file, the search found only the
+        // printers that the file fits.
+        for (const PrinterInfoPtr &printer : listedPrinters()) {
+            if (printer->statusType() & 0x1)
+                chosen << printer;
+        }
+    } else {
+        for (const QString &wanted : options_.printers) {
+            const PrinterInfoPtr printer = choosePrinter(wanted);
+            if (!printer)
+                return;
+            if (!chosen.contains(printer))
+                chosen << printer;
+        }
+    }
+    out_.setJsonContext({});
+    if (chosen.isEmpty()) {
+        const QString message =
+            QStringLiteral("no printer found can take an update (see `quenta search`)");
+        out_.error(message);
+        if (options_.json)
+            out_.jsonLine({{QStringLiteral("success"), false},
+                           {QStringLiteral("exitCode"), ExitNothingToDo},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("results"), QJsonArray()}});
+        finish(ExitNothingToDo);
+        return;
+    }
+    updateRunning_ = fleet_->start(chosen);
+    if (!updateRunning_)
+        fail(ExitFailed, QStringLiteral("an update is already running"));
+}
+
+void QuentaCli::onFleetFinished(const QList<FleetUpdate::MemberResult> &results, bool declined) {
+    updateRunning_ = false;
+    if (declined) {
+        fail(ExitCancelled, QStringLiteral("the update was cancelled"));
+        return;
+    }
+    const int code = FleetUpdate::exitCodeFor(results);
+    fleetConsole_->report(results, code, options_.noVerify);
+    finish(code);
 }
 
 } // namespace quenta

@@ -10,7 +10,9 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
+#include "cli/FleetReport.h"
 #include "cli/TerminalPrompter.h"
+#include "manager/FleetUpdate.h"
 #include "manager/SearchFlow.h"
 #include "manager/UpdateFlow.h"
 
@@ -57,9 +59,10 @@ private:
         PrinterInfoPtr printer;
         QList<PrinterInfoPtr> candidates;
     };
-    PrinterChoice findPrinter() const;
-    // The printer PRINTER names; when none or several, the command fails and null is returned.
-    PrinterInfoPtr choosePrinter();
+    PrinterChoice findPrinter(const QString &wanted) const;
+    // The printer wanted (PRINTER) names; when none or several, the command fails and null is
+    // returned.
+    PrinterInfoPtr choosePrinter(const QString &wanted);
     // Ends the command for a search that found no printer, saying what it looked at and saw
     // (a survey of every printer that answers runs on a worker first).
     void failNoPrinter();
@@ -67,6 +70,8 @@ private:
     QList<PrinterInfoPtr> listedPrinters() const;
 
     void startUpdate(const PrinterInfoPtr &printer);
+    void startFleet();
+    void onFleetFinished(const QList<FleetUpdate::MemberResult> &results, bool declined);
     void onUpdateFinished(const UpdateFlow::Result &result);
     void runDowngradeCommand();
     void runCandidatesCommand();
@@ -84,6 +89,8 @@ private:
     std::unique_ptr<SearchFlow> searchFlow_;
     std::unique_ptr<UpdateFlow> updateFlow_;
     std::unique_ptr<OperationQueue> surveyQueue_;
+    std::unique_ptr<FleetConsole> fleetConsole_;
+    std::unique_ptr<FleetUpdate> fleet_;
     std::function<void()> afterSearch_;
     std::unique_ptr<StopSignals> stopSignals_;
     int exitCode_ = 0;

@@ -41,8 +41,11 @@ public:
     void transferEnded(bool succeeded) override;
     void verificationStarted(const QString &statusText, const QString &newVersion) override;
 
-    // A question of a command of its own (not of a flow): true for the default button.
-    bool askQuestion(const Question &question) { return ask(question, QString()); }
+    // A question of a command of its own (not of a flow), with extra lines under its texts:
+    // true for the default button.
+    bool askQuestion(const Question &question, const QString &extra = QString()) {
+        return ask(question, extra);
+    }
 
     // A descriptor that becomes readable on an interrupt; a question waiting for an answer then
     // ends as refused.

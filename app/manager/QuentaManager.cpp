@@ -327,26 +327,14 @@ void QuentaManager::failDownloadedFirm(uint32_t &outStatusId) {
 bool QuentaManager::testDownloadedFirm(const PrinterInfoPtr &record, const QVariantMap &target,
                                        QString &outPath, uint32_t &outStatusId) {
     const QString path = firmPath();
-    QList<QVariantMap> models;
-    bool analysed = false;
-    {
-        QMutexLocker lock(&stateLock_);
-        analysed = frmMgr_ && frmMgr_->gatherFirmData(path, models);
-    }
-    if (!analysed) {
-        failDownloadedFirm(outStatusId);
-        return false;
-    }
-    const auto model = std::find_if(models.begin(), models.end(), [&](const QVariantMap &entry) {
-        return entry.value(FM_ProductName).toString() == record->productName();
-    });
-    if (model == models.end() ||
-        model->value(FM_FirmSize).toLongLong() != target.value(FM_FirmSize).toLongLong()) {
+    const auto size =
+        checkFirmFile(path, record->productName(), target.value(FM_FirmSize).toLongLong());
+    if (!size) {
         failDownloadedFirm(outStatusId);
         return false;
     }
     outPath = path;
-    firmSize_.store(model->value(FM_FirmSize).toLongLong());
+    firmSize_.store(*size);
     return true;
 }
 
@@ -403,20 +391,54 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
     }
 
     post(StartUpdatingNotification);
-    const int32_t opened = iosCon_->startUpdate(record, target.value(FM_Downgrade).toBool());
+    const bool sent =
+        sendFirmware(record, path, target.value(FM_Downgrade).toBool(), nullptr, outStatusId);
+    isFirmUpdating_.store(false);
+    return sent;
+}
+
+bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const QString &path, bool downgrade,
+                                 FirmwareJob *job, uint32_t &outStatusId) {
+    const auto open = [&] {
+        return job ? IOSWrapController::startUpdate(record, downgrade, *job)
+                   : iosCon_->startUpdate(record, downgrade);
+    };
+    const int32_t opened = open();
     int32_t sent = 0;
     if (opened == 0) {
         outStatusId = 0x20;
-        sent = iosCon_->transferUpdate(path);
+        sent = job ? IOSWrapController::transferUpdate(path, *job) : iosCon_->transferUpdate(path);
     }
-    const int32_t closed = iosCon_->endUpdate(opened == 0 && sent != 0);
-    isFirmUpdating_.store(false);
+    const bool abort = opened == 0 && sent != 0;
+    const int32_t closed =
+        job ? IOSWrapController::endUpdate(abort, *job) : iosCon_->endUpdate(abort);
     if (opened == 0 && sent == 0 && closed == 0) {
         outStatusId = 0x100;
         return true;
     }
     outStatusId = 0x80;
     return false;
+}
+
+QVariantMap QuentaManager::targetFirmDict(const QString &productName) const {
+    QMutexLocker lock(&stateLock_);
+    return frmMgr_ ? frmMgr_->TargetFirmDict(productName).value_or(FirmDict()) : QVariantMap();
+}
+
+std::optional<int64_t> QuentaManager::checkFirmFile(const QString &path, const QString &productName,
+                                                    int64_t expectedSize) const {
+    QList<QVariantMap> models;
+    {
+        QMutexLocker lock(&stateLock_);
+        if (!frmMgr_ || !frmMgr_->gatherFirmData(path, models))
+            return std::nullopt;
+    }
+    const auto model = std::find_if(models.begin(), models.end(), [&](const QVariantMap &entry) {
+        return entry.value(FM_ProductName).toString() == productName;
+    });
+    if (model == models.end() || model->value(FM_FirmSize).toLongLong() != expectedSize)
+        return std::nullopt;
+    return model->value(FM_FirmSize).toLongLong();
 }
 
 UpdateVerifier::Result QuentaManager::verifyFirmware(const PrinterInfoPtr &record,

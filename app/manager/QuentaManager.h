@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "manager/QuentaManagerNames.h"
 #include "manager/UpdateVerifier.h"
@@ -23,6 +24,7 @@ namespace quenta {
 
 class IOSWrapController;
 class FirmAnalyzer;
+struct FirmwareJob;
 
 class QuentaManager : public QObject {
     Q_OBJECT
@@ -54,6 +56,18 @@ public:
     QList<PrinterInfoPtr> UpdatedPrinterInfoArray() const;
     QList<QVariantMap> AllArrangedFirmDictArray();
     bool translateWithFirm(const PrinterInfoPtr &record, uint32_t &outStatusId);
+    // The job of an update: opens it, sends the file at path and closes it (aborting when the
+    // sending failed). outStatusId is 0x20 while sending, then 0x100 when all three succeeded,
+    // else 0x80 (the answer is then NO). job null: the manager's own job, whose progress is
+    // posted as JobSendNotification; otherwise the caller's, one per printer.
+    bool sendFirmware(const PrinterInfoPtr &record, const QString &path, bool downgrade,
+                      FirmwareJob *job, uint32_t &outStatusId);
+    // The firmware entry for a model (empty when there is none).
+    QVariantMap targetFirmDict(const QString &productName) const;
+    // The size of the firmware file at path when it is a firmware file for productName of
+    // expectedSize bytes; nothing otherwise.
+    std::optional<int64_t> checkFirmFile(const QString &path, const QString &productName,
+                                         int64_t expectedSize) const;
 
     // After a transfer: waits until the printer of record reports the version it was sent,
     // reading it every interval and searching for it again by its unique id when it does not

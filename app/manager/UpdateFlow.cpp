@@ -143,8 +143,7 @@ void UpdateFlow::verifyUpdate(const PrinterInfoPtr &printer, Result &result) {
     verifying_.store(false);
     if (!result.verification->verified()) {
         result.success = false;
-        result.statusType =
-            result.verification->outcome == UpdateVerifier::Outcome::NotBack ? 0x480u : 0x80u;
+        result.statusType = UpdateVerifier::statusTypeFor(*result.verification);
         result.iconId = printer->iconId();
     }
 }

@@ -27,6 +27,17 @@ bool VerifyStop::waitFor(std::chrono::milliseconds duration) {
     return wake_.wait_for(guard, duration, [this] { return stopped_; });
 }
 
+uint32_t UpdateVerifier::statusTypeFor(const Result &result) {
+    switch (result.outcome) {
+    case Outcome::Verified:
+        return 0x100;
+    case Outcome::NotBack:
+        return 0x480;
+    default:
+        return 0x80;
+    }
+}
+
 std::chrono::seconds UpdateVerifier::timeoutSetting() {
     const QByteArray value = qgetenv("QUENTA_VERIFY_TIMEOUT_SECONDS").trimmed();
     bool ok = false;

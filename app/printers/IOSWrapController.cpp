@@ -101,6 +101,13 @@ void post(const QString &name, const QVariantMap &userInfo = {}) {
     NotificationCenter::defaultCenter().post(name, userInfo);
 }
 
+void reportProgress(const FirmwareJob &job, uint32_t remaining, int32_t state) {
+    if (job.progress)
+        job.progress(remaining, state);
+    else
+        post(JobSendNotification, {{JobSendSizeKey, remaining}, {JobStateKey, state}});
+}
+
 } // namespace
 
 namespace testhooks {
@@ -531,7 +538,8 @@ void IOSWrapController::arrangePrinterInfo(const QVariantMap &entry, const Print
 
 // ---- Firmware job ------------------------------------------------------------------------
 
-int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeedOffline) {
+int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeedOffline,
+                                       FirmwareJob &job) {
     if (!record || !record->printerAddress())
         return kACS_ErrNotCallable;
     IOSTicketHolder options;
@@ -548,8 +556,8 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
     int32_t printerStatus = 0;
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         printerStatus = 0;
-        jobContext_ = nullptr;
-        opened = ACS_IOS_JobOpen(&jobContext_, record->printerAddress().get(), options.get(),
+        job.context = nullptr;
+        opened = ACS_IOS_JobOpen(&job.context, record->printerAddress().get(), options.get(),
                                  &printerStatus);
         if (opened == 0)
             break;
@@ -557,10 +565,10 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
     }
 
     int32_t result = 0;
-    if (opened == 0 && jobContext_) {
-        isStartUpdate_.store(true);
+    if (opened == 0 && job.context) {
+        job.started.store(true);
     } else {
-        jobContext_ = nullptr;
+        job.context = nullptr;
         if (opened == 0)
             result = kACS_ErrNotCallable; // success without a job is no success
         else if (opened == kPrinterErrorState)
@@ -572,8 +580,8 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
     return result;
 }
 
-int32_t IOSWrapController::transferUpdate(const QString &path) {
-    if (!isStartUpdate_.load() || !jobContext_)
+int32_t IOSWrapController::transferUpdate(const QString &path, FirmwareJob &job) {
+    if (!job.started.load() || !job.context)
         return kACS_ErrNotCallable;
     if (path.isEmpty())
         return kACS_ErrNotCallable;
@@ -594,14 +602,13 @@ int32_t IOSWrapController::transferUpdate(const QString &path) {
             uint32_t chunk = offered;
             int32_t printerStatus = 0;
             const int32_t sent =
-                ACS_IOS_JobSend(jobContext_, position, &chunk, last ? 1 : 0, &printerStatus);
+                ACS_IOS_JobSend(job.context, position, &chunk, last ? 1 : 0, &printerStatus);
             // Never step past what was offered, whatever the library answers.
             const uint32_t accepted = std::min(chunk, offered);
             const int32_t state =
                 (sent == 0 || sent == kPrinterErrorState || sent == kPrinterWarningState) ? 0
                                                                                           : sent;
-            post(JobSendNotification,
-                 {{JobSendSizeKey, static_cast<uint32_t>(remaining)}, {JobStateKey, state}});
+            reportProgress(job, static_cast<uint32_t>(remaining), state);
             if (accepted == 0 &&
                 std::chrono::duration_cast<std::chrono::seconds>(now() - started).count() >=
                     kTransferLimitSeconds)
@@ -613,28 +620,28 @@ int32_t IOSWrapController::transferUpdate(const QString &path) {
             pause(std::chrono::milliseconds(kChunkPauseMs));
         }
     }
-    post(JobSendNotification, {{JobSendSizeKey, 0u}, {JobStateKey, 64}});
+    reportProgress(job, 0, 64);
     return 0;
 }
 
-int32_t IOSWrapController::endUpdate(bool abort) {
+int32_t IOSWrapController::endUpdate(bool abort, FirmwareJob &job) {
     int32_t result = 0;
-    if (jobContext_) {
+    if (job.context) {
         if (abort) {
-            ACS_IOS_JobClose(jobContext_, 1, nullptr);
+            ACS_IOS_JobClose(job.context, 1, nullptr);
         } else {
             int32_t printerStatus = 0;
-            const int32_t closed = ACS_IOS_JobClose(jobContext_, 0, &printerStatus);
+            const int32_t closed = ACS_IOS_JobClose(job.context, 0, &printerStatus);
             result = closed;
             if (closed == kPrinterErrorState)
                 result = printerStatus != 0 ? printerStatus : closed;
             // A job that did not close stays open in the library: abort it so that it ends.
             if (closed != 0)
-                ACS_IOS_JobClose(jobContext_, 1, nullptr);
+                ACS_IOS_JobClose(job.context, 1, nullptr);
         }
     }
-    jobContext_ = nullptr;
-    isStartUpdate_.store(false);
+    job.context = nullptr;
+    job.started.store(false);
     return result;
 }
 

@@ -11,9 +11,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace quenta {
+
+// One firmware job: its handle in the library, whether it is open, and where its progress goes.
+// The controller holds one for the manager's update; a fleet update makes one per printer, each
+// on its own accessor, used by one thread at a time.
+struct FirmwareJob {
+    ACS_IOSConnection *context = nullptr;
+    std::atomic<bool> started{false};
+    // Called for every chunk handed over (bytes not yet sent, state) and once at the end (0,
+    // 64); without it the job posts JobSendNotification.
+    std::function<void(uint32_t remaining, int32_t state)> progress;
+};
 
 // The one object through which the update manager reaches printers. Creating it starts the I/O
 // service binding and destroying it ends the binding, so at most one exists at a time. Firmware
@@ -66,11 +78,17 @@ public:
 
     // The firmware job: open (5 attempts, 1 second apart), send in 32768-byte chunks posting
     // JobSendNotification, close or abort.
-    int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline);
-    int32_t transferUpdate(const QString &path);
-    int32_t endUpdate(bool abort);
-    bool isStartUpdate() const { return isStartUpdate_.load(); }
-    bool hasJob() const { return jobContext_ != nullptr; }
+    int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline) {
+        return startUpdate(record, isNeedOffline, job_);
+    }
+    int32_t transferUpdate(const QString &path) { return transferUpdate(path, job_); }
+    int32_t endUpdate(bool abort) { return endUpdate(abort, job_); }
+    bool isStartUpdate() const { return job_.started.load(); }
+    bool hasJob() const { return job_.context != nullptr; }
+    // The same steps on a job of the caller's.
+    static int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline, FirmwareJob &job);
+    static int32_t transferUpdate(const QString &path, FirmwareJob &job);
+    static int32_t endUpdate(bool abort, FirmwareJob &job);
 
     // The decoding and status rules, also used by the tests.
     static void decodeFirmVersion(uint32_t word, int32_t &version, int32_t &revision);
@@ -109,8 +127,7 @@ private:
 
     QList<PrinterInfoPtr> networkPrinterInfoArray_;
     QList<PrinterInfoPtr> localPrinterInfoArray_;
-    ACS_IOSConnection *jobContext_ = nullptr;
-    std::atomic<bool> isStartUpdate_{false};
+    FirmwareJob job_;
     std::atomic<bool> isSearching_{false};
 };
 

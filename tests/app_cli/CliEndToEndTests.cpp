@@ -8,12 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <poll.h>
 #include <unistd.h>
@@ -648,6 +650,228 @@ TEST_F(CliEndToEnd, InterruptDuringTheCheckEndsItCancelled) {
     const QJsonObject last = QJsonDocument::fromJson(out.trimmed().split('\n').last()).object();
     EXPECT_FALSE(last.value("verified").toBool());
     EXPECT_EQ(last.value("exitCode").toInt(), 3);
+}
+
+// A fleet: six printers of two models, each meeting another fate, updated from the web catalog.
+class CliFleet : public CliEndToEnd {
+protected:
+    // The catalog: QX-100 at 01.10 and QX-200 at 02.10, both with real files.
+    void serveTwoModels() {
+        qx100_ = root_.filePath("site/fw/qx100.jdl");
+        qx200_ = root_.filePath("site/fw/qx200.jdl");
+        const qint64 size100 = writeFirmware(qx100_, "QX-100", 1, 10);
+        const qint64 size200 = writeFirmware(qx200_, "QX-200", 2, 10);
+        ASSERT_GT(size100, 0);
+        ASSERT_GT(size200, 0);
+        writeText(root_.filePath("site/" + kCatalogPath),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\" release_note=\"%1/notes.xml\">\n"
+                                 "<update_data_item><model>QX-100</model><version>01.10</version>"
+                                 "<url>%1/fw/qx100.jdl</url><size>%2</size>"
+                                 "<filename>qx100_0110.jdl</filename></update_data_item>\n"
+                                 "<update_data_item><model>QX-200</model><version>02.10</version>"
+                                 "<url>%1/fw/qx200.jdl</url><size>%3</size>"
+                                 "<filename>qx200_0210.jdl</filename></update_data_item>\n"
+                                 "</update_info>\n")
+                      .arg(base())
+                      .arg(size100)
+                      .arg(size200));
+        writeText(root_.filePath("site/notes.xml"),
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<update_info version=\"1.0\"><update_data_item>"
+                                 "<model>QX-100</model><release_note_en>Better colour."
+                                 "</release_note_en></update_data_item></update_info>\n"));
+    }
+
+    // The results of the last JSON line by machine name.
+    static std::map<QString, QJsonObject> resultsByName(const QJsonObject &last) {
+        std::map<QString, QJsonObject> byName;
+        for (const auto &value : last.value("results").toArray())
+            byName[value.toObject().value("machineName").toString()] = value.toObject();
+        return byName;
+    }
+
+    // What the HTTP server logged so far, one request a line.
+    QString serverLog() {
+        QString log;
+        while (server_->waitForReadyRead(300))
+            log += QString::fromUtf8(server_->readAllStandardError());
+        return log + QString::fromUtf8(server_->readAllStandardError());
+    }
+
+    QString qx100_;
+    QString qx200_;
+};
+
+TEST_F(CliFleet, EveryPrinterEndsWithItsOwnResultAndTheOthersGetTheFile) {
+    const int movedTo = freeLoopbackPort();
+    ASSERT_GT(movedTo, 0);
+    extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(movedTo);
+    auto &alpha = addPrinter("QX-100", "1.00", "alpha");
+    auto &beta = addPrinter("QX-200", "2.00", "beta", {"--restart-port", std::to_string(movedTo)});
+    auto &gamma = addPrinter("QX-100", "1.00", "gamma", {"--fail-after", "40000"});
+    auto &delta = addPrinter("QX-200", "2.00", "delta", {"--offline"});
+    auto &epsilon = addPrinter("QX-100", "1.00", "epsilon", {"--after-firmware", "gone"});
+    auto &zeta = addPrinter("QX-200", "2.00", "zeta",
+                            {"--after-firmware", "old", "--restart-delay", "3000"});
+    serveTwoModels();
+    extraEnv_.insert("QUENTA_VERIFY_TIMEOUT_SECONDS", "8");
+    const ProgramRun run = quenta({"update", "--all", "--jobs", "6", "--yes", "--json"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString() << run.out.toStdString();
+    const auto objects = run.json();
+    ASSERT_FALSE(objects.empty());
+    const QJsonObject last = objects.back();
+    EXPECT_FALSE(last.value("success").toBool());
+    EXPECT_EQ(last.value("exitCode").toInt(), 1);
+    auto results = resultsByName(last);
+    ASSERT_EQ(results.size(), 6u) << run.out.toStdString();
+    struct Expected {
+        const char *name;
+        int statusType;
+        bool verified;
+        const char *from;
+        const char *to;
+    };
+    const Expected expected[] = {
+        {"alpha", 0x100, true, "1.00", "1.10"},    {"beta", 0x100, true, "2.00", "2.10"},
+        {"gamma", 0x80, false, "1.00", "1.10"},    {"delta", 0x9, false, "2.00", "2.10"},
+        {"epsilon", 0x480, false, "1.00", "1.10"}, {"zeta", 0x80, false, "2.00", "2.10"},
+    };
+    for (const Expected &e : expected) {
+        const QJsonObject r = results[QString::fromLatin1(e.name)];
+        EXPECT_EQ(r.value("statusType").toInt(), e.statusType) << e.name;
+        EXPECT_EQ(r.value("verified").toBool(), e.verified) << e.name;
+        EXPECT_EQ(r.value("fromVersion").toString(), e.from) << e.name;
+        EXPECT_EQ(r.value("toVersion").toString(), e.to) << e.name;
+        EXPECT_FALSE(r.value("message").toString().isEmpty()) << e.name;
+        EXPECT_FALSE(r.value("printerUniqId").toString().isEmpty()) << e.name;
+    }
+    EXPECT_TRUE(results["zeta"].value("message").toString().contains("2.00"));
+    EXPECT_TRUE(results["epsilon"].value("message").toString().contains("8 seconds"));
+    // Every printer that took the whole job got the file of its model, byte for byte.
+    for (auto *printer : {&alpha, &epsilon}) {
+        ASSERT_TRUE(printer->waitForCompletedJobs(1));
+        EXPECT_EQ(readAll(QString::fromStdString(printer->completedJobs().front())),
+                  readAll(qx100_));
+    }
+    for (auto *printer : {&beta, &zeta}) {
+        ASSERT_TRUE(printer->waitForCompletedJobs(1));
+        EXPECT_EQ(readAll(QString::fromStdString(printer->completedJobs().front())),
+                  readAll(qx200_));
+    }
+    EXPECT_TRUE(gamma.completedJobs().empty());
+    EXPECT_TRUE(delta.completedJobs().empty());
+    // Each model's firmware was fetched once.
+    const QString log = serverLog();
+    EXPECT_EQ(log.count("/fw/qx100.jdl"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("/fw/qx200.jdl"), 1) << log.toStdString();
+    // Progress lines name their printer.
+    bool taggedProgress = false;
+    for (const QJsonObject &object : objects) {
+        if (object.value("event").toString() == "progress" &&
+            object.value("task").toString() == "transfer")
+            taggedProgress = object.contains("index") && object.contains("printerUniqId");
+    }
+    EXPECT_TRUE(taggedProgress);
+}
+
+struct FleetCodeCase {
+    const char *label;
+    std::vector<std::vector<std::string>> printers; // per printer: version, then sim arguments
+    QStringList arguments;
+    int exitCode;
+    int results;
+};
+
+void PrintTo(const FleetCodeCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class CliFleetCode : public CliFleet, public ::testing::WithParamInterface<FleetCodeCase> {};
+
+TEST_P(CliFleetCode, TheExitCodeFollowsTheWorstResult) {
+    const FleetCodeCase &c = GetParam();
+    QStringList names;
+    for (size_t i = 0; i < c.printers.size(); ++i) {
+        const std::string name = "p" + std::to_string(i);
+        const std::vector<std::string> args(c.printers[i].begin() + 1, c.printers[i].end());
+        addPrinter("QX-100", c.printers[i].front(), name, args);
+        names << QString::fromStdString(name);
+    }
+    serveTwoModels();
+    extraEnv_.insert("QUENTA_VERIFY_TIMEOUT_SECONDS", "6");
+    QStringList arguments = c.arguments;
+    if (arguments.isEmpty())
+        arguments = QStringList{"update"} + names;
+    const ProgramRun run = quenta(arguments + QStringList{"--yes", "--json"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString() << run.out.toStdString();
+    const auto objects = run.json();
+    ASSERT_FALSE(objects.empty());
+    EXPECT_EQ(objects.back().value("exitCode").toInt(), c.exitCode);
+    EXPECT_EQ(objects.back().value("results").toArray().size(), c.results) << run.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, CliFleetCode,
+    ::testing::Values(
+        FleetCodeCase{"all_verified", {{"1.00"}, {"1.00"}}, {}, 0, 2},
+        FleetCodeCase{"one_not_back", {{"1.00"}, {"1.00", "--after-firmware", "gone"}}, {}, 5, 2},
+        FleetCodeCase{"one_job_at_a_time",
+                      {{"1.00"}, {"1.00"}, {"1.00"}},
+                      {"update", "--all", "--jobs", "1"},
+                      0,
+                      3},
+        FleetCodeCase{"nothing_to_do", {{"1.10"}, {"1.10"}}, {"update", "--all"}, 2, 0}),
+    [](const auto &p) { return std::string(p.param.label); });
+
+TEST_F(CliFleet, InterruptLetsTheTransferFinishAndStartsNoFurtherPrinter) {
+    auto &first = addPrinter("QX-100", "1.00", "p0");
+    auto &second = addPrinter("QX-100", "1.00", "p1");
+    // Large enough that the transfer lasts about a second (a 20 ms pause per piece).
+    serveTwoModels();
+    quenta::fwformat::FirmwareSpec spec;
+    spec.models = {"QX-100"};
+    spec.version = 1;
+    spec.revision = 10;
+    spec.payloadSize = 1600000;
+    std::string error;
+    ASSERT_TRUE(quenta::fwformat::writeFirmwareFile(qx100_.toStdString(), spec, &error)) << error;
+    QString catalog = QString::fromUtf8(readAll(root_.filePath("site/" + kCatalogPath)));
+    catalog.replace(QRegularExpression("<size>\\d+</size>"),
+                    QStringLiteral("<size>%1</size>").arg(QFile(qx100_).size()));
+    writeText(root_.filePath("site/" + kCatalogPath), catalog);
+
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(QUENTA_PROGRAM),
+                  {"update", "p0", "p1", "--jobs", "1", "--yes", "--json"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    QByteArray out;
+    bool sent = false;
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 60000) {
+        process.waitForReadyRead(20);
+        out += process.readAllStandardOutput();
+        if (!sent && out.contains("\"task\":\"transfer\"")) {
+            ::kill(pid_t(process.processId()), SIGINT);
+            sent = true;
+        }
+    }
+    ASSERT_EQ(process.state(), QProcess::NotRunning) << "quenta did not end";
+    out += process.readAllStandardOutput();
+    ASSERT_TRUE(sent) << out.toStdString();
+    EXPECT_EQ(process.exitCode(), 3) << out.toStdString();
+    const QJsonObject last = QJsonDocument::fromJson(out.trimmed().split('\n').last()).object();
+    const auto results = resultsByName(last);
+    ASSERT_EQ(results.size(), 2u) << out.toStdString();
+    // The printer being sent its firmware got all of it; the other was never started.
+    ASSERT_TRUE(first.waitForCompletedJobs(1));
+    EXPECT_EQ(readAll(QString::fromStdString(first.completedJobs().front())), readAll(qx100_));
+    EXPECT_TRUE(second.completedJobs().empty());
+    EXPECT_EQ(results.at("p1").value("statusType").toInt(), 0x1);
+    EXPECT_TRUE(results.at("p1").value("message").toString().contains("not started"));
 }
 
 } // namespace

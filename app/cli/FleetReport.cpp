@@ -1,0 +1,207 @@
+// The terminal's face of a fleet update: confirmation, per-printer progress, final report.
+#include "cli/FleetReport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "manager/FlowTexts.h"
+
+namespace quenta {
+
+namespace {
+QString stepWord(FleetUpdate::Step step) {
+    switch (step) {
+    case FleetUpdate::Step::Waiting:
+        return QStringLiteral("waiting");
+    case FleetUpdate::Step::Download:
+        return QStringLiteral("download");
+    case FleetUpdate::Step::Transfer:
+        return QStringLiteral("transfer");
+    case FleetUpdate::Step::Verify:
+        return QStringLiteral("verify");
+    case FleetUpdate::Step::Ended:
+        return QStringLiteral("ended");
+    }
+    return QString();
+}
+
+QString nameOf(const FleetUpdate::Member &member) {
+    return member.machineName.isEmpty() ? FlowTexts::text(QStringLiteral("WID137"))
+                                        : member.machineName;
+}
+} // namespace
+
+FleetConsole::FleetConsole(CliOutput &output, TerminalPrompter &prompter)
+    : out_(output), prompter_(prompter) {}
+
+QString FleetConsole::outcomeWord(FleetUpdate::Outcome outcome) {
+    switch (outcome) {
+    case FleetUpdate::Outcome::Done:
+        return QStringLiteral("done");
+    case FleetUpdate::Outcome::Failed:
+        return QStringLiteral("failed");
+    case FleetUpdate::Outcome::Unverified:
+        return QStringLiteral("not verified");
+    case FleetUpdate::Outcome::NothingToDo:
+        return QStringLiteral("nothing to do");
+    case FleetUpdate::Outcome::Cancelled:
+        return QStringLiteral("cancelled");
+    }
+    return QString();
+}
+
+QString FleetConsole::tag(const FleetUpdate::Member &member) const {
+    return QStringLiteral("[%1 %2]").arg(member.index).arg(member.printerUniqId);
+}
+
+bool FleetConsole::askFleetConfirmation(const Confirmation &confirmation) {
+    QStringList lines;
+    QStringList notesShown;
+    for (const Row &row : confirmation.rows) {
+        lines << QStringLiteral("  %1 %2 (%3): %4 %5 -> %6 %7")
+                     .arg(row.member.index)
+                     .arg(nameOf(row.member), row.member.productName,
+                          confirmation.currentVersionLabel, row.member.fromVersion,
+                          confirmation.newVersionLabel, row.member.toVersion);
+    }
+    // Each model's release notes once.
+    if (confirmation.fromWeb) {
+        for (const Row &row : confirmation.rows) {
+            if (notesShown.contains(row.member.productName))
+                continue;
+            notesShown << row.member.productName;
+            lines << QStringLiteral("%1 %2:\n%3")
+                         .arg(confirmation.releaseNoteLabel, row.member.productName,
+                              row.releaseNote.isEmpty() ? QStringLiteral("(none)")
+                                                        : row.releaseNote);
+        }
+    }
+    lastStep_ = QList<int>(confirmation.rows.size(), -2);
+    lines_ = QStringList(confirmation.rows.size(), QString());
+    for (const Row &row : confirmation.rows)
+        lines_[row.member.position] =
+            QStringLiteral("%1 %2: waiting").arg(tag(row.member), nameOf(row.member));
+    return prompter_.askQuestion(confirmation.question, lines.join(QLatin1Char('\n')));
+}
+
+void FleetConsole::drawLine(int position) {
+    // Every printer has its own line; the cursor sits below the block between redraws.
+    if (!drawn_) {
+        drawn_ = true;
+        for (const QString &line : lines_)
+            out_.message(line);
+        return;
+    }
+    const int up = int(lines_.size()) - position;
+    const QByteArray text =
+        QStringLiteral("\x1b[%1A\r\x1b[2K%2\x1b[%1B\r").arg(up).arg(lines_[position]).toUtf8();
+    out_.rawError(text);
+}
+
+void FleetConsole::fleetStep(const FleetUpdate::Member &member, FleetUpdate::Step step,
+                             int percent) {
+    if (member.position < 0 || member.position >= lines_.size())
+        return;
+    const QString word = stepWord(step);
+    if (out_.jsonEvents()) {
+        if (step == FleetUpdate::Step::Waiting || step == FleetUpdate::Step::Ended)
+            return;
+        QJsonObject event{{QStringLiteral("event"), step == FleetUpdate::Step::Verify
+                                                        ? QStringLiteral("verify")
+                                                        : QStringLiteral("progress")},
+                          {QStringLiteral("index"), qint64(member.index)},
+                          {QStringLiteral("printerUniqId"), member.printerUniqId}};
+        if (step == FleetUpdate::Step::Verify)
+            event.insert(QStringLiteral("version"), member.toVersion);
+        else
+            event.insert(QStringLiteral("task"), word);
+        if (percent >= 0)
+            event.insert(QStringLiteral("percent"), percent);
+        out_.jsonLine(event);
+        return;
+    }
+    QString state = word;
+    if (step == FleetUpdate::Step::Verify)
+        state = FlowTexts::text(QStringLiteral("WID410"));
+    else if (percent >= 0)
+        state += QStringLiteral(": %1%").arg(percent);
+    if (step == FleetUpdate::Step::Ended)
+        return;
+    lines_[member.position] = QStringLiteral("%1 %2: %3").arg(tag(member), nameOf(member), state);
+    if (out_.errIsTerminal()) {
+        drawLine(member.position);
+        return;
+    }
+    // Plain lines: one per step of ten percent and per change of step.
+    const int key = int(step) * 1000 + (percent < 0 ? 999 : percent / 10);
+    if (lastStep_[member.position] == key)
+        return;
+    lastStep_[member.position] = key;
+    out_.message(lines_[member.position]);
+}
+
+void FleetConsole::fleetPrinterEnded(const FleetUpdate::MemberResult &result) {
+    const FleetUpdate::Member &member = result.member;
+    if (member.position < 0 || member.position >= lines_.size() || out_.jsonEvents())
+        return;
+    lines_[member.position] =
+        QStringLiteral("%1 %2: %3 - %4")
+            .arg(tag(member), nameOf(member), outcomeWord(result.outcome), result.message);
+    if (out_.errIsTerminal())
+        drawLine(member.position);
+    else
+        out_.message(lines_[member.position]);
+}
+
+void FleetConsole::report(const QList<FleetUpdate::MemberResult> &results, int exitCode,
+                          bool noVerify) {
+    const auto verifiedOf = [](const FleetUpdate::MemberResult &r) {
+        return r.verification && r.verification->verified();
+    };
+    if (out_.json()) {
+        QJsonArray list;
+        for (const auto &r : results) {
+            list.append(QJsonObject{{QStringLiteral("index"), qint64(r.member.index)},
+                                    {QStringLiteral("machineName"), r.member.machineName},
+                                    {QStringLiteral("printerUniqId"), r.member.printerUniqId},
+                                    {QStringLiteral("fromVersion"), r.member.fromVersion},
+                                    {QStringLiteral("toVersion"), r.member.toVersion},
+                                    {QStringLiteral("statusType"), qint64(r.statusType)},
+                                    {QStringLiteral("verified"), verifiedOf(r)},
+                                    {QStringLiteral("message"), r.message}});
+        }
+        out_.jsonLine({{QStringLiteral("success"), exitCode == 0},
+                       {QStringLiteral("exitCode"), exitCode},
+                       {QStringLiteral("results"), list}});
+        return;
+    }
+    QList<QStringList> rows{{QStringLiteral("PRINTER"), QStringLiteral("FROM"),
+                             QStringLiteral("TO"), QStringLiteral("RESULT"),
+                             QStringLiteral("VERIFIED")}};
+    for (const auto &r : results) {
+        const QString verified =
+            !r.verification ? (noVerify ? QStringLiteral("not checked") : QStringLiteral("-"))
+            : verifiedOf(r) ? QStringLiteral("yes")
+                            : QStringLiteral("no");
+        rows << QStringList{QStringLiteral("%1 %2").arg(r.member.index).arg(nameOf(r.member)),
+                            r.member.fromVersion, r.member.toVersion, outcomeWord(r.outcome),
+                            verified};
+    }
+    QList<qsizetype> widths(rows.first().size(), 0);
+    for (const auto &row : rows)
+        for (qsizetype i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
+        out_.result(cells.join(QStringLiteral("  ")));
+    }
+    for (const auto &r : results) {
+        if (r.outcome != FleetUpdate::Outcome::Done)
+            out_.error(
+                QStringLiteral("%1 %2: %3").arg(r.member.index).arg(nameOf(r.member), r.message));
+    }
+}
+
+} // namespace quenta
