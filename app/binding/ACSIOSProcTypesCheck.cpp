@@ -1,7 +1,6 @@
 // Compile-time check that the binding's pointer types match the library's own declarations.
 #include "binding/ACSIOSProcTypes.h"
 
-#if __has_include("IOS.h")
 #include "IOS.h"
 
 #include <type_traits>
@@ -60,4 +59,3 @@ ACS_CHECK_PROC_TYPE(IOS_ArrayGetSInt32)
 ACS_CHECK_PROC_TYPE(IOS_ArrayGetBoolean)
 ACS_CHECK_PROC_TYPE(IOS_ArrayGetData)
 ACS_CHECK_PROC_TYPE(IOS_ArrayDispose)
-#endif
