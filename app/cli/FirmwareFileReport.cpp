@@ -7,35 +7,34 @@
 
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
+#include "platform/OpenedFile.h"
 
 namespace quenta {
 
 FirmwareFileReport FirmwareFileReport::analyze(const QString &path) {
     FirmwareFileReport report;
     report.path = path;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        report.reason = QStringLiteral("no file exists at this path");
+    OpenedFile file;
+    if (!file.open(path, FirmAnalyzer::MaxFirmwareSize)) {
+        report.reason = file.problem() == OpenedFile::Problem::TooLarge
+                            ? QStringLiteral("it is far larger than any firmware file (%1 bytes; "
+                                             "at most %2 bytes, 4 GiB, are taken)")
+                                  .arg(QFileInfo(path).size())
+                                  .arg(FirmAnalyzer::MaxFirmwareSize)
+                        : file.problem() == OpenedFile::Problem::Unreadable
+                            ? QStringLiteral("the file cannot be read: %1").arg(file.problemText())
+                            : file.problemText();
         return report;
     }
-    if (!info.isFile()) {
-        report.reason = QStringLiteral("this is not a regular file");
-        return report;
-    }
-    FirmAnalyzer analyzer;
-    if (analyzer.gatherFirmData(path, report.entries) && !report.entries.isEmpty()) {
+    if (FirmAnalyzer::gatherFirmData(file, report.entries) && !report.entries.isEmpty()) {
         report.usable = true;
         return report;
     }
     report.entries.clear();
-    // The analysis only says no; look again to name the first rule the file breaks.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.reason = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
-        return report;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 2 || uchar(bytes[0]) != 0xCD || uchar(bytes[1]) != 0xCA) {
+    // The analysis only says no; look at the header again to name the first rule it breaks.
+    const FileHeaderBytes bytes(file);
+    unsigned char magic[2] = {0, 0};
+    if (!bytes.read(0, magic, 2) || magic[0] != 0xCD || magic[1] != 0xCA) {
         report.reason = QStringLiteral("it is not a firmware file (it does not begin with the "
                                        "firmware packet header)");
         return report;
@@ -47,12 +46,14 @@ FirmwareFileReport FirmwareFileReport::analyze(const QString &path) {
                                        "header cut short)");
         return report;
     }
-    if (nameLength < 1 || nameLength > 255 || bytes.size() < offset + nameLength + 1) {
+    QByteArray name(qMax(nameLength, 0), '\0');
+    if (nameLength < 1 || nameLength > 255 || bytes.size() < offset + nameLength + 1 ||
+        !bytes.read(offset, reinterpret_cast<unsigned char *>(name.data()), nameLength)) {
         report.reason = QStringLiteral("its device name is empty, too long or runs to the end of "
                                        "the file");
         return report;
     }
-    const QString deviceName = QString::fromUtf8(bytes.mid(offset, nameLength));
+    const QString deviceName = QString::fromUtf8(name);
     int version = 0;
     int revision = 0;
     const qsizetype separator = deviceName.indexOf(QStringLiteral("::"));

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace quenta {
 
 namespace {
@@ -22,14 +25,6 @@ constexpr qint64 FixedLengthOffset = 57;
 constexpr qint64 FixedNameOffset = 58;
 constexpr qint64 ItemCountOffset = 20;
 constexpr qint64 FirstItemOffset = 22;
-
-unsigned byteAt(const QByteArray &bytes, qint64 offset) {
-    return static_cast<unsigned char>(bytes.at(offset));
-}
-
-unsigned be16At(const QByteArray &bytes, qint64 offset) {
-    return (byteAt(bytes, offset) << 8) | byteAt(bytes, offset + 1);
-}
 
 bool isSkippedSpace(QChar c) {
     return c.isSpace();
@@ -228,41 +223,61 @@ void FirmAnalyzer::changeNewFirmDictArray(const FirmDict &firmDict) {
     }
 }
 
-bool FirmAnalyzer::isDovraPacketHeader(const QString &path) {
-    // Only regular files: opening a pipe would wait for a writer, a device may never end.
-    if (!QFileInfo(path).isFile())
+bool MemoryHeaderBytes::read(qint64 offset, unsigned char *out, int length) const {
+    if (offset < 0 || length < 0 || offset + length > bytes_.size())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::memcpy(out, bytes_.constData() + offset, size_t(length));
+    return true;
+}
+
+bool FileHeaderBytes::read(qint64 offset, unsigned char *out, int length) const {
+    if (offset < 0 || length < 0 || offset + length > file_.size())
         return false;
-    char magic[2];
-    const qint64 got = file.read(magic, 2);
-    return got == 2 && static_cast<unsigned char>(magic[0]) == MagicFirst &&
-           static_cast<unsigned char>(magic[1]) == MagicSecond;
+    if (length > WindowSize)
+        return file_.readAt(offset, out, length);
+    if (windowOffset_ < 0 || offset < windowOffset_ ||
+        offset + length > windowOffset_ + window_.size()) {
+        const qint64 count = std::min(WindowSize, file_.size() - offset);
+        window_.resize(count);
+        windowOffset_ = -1;
+        if (!file_.readAt(offset, window_.data(), count))
+            return false;
+        windowOffset_ = offset;
+    }
+    std::memcpy(out, window_.constData() + (offset - windowOffset_), size_t(length));
+    return true;
 }
 
 bool FirmAnalyzer::deviceNameLength(const QByteArray &bytes, int &outDeviceNameLen,
                                     qint64 &outOffset) {
+    return deviceNameLength(MemoryHeaderBytes(bytes), outDeviceNameLen, outOffset);
+}
+
+bool FirmAnalyzer::deviceNameLength(const HeaderBytes &bytes, int &outDeviceNameLen,
+                                    qint64 &outOffset) {
     const qint64 n = bytes.size();
-    if (n < 7 || byteAt(bytes, 4) != 0x00)
+    unsigned char command[2];
+    if (n < 7 || !bytes.read(4, command, 2) || command[0] != 0x00)
         return false;
-    const unsigned command = byteAt(bytes, 5);
-    if (command == 0x11) {
-        if (n <= FixedNameOffset)
+    if (command[1] == 0x11) {
+        unsigned char length = 0;
+        if (n <= FixedNameOffset || !bytes.read(FixedLengthOffset, &length, 1))
             return false;
-        outDeviceNameLen = int(byteAt(bytes, FixedLengthOffset));
+        outDeviceNameLen = int(length);
         outOffset = FixedNameOffset;
         return true;
     }
-    if (command != 0x6B || n < 23)
+    unsigned char countBytes[2];
+    if (command[1] != 0x6B || n < 23 || !bytes.read(ItemCountOffset, countBytes, 2))
         return false;
-    const unsigned count = be16At(bytes, ItemCountOffset);
+    const unsigned count = (unsigned(countBytes[0]) << 8) | countBytes[1];
     qint64 p = FirstItemOffset;
     for (unsigned i = 0; i < count; ++i) {
-        if (p + 4 >= n)
+        unsigned char item[4];
+        if (p + 4 >= n || !bytes.read(p, item, 4))
             return false;
-        const unsigned length = be16At(bytes, p + 2);
-        if (byteAt(bytes, p) == 0x00 && byteAt(bytes, p + 1) == 0x04) {
+        const unsigned length = (unsigned(item[2]) << 8) | item[3];
+        if (item[0] == 0x00 && item[1] == 0x04) {
             if (p + 7 >= n)
                 return false;
             outDeviceNameLen = int(length) - 3;
@@ -353,7 +368,13 @@ bool FirmAnalyzer::entriesFromDeviceName(const QString &deviceName, const QStrin
 
 bool FirmAnalyzer::gatherFirmDataFromBytes(const QByteArray &bytes, const QString &path,
                                            FirmDictArray &outPrinterArray) {
-    if (bytes.size() < 2 || byteAt(bytes, 0) != MagicFirst || byteAt(bytes, 1) != MagicSecond)
+    return gatherFirmDataFromHeader(MemoryHeaderBytes(bytes), path, outPrinterArray);
+}
+
+bool FirmAnalyzer::gatherFirmDataFromHeader(const HeaderBytes &bytes, const QString &path,
+                                            FirmDictArray &outPrinterArray) {
+    unsigned char magic[2];
+    if (!bytes.read(0, magic, 2) || magic[0] != MagicFirst || magic[1] != MagicSecond)
         return false;
     int nameLength = 0;
     qint64 nameOffset = 0;
@@ -362,23 +383,28 @@ bool FirmAnalyzer::gatherFirmDataFromBytes(const QByteArray &bytes, const QStrin
     const qint64 n = bytes.size();
     if (nameLength < 1 || nameLength > 255 || n < nameOffset + nameLength + 1)
         return false;
+    unsigned char name[255];
+    if (!bytes.read(nameOffset, name, nameLength))
+        return false;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString deviceName = decoder(QByteArrayView(bytes).sliced(nameOffset, nameLength));
+    const QString deviceName =
+        decoder(QByteArrayView(reinterpret_cast<const char *>(name), nameLength));
     if (decoder.hasError())
         return false;
     return entriesFromDeviceName(deviceName, path, n, outPrinterArray);
 }
 
+bool FirmAnalyzer::gatherFirmData(const OpenedFile &file, FirmDictArray &outPrinterArray) {
+    if (!file.isOpen())
+        return false;
+    return gatherFirmDataFromHeader(FileHeaderBytes(file), file.path(), outPrinterArray);
+}
+
 bool FirmAnalyzer::gatherFirmData(const QString &path, FirmDictArray &outPrinterArray) const {
-    if (!isDovraPacketHeader(path))
+    OpenedFile file;
+    if (!file.open(path, MaxFirmwareSize))
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return gatherFirmDataFromBytes(bytes, path, outPrinterArray);
+    return gatherFirmData(file, outPrinterArray);
 }
 
 bool FirmAnalyzer::findFirmInfo(const QString &path) {

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "platform/OpenedFile.h"
+
 namespace quenta {
 
 // Keys of a firmware entry (a QVariantMap describing one firmware for one printer model).
@@ -27,6 +29,41 @@ inline const QString FM_WebFirmFileName = QStringLiteral("kWebFirmFileName");
 // QString; kFirmVersion and kFirmRevision int; kFirmSize qint64; kDowngrade bool.
 using FirmDict = QVariantMap;
 using FirmDictArray = QList<QVariantMap>;
+
+// The bytes of a firmware file as the header walk reads them: only the bytes asked for are read,
+// so a huge file costs no more than a small one.
+class HeaderBytes {
+public:
+    virtual ~HeaderBytes() = default;
+    virtual qint64 size() const = 0;
+    // Copies length bytes at offset into out; false when they are not all there or unreadable.
+    virtual bool read(qint64 offset, unsigned char *out, int length) const = 0;
+};
+
+// Bytes already in memory.
+class MemoryHeaderBytes : public HeaderBytes {
+public:
+    explicit MemoryHeaderBytes(const QByteArray &bytes) : bytes_(bytes) {}
+    qint64 size() const override { return bytes_.size(); }
+    bool read(qint64 offset, unsigned char *out, int length) const override;
+
+private:
+    const QByteArray &bytes_;
+};
+
+// Bytes of an open file, read through a small window as the walk moves on.
+class FileHeaderBytes : public HeaderBytes {
+public:
+    explicit FileHeaderBytes(const OpenedFile &file) : file_(file) {}
+    qint64 size() const override { return file_.size(); }
+    bool read(qint64 offset, unsigned char *out, int length) const override;
+
+private:
+    static constexpr qint64 WindowSize = 4096;
+    const OpenedFile &file_;
+    mutable QByteArray window_;
+    mutable qint64 windowOffset_ = -1;
+};
 
 // Not thread-safe: one caller at a time. The list accessors return copies.
 class FirmAnalyzer {
@@ -68,8 +105,15 @@ public:
 
     // --- Firmware files ---
 
-    // Analyses the firmware file at path; YES with one entry per model it names, else NO.
+    // Larger files are refused before anything is read.
+    static constexpr qint64 MaxFirmwareSize = MaxFirmwareFileSize;
+
+    // Analyses the firmware file at path; YES with one entry per model it names, else NO. Only
+    // the header's bytes are read.
     bool gatherFirmData(const QString &path, FirmDictArray &outPrinterArray) const;
+    // The same on a file already open (opened with MaxFirmwareSize), so that what is checked is
+    // the file that is then sent.
+    static bool gatherFirmData(const OpenedFile &file, FirmDictArray &outPrinterArray);
     // YES when the file exists and is usable; its entries are then appended to the all-firmware
     // list.
     bool findFirmInfo(const QString &path);
@@ -80,19 +124,22 @@ public:
     // header (fixed layout 0x0011 or item list 0x006B) leads to one; the length and the bytes
     // after the name are checked by the caller.
     static bool deviceNameLength(const QByteArray &bytes, int &outDeviceNameLen, qint64 &outOffset);
+    static bool deviceNameLength(const HeaderBytes &bytes, int &outDeviceNameLen,
+                                 qint64 &outOffset);
     // Entries of the device name text for path and size N; NO when it is not usable.
     static bool entriesFromDeviceName(const QString &deviceName, const QString &path,
                                       qint64 fileSize, FirmDictArray &outPrinterArray);
     // The whole analysis (magic, header, name, version) on the file's content in memory.
     static bool gatherFirmDataFromBytes(const QByteArray &bytes, const QString &path,
                                         FirmDictArray &outPrinterArray);
+    static bool gatherFirmDataFromHeader(const HeaderBytes &bytes, const QString &path,
+                                         FirmDictArray &outPrinterArray);
     // YES when the text has one or two "."-separated pieces: (first, second or 0).
     static bool splitFirmVer(const QString &firmVer, int &outFirmVerNo, int &outFirmRevNo);
     // YES for version numbers 0 to 9, 20 to 29 and 80 to 99.
     static bool checkFirmVer(int firmVerNo);
 
 private:
-    static bool isDovraPacketHeader(const QString &path);
     void mergeHistory(const QList<QVariantMap> &notes);
 
     FirmDictArray allFirmDictArray_;

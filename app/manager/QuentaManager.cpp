@@ -324,17 +324,32 @@ void QuentaManager::failDownloadedFirm(uint32_t &outStatusId) {
     post(DownloadFailErrorNotification);
 }
 
+std::optional<QVariantMap> QuentaManager::entryOfFile(const OpenedFile &file,
+                                                      const QString &productName) {
+    QList<QVariantMap> models;
+    if (!FirmAnalyzer::gatherFirmData(file, models))
+        return std::nullopt;
+    const auto model = std::find_if(models.begin(), models.end(), [&](const QVariantMap &entry) {
+        return entry.value(FM_ProductName).toString() == productName;
+    });
+    if (model == models.end())
+        return std::nullopt;
+    return *model;
+}
+
 bool QuentaManager::testDownloadedFirm(const PrinterInfoPtr &record, const QVariantMap &target,
-                                       QString &outPath, uint32_t &outStatusId) {
-    const QString path = firmPath();
-    const auto size =
-        checkFirmFile(path, record->productName(), target.value(FM_FirmSize).toLongLong());
-    if (!size) {
+                                       OpenedFile &outFile, uint32_t &outStatusId) {
+    // The file is opened once: what is checked here is what the transfer then reads.
+    std::optional<QVariantMap> model;
+    if (outFile.open(firmPath(), MaxFirmwareFileSize))
+        model = entryOfFile(outFile, record->productName());
+    if (!model ||
+        model->value(FM_FirmSize).toLongLong() != target.value(FM_FirmSize).toLongLong()) {
+        outFile = OpenedFile();
         failDownloadedFirm(outStatusId);
         return false;
     }
-    outPath = path;
-    firmSize_.store(*size);
+    firmSize_.store(model->value(FM_FirmSize).toLongLong());
     return true;
 }
 
@@ -375,9 +390,19 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
             target = frmMgr_->TargetFirmDict(record->productName()).value_or(FirmDict());
     }
 
-    QString path;
+    OpenedFile firmware;
     if (locationType != 1) {
-        path = target.value(FM_FirmPath).toString();
+        // The chosen or downgrade file was analysed by the search; it is sent only while it is
+        // still that file (same model, version and size).
+        const std::optional<QVariantMap> model =
+            firmware.open(target.value(FM_FirmPath).toString(), MaxFirmwareFileSize)
+                ? entryOfFile(firmware, record->productName())
+                : std::nullopt;
+        const auto same = [&](const QString &key) {
+            return model && model->value(key).toLongLong() == target.value(key).toLongLong();
+        };
+        if (!same(FM_FirmSize) || !same(FM_FirmVersion) || !same(FM_FirmRevision))
+            return refuse(0x400);
         firmSize_.store(target.value(FM_FirmSize).toLongLong());
     } else {
         while (isDownloadFirm_.load())
@@ -386,19 +411,27 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
             return refuse(0x1);
         // A file kept from an earlier download is checked like a fresh one before it is sent:
         // it may be of another model or of an older catalog that used the same file name.
-        if (!testDownloadedFirm(record, target, path, outStatusId))
+        if (!testDownloadedFirm(record, target, firmware, outStatusId))
             return false;
     }
 
     post(StartUpdatingNotification);
     const bool sent =
-        sendFirmware(record, path, target.value(FM_Downgrade).toBool(), nullptr, outStatusId);
+        sendFirmware(record, firmware, target.value(FM_Downgrade).toBool(), nullptr, outStatusId);
     isFirmUpdating_.store(false);
     return sent;
 }
 
 bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const QString &path, bool downgrade,
                                  FirmwareJob *job, uint32_t &outStatusId) {
+    OpenedFile firmware;
+    // A file that cannot be opened fails like one that cannot be read while sending.
+    firmware.open(path, MaxFirmwareFileSize);
+    return sendFirmware(record, firmware, downgrade, job, outStatusId);
+}
+
+bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const OpenedFile &firmware,
+                                 bool downgrade, FirmwareJob *job, uint32_t &outStatusId) {
     const auto open = [&] {
         return job ? IOSWrapController::startUpdate(record, downgrade, *job)
                    : iosCon_->startUpdate(record, downgrade);
@@ -407,7 +440,8 @@ bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const QString &pa
     int32_t sent = 0;
     if (opened == 0) {
         outStatusId = 0x20;
-        sent = job ? IOSWrapController::transferUpdate(path, *job) : iosCon_->transferUpdate(path);
+        sent = job ? IOSWrapController::transferUpdate(firmware, *job)
+                   : iosCon_->transferUpdate(firmware);
     }
     const bool abort = opened == 0 && sent != 0;
     const int32_t closed =

@@ -18,6 +18,7 @@
 
 #include "manager/QuentaManagerNames.h"
 #include "manager/UpdateVerifier.h"
+#include "platform/OpenedFile.h"
 #include "printers/PrinterInfo.h"
 
 namespace quenta {
@@ -61,6 +62,9 @@ public:
     // else 0x80 (the answer is then NO). job null: the manager's own job, whose progress is
     // posted as JobSendNotification; otherwise the caller's, one per printer.
     bool sendFirmware(const PrinterInfoPtr &record, const QString &path, bool downgrade,
+                      FirmwareJob *job, uint32_t &outStatusId);
+    // The same with the file already open (the one that was checked).
+    bool sendFirmware(const PrinterInfoPtr &record, const OpenedFile &firmware, bool downgrade,
                       FirmwareJob *job, uint32_t &outStatusId);
     // The firmware entry for a model (empty when there is none).
     QVariantMap targetFirmDict(const QString &productName) const;
@@ -118,8 +122,11 @@ private:
     void pauseBetweenSearches();
     void runAddressSearchesAndPasses(const QList<QVariantMap> &firmList, bool fromWeb);
     QList<PrinterInfoPtr> recordsWithStatusText(const QStringList &keys) const;
+    // The entry the open firmware file gives for the model, or nothing.
+    static std::optional<QVariantMap> entryOfFile(const OpenedFile &file,
+                                                  const QString &productName);
     bool testDownloadedFirm(const PrinterInfoPtr &record, const QVariantMap &target,
-                            QString &outPath, uint32_t &outStatusId);
+                            OpenedFile &outFile, uint32_t &outStatusId);
     void failDownloadedFirm(uint32_t &outStatusId);
     void deleteJDL();
     void postXMLError(int code);

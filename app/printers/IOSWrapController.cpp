@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quenta {
 
@@ -583,26 +584,39 @@ int32_t IOSWrapController::startUpdate(const PrinterInfoPtr &record, bool isNeed
 int32_t IOSWrapController::transferUpdate(const QString &path, FirmwareJob &job) {
     if (!job.started.load() || !job.context)
         return kACS_ErrNotCallable;
-    if (path.isEmpty())
+    OpenedFile file;
+    if (!file.open(path, MaxFirmwareFileSize))
         return kACS_ErrNotCallable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return kACS_ErrNotCallable;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    return transferUpdate(file, job);
+}
+
+int32_t IOSWrapController::transferUpdate(const OpenedFile &file, FirmwareJob &job) {
+    if (!job.started.load() || !job.context || !file.isOpen())
         return kACS_ErrNotCallable;
 
-    if (!data.isEmpty()) {
+    if (file.size() > 0) {
         const auto started = now();
-        uint64_t remaining = static_cast<uint64_t>(data.size());
-        const char *position = data.constData();
+        std::vector<char> chunkBuffer(kChunkSize);
+        uint64_t remaining = static_cast<uint64_t>(file.size());
+        int64_t position = 0;
+        // The position whose bytes are in the buffer: a chunk the printer did not take is sent
+        // again as it is, one taken in part is read again from where it stopped.
+        int64_t buffered = -1;
         while (remaining != 0) {
             const bool last = remaining <= kChunkSize;
             const uint32_t offered = last ? static_cast<uint32_t>(remaining) : kChunkSize;
+            // A file written to or cut since it was checked is not sent on.
+            if (!file.isUnchanged())
+                return kACS_ErrNotCallable;
+            if (buffered != position) {
+                if (!file.readAt(position, chunkBuffer.data(), offered))
+                    return kACS_ErrNotCallable;
+                buffered = position;
+            }
             uint32_t chunk = offered;
             int32_t printerStatus = 0;
-            const int32_t sent =
-                ACS_IOS_JobSend(job.context, position, &chunk, last ? 1 : 0, &printerStatus);
+            const int32_t sent = ACS_IOS_JobSend(job.context, chunkBuffer.data(), &chunk,
+                                                 last ? 1 : 0, &printerStatus);
             // Never step past what was offered, whatever the library answers.
             const uint32_t accepted = std::min(chunk, offered);
             const int32_t state =

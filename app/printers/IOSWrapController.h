@@ -2,6 +2,7 @@
 #pragma once
 
 #include "binding/ACSIOSProcTypes.h"
+#include "platform/OpenedFile.h"
 #include "printers/IOSWrapControllerNames.h"
 #include "printers/PrinterInfo.h"
 
@@ -78,16 +79,20 @@ public:
 
     // The firmware job: open (5 attempts, 1 second apart), send in 32768-byte chunks posting
     // JobSendNotification, close or abort.
+    // The file is read piece by piece from one descriptor; it must keep the identity (size,
+    // modification time) it had when opened, or the transfer fails before the next piece.
     int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline) {
         return startUpdate(record, isNeedOffline, job_);
     }
     int32_t transferUpdate(const QString &path) { return transferUpdate(path, job_); }
+    int32_t transferUpdate(const OpenedFile &file) { return transferUpdate(file, job_); }
     int32_t endUpdate(bool abort) { return endUpdate(abort, job_); }
     bool isStartUpdate() const { return job_.started.load(); }
     bool hasJob() const { return job_.context != nullptr; }
     // The same steps on a job of the caller's.
     static int32_t startUpdate(const PrinterInfoPtr &record, bool isNeedOffline, FirmwareJob &job);
     static int32_t transferUpdate(const QString &path, FirmwareJob &job);
+    static int32_t transferUpdate(const OpenedFile &file, FirmwareJob &job);
     static int32_t endUpdate(bool abort, FirmwareJob &job);
 
     // The decoding and status rules, also used by the tests.

@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <csignal>
+#include <sys/resource.h>
 
 #include "TestSupport.h"
 
@@ -125,6 +130,68 @@ TEST_F(CliInterruptTest, InterruptedDownloadLeavesNoFileAndSendsNothing) {
     EXPECT_TRUE(downloads.entryList({"qx_0110*"}, QDir::Files | QDir::Hidden).isEmpty())
         << downloads.entryList().join(' ').toStdString();
     EXPECT_TRUE(QDir(root_.filePath("jobs")).entryList({"job-*.bin"}, QDir::Files).isEmpty());
+}
+
+// Firmware files far larger than memory: the analysis reads only their headers, so quenta runs
+// within 1 GiB of address space; a file above the 4 GiB limit is refused with the reason.
+TEST_F(CliInterruptTest, HugeFilesAreAnalysedByTheirHeaderAlone) {
+    const QString folder = root_.filePath("data/Velmora/HolmQuenta/Data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char *name;
+        qint64 size;
+        bool usable;
+    } files[] = {
+        {"three-gib.jdl", 3LL << 30, true},
+        {"hundred-gb.jdl", 100000000000LL, false},
+    };
+    QStringList paths;
+    for (const auto &file : files) {
+        const QString path = folder + "/" + file.name;
+        ASSERT_GT(writeFirmware(path, {"QX-100"}, 0, 90), 0);
+        // Sparse: no disk is used for the zeros.
+        ASSERT_TRUE(QFile(path).resize(file.size));
+        paths << path;
+    }
+    const auto runLimited = [&](const QStringList &arguments, QString &out) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root_.filePath("home"));
+        env.insert("XDG_DATA_HOME", root_.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+        env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_FAKE_IOS_PATH));
+        env.insert("QUENTA_FAKE_IOS_SCRIPT", root_.filePath("printers.txt"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([] {
+            const rlimit limit{1LL << 30, 1LL << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+        return process.exitCode();
+    };
+    QString out;
+    EXPECT_EQ(runLimited(QStringList{"analyze", "--json"} + paths, out), 1) << out.toStdString();
+    const QJsonArray reports = QJsonDocument::fromJson(out.toUtf8())["files"].toArray();
+    ASSERT_EQ(reports.size(), 2) << out.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i].name);
+        const QJsonObject report = reports.at(i).toObject();
+        EXPECT_EQ(report.value("usable").toBool(), files[i].usable);
+        if (files[i].usable)
+            EXPECT_EQ(report.value("size").toInteger(), files[i].size);
+        else
+            EXPECT_TRUE(report.value("reason").toString().contains(
+                "far larger than any firmware file (100000000000 bytes"))
+                << out.toStdString();
+    }
+    EXPECT_EQ(runLimited({"candidates", "--json"}, out), 0) << out.toStdString();
+    const QJsonArray candidates = QJsonDocument::fromJson(out.toUtf8())["candidates"].toArray();
+    ASSERT_EQ(candidates.size(), 1) << out.toStdString();
+    EXPECT_EQ(candidates.at(0)["size"].toInteger(), 3LL << 30);
 }
 
 TEST(CliLibraryTest, LibraryThatCannotStartIsNamed) {

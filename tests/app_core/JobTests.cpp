@@ -229,6 +229,69 @@ TEST_F(JobTest, SendingNeedsAnOpenJobAndAReadableFile) {
     EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
 }
 
+// The file is sent only while it is the file that was opened and checked: written to before the
+// transfer, or cut or rewritten while it runs, the transfer stops before the next chunk.
+TEST_F(JobTest, AFileThatChangesSinceItWasOpenedIsNotSentOn) {
+    const struct {
+        const char *name;
+        int changeAfterChunks; // 0: before the transfer starts
+        bool truncate;         // cut to 100 bytes, else one byte appended
+        int sendsExpected;
+    } cases[] = {
+        {"appended before", 0, false, 0},
+        {"cut before", 0, true, 0},
+        {"cut after one chunk", 1, true, 1},
+        {"appended after two chunks", 2, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        progress_.clear();
+        const QString path = writeFile(pattern(200000));
+        OpenedFile file;
+        ASSERT_TRUE(file.open(path, MaxFirmwareFileSize));
+        const auto change = [&] {
+            QFile f(path);
+            if (c.truncate) {
+                ASSERT_TRUE(f.resize(100));
+            } else {
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write("!");
+            }
+        };
+        if (c.changeAfterChunks == 0)
+            change();
+        int chunks = 0;
+        NotificationCenter::defaultCenter().addObserver(
+            JobSendNotification,
+            [&](const Notification &) {
+                if (++chunks == c.changeAfterChunks)
+                    change();
+            },
+            &chunks);
+        ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+        EXPECT_EQ(controller_->transferUpdate(file), -999);
+        NotificationCenter::defaultCenter().removeObserversOf(&chunks);
+        const int job = FakeIOS_JobCount(printer_) - 1;
+        EXPECT_EQ(FakeIOS_JobSendCount(printer_, job), c.sendsExpected);
+        EXPECT_EQ(int(progress_.size()), c.sendsExpected);
+        controller_->endUpdate(true);
+    }
+}
+
+// Only the piece being sent is held: a file is never read whole, so one as large as the job's
+// progress can count is taken, and a larger one is refused before anything is read.
+TEST_F(JobTest, FilesAboveTheLimitAreRefusedUnread) {
+    const QString path = dir_.filePath("huge.jdl");
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxFirmwareFileSize + 1)); // sparse: no disk used
+    huge.close();
+    ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+    EXPECT_EQ(controller_->transferUpdate(path), -999);
+    EXPECT_TRUE(progress_.empty());
+    controller_->endUpdate(true);
+}
+
 TEST_F(JobTest, OpeningRetriesFiveTimesOneSecondApart) {
     FakeIOS_SetFailure(printer_, "JobOpen", 10560, 0, 0, 4);
     EXPECT_EQ(controller_->startUpdate(record_, false), 0);
