@@ -53,7 +53,7 @@ UpdateCheckReport updateCheckReport(const UpdateFlow::Result &result, bool noVer
 
 // The update permission of the printer list: none of "up to date", "failed", "finished".
 bool isEnabledUpdate(uint32_t statusType) {
-    return (statusType & 0x382) == 0;
+    return !StatusFlags::fromInt(statusType).testAnyFlags(kStatusNoUpdate);
 }
 } // namespace
 
@@ -553,7 +553,7 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
         }
     } else if (result.success) {
         code = ExitDone;
-    } else if (result.statusType == 0x1) {
+    } else if (result.statusType == statusBits(StatusFlag::UpdatePossible)) {
         if (result.declined || result.downloadCancelled) {
             code = ExitCancelled;
             message = result.declined ? QStringLiteral("the update was cancelled")
@@ -565,7 +565,8 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
                     ? QStringLiteral("the update did not start")
                     : QStringLiteral("the update did not start: %1").arg(result.failureDetail);
         }
-    } else if (result.statusType & 0x480) {
+    } else if (StatusFlags::fromInt(result.statusType)
+                   .testAnyFlags(StatusFlag::UpdateFailed | StatusFlag::NotReachable)) {
         // Unreachable printer, missing firmware file, or a failed transfer.
         code = ExitFailed;
     } else {
@@ -730,7 +731,7 @@ void QuentaCli::startFleet() {
         // Every printer whose status allows an update; with a file, the search found only the
         // printers that the file fits.
         for (const PrinterInfoPtr &printer : listedPrinters()) {
-            if (printer->statusType() & 0x1)
+            if (printer->statusFlags().testFlag(StatusFlag::UpdatePossible))
                 chosen << printer;
         }
     } else {

@@ -279,21 +279,25 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
     result.member = member;
     if (stopping_.load()) {
         result.outcome = Outcome::Cancelled;
-        result.statusType = 0x1;
+        result.statusType = statusBits(StatusFlag::UpdatePossible);
         result.message = QStringLiteral("not started: the update was interrupted");
         return result;
     }
     const Firmware firmware = firmware_.at(member.productName);
     if (!firmware.failure.isEmpty()) {
         result.outcome = Outcome::Failed;
-        result.statusType = 0x1;
+        result.statusType = statusBits(StatusFlag::UpdatePossible);
         result.message = QStringLiteral("the update did not start: %1").arg(firmware.failure);
         return result;
     }
     // Read again, as a single update does: the printer may have changed since the search.
-    if (!manager_.checkUpdateDevice(printer) || printer->statusType() >= 2) {
+    if (!manager_.checkUpdateDevice(printer) ||
+        printer->statusFlags().testAnyFlags(~StatusFlags(StatusFlag::UpdatePossible))) {
         result.statusType = printer->statusType();
-        result.outcome = (result.statusType & 0x480) ? Outcome::Failed : Outcome::NothingToDo;
+        result.outcome = StatusFlags::fromInt(result.statusType)
+                                 .testAnyFlags(StatusFlag::UpdateFailed | StatusFlag::NotReachable)
+                             ? Outcome::Failed
+                             : Outcome::NothingToDo;
         result.message = outcomeWords(result.statusType, false);
         if (result.message.isEmpty())
             result.message = printer->statusTypeStr();
@@ -306,7 +310,8 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
     const auto step = [this, member](Step what, int percent) {
         onMain([this, member, what, percent] { fleet_.fleetStep(member, what, percent); }, false);
     };
-    status({{StatusTypeDictKey, 0x20u}, {IconDictKey, 128u}});
+    status({{StatusTypeDictKey, statusBits(StatusFlag::Transferring)},
+            {IconDictKey, uint32_t(kIconTransferring)}});
     step(Step::Transfer, 0);
     FirmwareJob job;
     int lastPercent = 0;
@@ -335,7 +340,9 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
         return result;
     }
     const QString checking = FlowTexts::text(QStringLiteral("WID410"));
-    status({{StatusTypeDictKey, 0x100u}, {IconDictKey, 128u}, {StatusTextDictKey, checking}});
+    status({{StatusTypeDictKey, statusBits(StatusFlag::UpdateFinished)},
+            {IconDictKey, uint32_t(kIconTransferring)},
+            {StatusTextDictKey, checking}});
     step(Step::Verify, -1);
     result.verification = manager_.verifyFirmware(printer, verifyTimeout_, *verifyStop_);
     result.statusType = UpdateVerifier::statusTypeFor(*result.verification);

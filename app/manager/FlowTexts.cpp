@@ -5,6 +5,7 @@
 
 #include "manager/UpdateFlow.h"
 #include "platform/LocalizedStrings.h"
+#include "printers/PrinterInfo.h"
 
 // The flows' English texts live in this library's resources; referencing them here keeps the
 // linker from dropping them from the static library.
@@ -25,7 +26,7 @@ QString fill(const QString &format, const QString &value) {
 }
 
 struct OutcomeRow {
-    uint32_t bit;
+    StatusFlag bit;
     const char *message;     // key, or empty for an empty message
     const char *explanation; // key, or a fixed text when fixedExplanation
     const char *secondKey;   // a second explanatory key, or null
@@ -37,16 +38,16 @@ struct OutcomeRow {
 using Style = FlowPrompter::AlertStyle;
 // Earlier rows win when a status carries several bits.
 const OutcomeRow kOutcomeRows[] = {
-    {0x400, "WID196", "WID197", nullptr, "", false, Style::Critical},
-    {0x20, "", "Translating", nullptr, "", true, Style::Informational},
-    {0x40, "", "Completed to translate", nullptr, "", true, Style::Informational},
-    {0x80, "WID190", "WID191", nullptr, "", false, Style::Critical},
-    {0x100, "WID186", "WID116", nullptr, "", false, Style::Informational},
-    {0x200, "WID182", "WID183", nullptr, "", false, Style::Critical},
-    {0x2, "WID133", "WID116", nullptr, "", false, Style::Informational},
-    {0x4, "WID192", "WID193", nullptr, "", false, Style::Informational},
-    {0x10, "WID196", "WID197", nullptr, "", false, Style::Critical},
-    {0x8, "WID128", "WID194", "WID195", "\n", false, Style::Informational},
+    {StatusFlag::NotReachable, "WID196", "WID197", nullptr, "", false, Style::Critical},
+    {StatusFlag::Transferring, "", "Translating", nullptr, "", true, Style::Informational},
+    {StatusFlag::FileSent, "", "Completed to translate", nullptr, "", true, Style::Informational},
+    {StatusFlag::UpdateFailed, "WID190", "WID191", nullptr, "", false, Style::Critical},
+    {StatusFlag::UpdateFinished, "WID186", "WID116", nullptr, "", false, Style::Informational},
+    {StatusFlag::FinishedState, "WID182", "WID183", nullptr, "", false, Style::Critical},
+    {StatusFlag::UpToDate, "WID133", "WID116", nullptr, "", false, Style::Informational},
+    {StatusFlag::PrinterStopped, "WID192", "WID193", nullptr, "", false, Style::Informational},
+    {StatusFlag::PrinterError, "WID196", "WID197", nullptr, "", false, Style::Critical},
+    {StatusFlag::Offline, "WID128", "WID194", "WID195", "\n", false, Style::Informational},
 };
 } // namespace
 
@@ -98,14 +99,14 @@ std::optional<FlowPrompter::Alert> FlowTexts::updateOutcomeAlert(const QVariantM
     if (result.isEmpty())
         return std::nullopt;
     const bool succeeded = result.value(UpdateMessageDictKey).toBool();
-    const uint32_t status = result.value(StatusTypeDictKey).toUInt();
+    const StatusFlags status = StatusFlags::fromInt(result.value(StatusTypeDictKey).toUInt());
     if (succeeded) {
         const QString explanation = text(QStringLiteral("WID188")) + QStringLiteral("\n\n") +
                                     text(QStringLiteral("WID216"));
         return alert(Style::Informational, text(QStringLiteral("WID186")), explanation);
     }
     for (const auto &row : kOutcomeRows) {
-        if (!(status & row.bit))
+        if (!status.testFlag(row.bit))
             continue;
         QString explanation = row.fixedExplanation ? QString::fromLatin1(row.explanation)
                                                    : text(QString::fromLatin1(row.explanation));

@@ -239,8 +239,9 @@ bool QuentaManager::onePrinterAttribute(const PrinterInfoPtr &record) {
 bool QuentaManager::checkUpdateDevice(const PrinterInfoPtr &record) {
     if (!record)
         return false;
-    const uint32_t status = record->statusType();
-    if (status == 0x100 || status == 0x200 || status == 0x2)
+    const StatusFlags status = record->statusFlags();
+    if (status == StatusFlag::UpdateFinished || status == StatusFlag::FinishedState ||
+        status == StatusFlag::UpToDate)
         return false;
     return iosCon_->onePrinterAttribute(record->printerAddress(), AllFirmDataArray(), record);
 }
@@ -319,7 +320,7 @@ void QuentaManager::deleteJDL() {
 
 void QuentaManager::failDownloadedFirm(uint32_t &outStatusId) {
     deleteJDL();
-    outStatusId = 0x1;
+    outStatusId = statusBits(StatusFlag::UpdatePossible);
     isFirmUpdating_.store(false);
     post(DownloadFailErrorNotification);
 }
@@ -365,7 +366,7 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
         return false;
     };
     if (!checkUpdateDevice(record))
-        return refuse(record ? record->statusType() : 0x1);
+        return refuse(record ? record->statusType() : statusBits(StatusFlag::UpdatePossible));
     const uint32_t locationType = firmLocationType_.load();
     bool fileAtHand = true;
     if (locationType != 1) {
@@ -373,13 +374,13 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
         fileAtHand = frmMgr_ && frmMgr_->isExistFirmDataFile(record->productName());
     }
     if (!fileAtHand)
-        return refuse(0x400);
+        return refuse(statusBits(StatusFlag::NotReachable));
     if (record->statusType() >= 2)
         return refuse(record->statusType());
 
     post(CheckUpdatingNotification);
     if (!isFirmUpdating_.load()) {
-        outStatusId = 0x1;
+        outStatusId = statusBits(StatusFlag::UpdatePossible);
         return false;
     }
 
@@ -408,7 +409,7 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
         while (isDownloadFirm_.load())
             QThread::msleep(uint64_t(QuentaManagerClock::downloadPollInterval().count()));
         if (isExistDownloadErr_.load())
-            return refuse(0x1);
+            return refuse(statusBits(StatusFlag::UpdatePossible));
         // A file kept from an earlier download is checked like a fresh one before it is sent:
         // it may be of another model or of an older catalog that used the same file name.
         if (!testDownloadedFirm(record, target, firmware, outStatusId))
@@ -439,7 +440,7 @@ bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const OpenedFile 
     const int32_t opened = open();
     int32_t sent = 0;
     if (opened == 0) {
-        outStatusId = 0x20;
+        outStatusId = statusBits(StatusFlag::Transferring);
         sent = job ? IOSWrapController::transferUpdate(firmware, *job)
                    : iosCon_->transferUpdate(firmware);
     }
@@ -447,10 +448,10 @@ bool QuentaManager::sendFirmware(const PrinterInfoPtr &record, const OpenedFile 
     const int32_t closed =
         job ? IOSWrapController::endUpdate(abort, *job) : iosCon_->endUpdate(abort);
     if (opened == 0 && sent == 0 && closed == 0) {
-        outStatusId = 0x100;
+        outStatusId = statusBits(StatusFlag::UpdateFinished);
         return true;
     }
-    outStatusId = 0x80;
+    outStatusId = statusBits(StatusFlag::UpdateFailed);
     return false;
 }
 

@@ -58,9 +58,9 @@ public:
     QList<QVariantMap> AllArrangedFirmDictArray();
     bool translateWithFirm(const PrinterInfoPtr &record, uint32_t &outStatusId);
     // The job of an update: opens it, sends the file at path and closes it (aborting when the
-    // sending failed). outStatusId is 0x20 while sending, then 0x100 when all three succeeded,
-    // else 0x80 (the answer is then NO). job null: the manager's own job, whose progress is
-    // posted as JobSendNotification; otherwise the caller's, one per printer.
+    // sending failed). outStatusId is Transferring while sending, then UpdateFinished when all
+    // three succeeded, else UpdateFailed (the answer is then NO). job null: the manager's own job,
+    // whose progress is posted as JobSendNotification; otherwise the caller's, one per printer.
     bool sendFirmware(const PrinterInfoPtr &record, const QString &path, bool downgrade,
                       FirmwareJob *job, uint32_t &outStatusId);
     // The same with the file already open (the one that was checked).

@@ -154,8 +154,9 @@ void UpdateFlow::beginVerificationMainthread() {
         prompter_.transferEnded(true);
     const PrinterInfoPtr printer = printerInfo_;
     const QString statusText = FlowTexts::text(QStringLiteral("WID410"));
-    prompter_.updatePrinterStatus(
-        {{StatusTypeDictKey, 0x100u}, {IconDictKey, 128u}, {StatusTextDictKey, statusText}});
+    prompter_.updatePrinterStatus({{StatusTypeDictKey, statusBits(StatusFlag::UpdateFinished)},
+                                   {IconDictKey, uint32_t(kIconTransferring)},
+                                   {StatusTextDictKey, statusText}});
     prompter_.verificationStarted(
         statusText,
         printer ? FlowTexts::versionText(printer->firmVerNo(), printer->firmRevNo()) : QString());
@@ -322,7 +323,8 @@ void UpdateFlow::downloadEndedBadly(bool cancelled, const QString &reason) {
 
 void UpdateFlow::receiveStartUpdatingMainthread() {
     transferring_.store(true);
-    prompter_.updatePrinterStatus({{StatusTypeDictKey, 32u}, {IconDictKey, 128u}});
+    prompter_.updatePrinterStatus({{StatusTypeDictKey, statusBits(StatusFlag::Transferring)},
+                                   {IconDictKey, uint32_t(kIconTransferring)}});
     prompter_.transferStarted();
 }
 
@@ -345,7 +347,8 @@ void UpdateFlow::receiveDownloadFailMainthread() {
 
 void UpdateFlow::closePanel(Result result) {
     if (transferring_.exchange(false))
-        prompter_.transferEnded((result.statusType & 0x100) != 0);
+        prompter_.transferEnded(
+            StatusFlags::fromInt(result.statusType).testFlag(StatusFlag::UpdateFinished));
     result.declined = declined_;
     result.downloadCancelled = downloadCancelled_;
     result.downloadFailed = downloadFailed_;

@@ -42,14 +42,15 @@ public:
         bool success = false;
         uint32_t statusType = 0;
         uint32_t iconId = 0;
-        // Why an update with status 0x1 did not happen.
+        // Why an update with status UpdatePossible did not happen.
         bool declined = false;          // the user declined the confirmation
         bool downloadCancelled = false; // the user cancelled the firmware download
         bool downloadFailed = false;    // download failed, no space, no address, or bad file
         QString failureDetail;          // the reason in plain words, when known
         // The check that the printer came back on the new firmware, when it ran (after a
         // finished transfer, unless it is turned off). A check that did not verify turns the
-        // update into a failure: status 0x80, with 0x400 when the printer did not come back.
+        // update into a failure: status UpdateFailed, with NotReachable when the printer did not
+        // come back.
         std::optional<UpdateVerifier::Result> verification;
         QVariantMap dictionary() const;
     };

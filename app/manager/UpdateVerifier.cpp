@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "manager/FlowTexts.h"
+#include "printers/PrinterInfo.h"
 
 namespace quenta {
 
@@ -30,11 +31,11 @@ bool VerifyStop::waitFor(std::chrono::milliseconds duration) {
 uint32_t UpdateVerifier::statusTypeFor(const Result &result) {
     switch (result.outcome) {
     case Outcome::Verified:
-        return 0x100;
+        return statusBits(StatusFlag::UpdateFinished);
     case Outcome::NotBack:
-        return 0x480;
+        return statusBits(StatusFlag::UpdateFailed | StatusFlag::NotReachable);
     default:
-        return 0x80;
+        return statusBits(StatusFlag::UpdateFailed);
     }
 }
 

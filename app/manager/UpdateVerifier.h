@@ -57,8 +57,8 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{2000};
     static constexpr int kDefaultTimeoutSeconds = 600;
 
-    // The status type an update ends with after its check: 0x100 verified, 0x480 not back (the
-    // printer cannot be reached), else 0x80 (the update failed).
+    // The status type an update ends with after its check: UpdateFinished verified, UpdateFailed
+    // and NotReachable not back, else UpdateFailed.
     static uint32_t statusTypeFor(const Result &result);
 
     // QUENTA_VERIFY_TIMEOUT_SECONDS (a whole number of seconds, 0 or more), else 600.

@@ -50,6 +50,13 @@ constexpr int32_t kPrinterErrorState = 10501;
 constexpr int32_t kPrinterWarningState = 10502;
 constexpr uint32_t kNameBufferSize = 256;
 
+// Converted status codes: printer state 7, alert classes 3 and 4, anything else; and bit 0x8000
+// of a raw state word (kept when no detail code was read), which counts as an error state too.
+constexpr int32_t kStatusCodeStopped = 0x100;
+constexpr int32_t kStatusCodeOther = 0x1000;
+constexpr int32_t kStatusCodeAlert = 0x4000;
+constexpr uint32_t kStateWordError = 0x8000;
+
 struct Seams {
     std::mutex mutex;
     testhooks::SleepFunction sleep;
@@ -445,22 +452,26 @@ bool IOSWrapController::isSupportVersion(int32_t version) {
 
 int32_t IOSWrapController::ConvertForQuentaStatusCode(int32_t stateWord, int32_t alertCode) {
     if ((static_cast<uint32_t>(stateWord) & 0xFFFF0000u) == 0x00070000u)
-        return 0x100;
+        return kStatusCodeStopped;
     const uint32_t alertClass = static_cast<uint32_t>(alertCode) & 0xFF000000u;
     if (alertClass == 0x03000000u || alertClass == 0x04000000u)
-        return 0x4000;
-    return 0x1000;
+        return kStatusCodeAlert;
+    return kStatusCodeOther;
 }
 
 QString IOSWrapController::StatusKeyFromType(uint32_t statusType) {
     static const struct {
-        uint32_t bit;
+        StatusFlag bit;
         const char *key;
-    } order[] = {{0x400, "WID129"}, {0x2, "WID133"},   {0x20, "WID130"},  {0x40, "WID131"},
-                 {0x80, "WID132"},  {0x100, "WID134"}, {0x200, "WID135"}, {0x4, "WID127"},
-                 {0x10, "WID129"},  {0x8, "WID128"},   {0x1, "WID126"}};
+    } order[] = {{StatusFlag::NotReachable, "WID129"},  {StatusFlag::UpToDate, "WID133"},
+                 {StatusFlag::Transferring, "WID130"},  {StatusFlag::FileSent, "WID131"},
+                 {StatusFlag::UpdateFailed, "WID132"},  {StatusFlag::UpdateFinished, "WID134"},
+                 {StatusFlag::FinishedState, "WID135"}, {StatusFlag::PrinterStopped, "WID127"},
+                 {StatusFlag::PrinterError, "WID129"},  {StatusFlag::Offline, "WID128"},
+                 {StatusFlag::UpdatePossible, "WID126"}};
+    const StatusFlags flags = StatusFlags::fromInt(statusType);
     for (const auto &row : order) {
-        if (statusType & row.bit)
+        if (flags.testFlag(row.bit))
             return QString::fromLatin1(row.key);
     }
     return QStringLiteral("WID136");
@@ -471,13 +482,14 @@ QString IOSWrapController::StatusStringFromType(uint32_t statusType) {
 }
 
 uint32_t IOSWrapController::iconIdForStatusType(uint32_t statusType) {
-    if (statusType & 0x2)
-        return 131;
-    if (statusType & 0x1)
-        return 130;
-    if (statusType & 0x20)
-        return 128;
-    return 0;
+    const StatusFlags flags = StatusFlags::fromInt(statusType);
+    if (flags.testFlag(StatusFlag::UpToDate))
+        return kIconUpToDate;
+    if (flags.testFlag(StatusFlag::UpdatePossible))
+        return kIconUpdatePossible;
+    if (flags.testFlag(StatusFlag::Transferring))
+        return kIconTransferring;
+    return kIconNone;
 }
 
 bool IOSWrapController::isOSLangJA() {
@@ -499,37 +511,37 @@ void IOSWrapController::arrangePrinterInfo(const QVariantMap &entry, const Print
         record->setWebFirmName(entry.value(kWebFirmFileNameKey).toString());
     const bool downgrade = entry.value(kDowngradeKey).toBool();
 
-    uint32_t status = 0;
-    record->setIconId(0);
+    StatusFlags status;
+    record->setIconId(kIconNone);
     if (record->openRet() != 0)
-        status |= 0x400;
+        status |= StatusFlag::NotReachable;
     const uint32_t code = static_cast<uint32_t>(record->statusCode());
     if (record->updateModeType() == 1) {
-        status |= 0x1;
+        status |= StatusFlag::UpdatePossible;
     } else {
-        if (code & 0x100)
-            status |= 0x4;
-        if (code & 0x4000 || code & 0x8000)
-            status |= 0x10;
+        if (code & kStatusCodeStopped)
+            status |= StatusFlag::PrinterStopped;
+        if (code & kStatusCodeAlert || code & kStateWordError)
+            status |= StatusFlag::PrinterError;
         else if (!downgrade && !record->isOnline())
-            status |= 0x8;
+            status |= StatusFlag::Offline;
     }
 
     const int32_t printerVersion = record->printerVerNo();
     const int32_t printerRevision = record->printerRevNo();
     if (printerVersion < newVersion ||
         (printerVersion == newVersion && printerRevision < newRevision)) {
-        status |= 0x1;
+        status |= StatusFlag::UpdatePossible;
     } else if (isEntryForModel(entry, record->productName()) && downgrade) {
-        status |= 0x1;
+        status |= StatusFlag::UpdatePossible;
         record->setHasHistory(false);
         record->setIsFromWeb(false);
     } else {
-        status = 0x2;
+        status = StatusFlag::UpToDate;
     }
-    record->setStatusType(status);
-    record->setIconId(iconIdForStatusType(status));
-    record->setStatusTypeStr(StatusStringFromType(status));
+    record->setStatusFlags(status);
+    record->setIconId(iconIdForStatusType(statusBits(status)));
+    record->setStatusTypeStr(StatusStringFromType(statusBits(status)));
     record->setFirmVerNo(newVersion);
     record->setFirmRevNo(newRevision);
     record->setFirmVerRev(newVersion * 100 + newRevision);

@@ -4,6 +4,7 @@
 #include "binding/ACSIOSHandles.h"
 
 #include <QDateTime>
+#include <QFlags>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,6 +15,41 @@
 
 namespace quenta {
 
+// The bits of a record's status type. The record keeps them as one 32-bit value.
+enum class StatusFlag : uint32_t {
+    UpdatePossible = 0x1, // the printer can take the firmware (also an update that did not happen)
+    UpToDate = 0x2,       // alone: every other bit is dropped when it is set
+    PrinterStopped = 0x4,
+    Offline = 0x8,
+    PrinterError = 0x10,
+    Transferring = 0x20, // a firmware transfer is under way
+    FileSent = 0x40,     // the whole firmware file was sent
+    UpdateFailed = 0x80,
+    UpdateFinished = 0x100,
+    FinishedState = 0x200, // treated like UpdateFinished; nothing sets it
+    NotReachable = 0x400,  // the printer cannot be opened, or its firmware file is missing
+};
+Q_DECLARE_FLAGS(StatusFlags, StatusFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(StatusFlags)
+
+// The 32-bit value of a set of status bits, as records, dictionaries and the JSON output carry it.
+constexpr uint32_t statusBits(StatusFlags flags) {
+    return flags.toInt();
+}
+
+// Statuses after which a printer is not offered an update: up to date, failed or finished.
+inline constexpr StatusFlags kStatusNoUpdate = StatusFlag::UpToDate | StatusFlag::UpdateFailed |
+                                               StatusFlag::UpdateFinished |
+                                               StatusFlag::FinishedState;
+
+// The icon of a record's row.
+enum PrinterIconId : uint32_t {
+    kIconNone = 0,
+    kIconTransferring = 128,
+    kIconUpdatePossible = 130,
+    kIconUpToDate = 131,
+};
+
 // A plain record: every field has a getter of its name and a setter set<Name>. Strings and the
 // date start null, numbers 0, Booleans false, the address null. Records are shared between
 // lists (PrinterInfoPtr); nothing is synchronized. The record shares the ownership of its
@@ -23,7 +59,7 @@ public:
     // Position number in the manager's printer list.
     uint32_t printerIdx() const { return printerIdx_; }
     void setPrinterIdx(uint32_t value) { printerIdx_ = value; }
-    // Icon of the row: 0 none, 128 transfer, 130 update possible, 131 up to date.
+    // Icon of the row (a PrinterIconId).
     uint32_t iconId() const { return iconId_; }
     void setIconId(uint32_t value) { iconId_ = value; }
     // The printer's name as the search's printer list reported it.
@@ -32,9 +68,11 @@ public:
     // Model name; firmware entries are matched by it.
     QString productName() const { return productName_; }
     void setProductName(const QString &value) { productName_ = value; }
-    // Status bit set.
+    // Status bit set (StatusFlag bits).
     uint32_t statusType() const { return statusType_; }
     void setStatusType(uint32_t value) { statusType_ = value; }
+    StatusFlags statusFlags() const { return StatusFlags::fromInt(statusType_); }
+    void setStatusFlags(StatusFlags value) { statusType_ = statusBits(value); }
     // Localized text of the status type.
     QString statusTypeStr() const { return statusTypeStr_; }
     void setStatusTypeStr(const QString &value) { statusTypeStr_ = value; }

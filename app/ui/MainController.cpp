@@ -531,15 +531,15 @@ QPixmap MainController::StatusIconInTable(uint32_t iconId) {
     // Asked for every visible row on each repaint; read the two images once.
     static const QPixmap nowUpdate(QStringLiteral(":/quenta/images/QuentaV2_NowUpdate.png"));
     static const QPixmap possible(QStringLiteral(":/quenta/images/QuentaV2_Possible.png"));
-    if (iconId == 128)
+    if (iconId == kIconTransferring)
         return nowUpdate;
-    if (iconId == 130)
+    if (iconId == kIconUpdatePossible)
         return possible;
     return QPixmap();
 }
 
 bool MainController::isEnabledUpdate(uint32_t statusType) {
-    return (statusType & 0x382) == 0;
+    return !StatusFlags::fromInt(statusType).testAnyFlags(kStatusNoUpdate);
 }
 
 void MainController::setUpdateButtonEnabled(bool enabled) {
@@ -652,12 +652,12 @@ void MainController::selectPrinter() {
         validateMenus();
         return;
     }
-    const uint32_t status = printer->statusType();
+    const StatusFlags status = printer->statusFlags();
     const QDateTime read = printer->infoDate();
     const bool old =
         !read.isValid() || read.msecsTo(QDateTime::currentDateTime()) >= kRereadAfterMs;
-    if (status != 0x100 && status != 0x200 && status != 0x2 && !isObtainingPrinterInfo_ && old &&
-        quentaMgr_) {
+    if (status != StatusFlag::UpdateFinished && status != StatusFlag::FinishedState &&
+        status != StatusFlag::UpToDate && !isObtainingPrinterInfo_ && old && quentaMgr_) {
         isObtainingPrinterInfo_ = true;
         if (quentaMgr_->onePrinterAttribute(printer)) {
             quentaMgr_->changePrinterInfoArray(printer);
@@ -692,7 +692,8 @@ void MainController::showPrinterListMenu(const QPoint &globalPosition) {
     oPrinterListMenu_->clear();
     QAction *update = oPrinterListMenu_->addAction(txt("WIDM113M"));
     update->setProperty("tag", 200);
-    update->setEnabled((record->statusType() & 0x102) == 0);
+    update->setEnabled(
+        !record->statusFlags().testAnyFlags(StatusFlag::UpToDate | StatusFlag::UpdateFinished));
     connect(update, &QAction::triggered, this, [this] { startUpdating(); });
     QAction *history = oPrinterListMenu_->addAction(txt("WID309"));
     history->setProperty("tag", 201);
@@ -719,11 +720,12 @@ void MainController::updatePrinterLists(const QVariantMap &statusDictionary) {
                     : StatusStringInTable(status));
             quentaMgr_->changePrinterInfoArray(selectedPrinterInfo_);
         }
-        if (row >= 0 && (status == 0x2 || status == 0x100)) {
+        const StatusFlags flags = StatusFlags::fromInt(status);
+        if (row >= 0 && (flags == StatusFlag::UpToDate || flags == StatusFlag::UpdateFinished)) {
             isFirmupBtnEnabled_ = false;
             setUpdateButtonEnabled(false);
         }
-        if (filterIndex == 1 && (status & 0x20) && oPrinterListTable_)
+        if (filterIndex == 1 && flags.testFlag(StatusFlag::Transferring) && oPrinterListTable_)
             oPrinterListTable_->clearSelection();
     } else {
         printerInfoArray_.clear();

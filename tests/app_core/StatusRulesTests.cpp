@@ -109,6 +109,34 @@ TEST(StatusTextTest, KeysFollowThePrecedenceAndIconsTheirOrder) {
     EXPECT_EQ(IOSWrapController::StatusStringFromType(0x2), QString::fromUtf8("最新です"));
 }
 
+// The status bits and icon ids are numbers that records, dictionaries and the JSON output carry.
+TEST(StatusFlagTest, NamesCarryTheirBitsAndIconIds) {
+    using quenta::StatusFlag;
+    const struct {
+        StatusFlag flag;
+        uint32_t bit;
+    } bits[] = {{StatusFlag::UpdatePossible, 0x1},   {StatusFlag::UpToDate, 0x2},
+                {StatusFlag::PrinterStopped, 0x4},   {StatusFlag::Offline, 0x8},
+                {StatusFlag::PrinterError, 0x10},    {StatusFlag::Transferring, 0x20},
+                {StatusFlag::FileSent, 0x40},        {StatusFlag::UpdateFailed, 0x80},
+                {StatusFlag::UpdateFinished, 0x100}, {StatusFlag::FinishedState, 0x200},
+                {StatusFlag::NotReachable, 0x400}};
+    for (const auto &row : bits)
+        EXPECT_EQ(quenta::statusBits(row.flag), row.bit);
+    EXPECT_EQ(quenta::statusBits(quenta::kStatusNoUpdate), 0x382u);
+    EXPECT_EQ(uint32_t(quenta::kIconNone), 0u);
+    EXPECT_EQ(uint32_t(quenta::kIconTransferring), 128u);
+    EXPECT_EQ(uint32_t(quenta::kIconUpdatePossible), 130u);
+    EXPECT_EQ(uint32_t(quenta::kIconUpToDate), 131u);
+
+    PrinterInfo record;
+    record.setStatusFlags(StatusFlag::NotReachable | StatusFlag::Offline |
+                          StatusFlag::UpdatePossible);
+    EXPECT_EQ(record.statusType(), 0x409u);
+    record.setStatusType(0x120);
+    EXPECT_EQ(record.statusFlags(), StatusFlag::UpdateFinished | StatusFlag::Transferring);
+}
+
 TEST(JapaneseSystemTest, OnlyAFirstLanguageOfJaCounts) {
     const struct {
         const char *language;
