@@ -41,6 +41,20 @@ protected:
         return t;
     }
 
+    // Every attribute of the printer, through an admin connection (commands 20 and 22).
+    static test::TicketReply attributesOf(test::TunnixProcess &t, const std::string &uri) {
+        Ticket open = addressTicket(uri);
+        auto admin = t.call(20, &open);
+        if (admin.status != 0) {
+            return admin;
+        }
+        Ticket envelope = Ticket::create(kTicketListType);
+        envelope.setData("iosContext",
+                         admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
+        envelope.addSubTicket(Ticket::create());
+        return t.call(22, &envelope);
+    }
+
     test::TempHome home;
 };
 
@@ -63,14 +77,7 @@ TEST_F(IppEveTest, AttributesMapToTicketKeys) {
     ASSERT_EQ(list.status, 0);
     EXPECT_EQ(VOK_ValArrayGetCount(list.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
 
-    Ticket open = addressTicket(printer.uri());
-    const auto admin = t.call(20, &open);
-    ASSERT_EQ(admin.status, 0);
-    Ticket envelope = Ticket::create(kTicketListType);
-    envelope.setData("iosContext",
-                     admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
-    envelope.addSubTicket(Ticket::create());
-    const auto info = t.call(22, &envelope);
+    const auto info = attributesOf(t, printer.uri());
     ASSERT_EQ(info.status, 0);
     EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-5000");
     EXPECT_EQ(info.ticket.getNumber("ostrel.FirmVersion"), 0x01100000);
@@ -137,14 +144,7 @@ TEST_F(IppEveTest, ControlCharacterInATextKeepsThePrinterListed) {
     test::TunnixProcess t("en_US.", environment(printer.uri()));
 
     ASSERT_EQ(listed(t).size(), 1u);
-    Ticket open = addressTicket(printer.uri());
-    const auto admin = t.call(20, &open);
-    ASSERT_EQ(admin.status, 0);
-    Ticket envelope = Ticket::create(kTicketListType);
-    envelope.setData("iosContext",
-                     admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
-    envelope.addSubTicket(Ticket::create());
-    const auto info = t.call(22, &envelope);
+    const auto info = attributesOf(t, printer.uri());
     ASSERT_EQ(info.status, 0);
     EXPECT_EQ(info.ticket.getString("ostrel.DeviceLocations"), "Lab[2J 2");
     const auto bytes = info.ticket.getData("ostrel.DeviceLocationsByData");
