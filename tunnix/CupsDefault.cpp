@@ -153,11 +153,12 @@ Status CupsDefault::setDefaultFor(const std::string &printerUri) {
                                  ? dnssdServiceOf(deviceUri)
                                  : std::nullopt;
         if (service) {
-            const auto uri =
-                DnsSdBrowser::resolve(service->name, service->type, service->domain, 2.0);
-            const auto resolved = uri ? parseIppUri(*uri) : std::nullopt;
-            if (resolved && sameIppAddress(*resolved, *printer)) {
-                match = i;
+            for (const auto &uri :
+                 DnsSdBrowser::resolve(service->name, service->type, service->domain, 2.0)) {
+                const auto resolved = parseIppUri(uri);
+                if (resolved && sameIppAddress(*resolved, *printer)) {
+                    match = i;
+                }
             }
         }
     }

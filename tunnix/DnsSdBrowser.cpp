@@ -9,9 +9,11 @@
 #include <cups/http.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "SystemLibraries.h"
 
@@ -20,6 +22,9 @@ namespace tunnix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the other address family of a service may take once one has answered.
+constexpr auto kOtherFamilyGrace = std::chrono::milliseconds(1000);
 
 struct BrowseState {
     AvahiClient *client = nullptr;
@@ -66,11 +71,41 @@ void onResolved(AvahiServiceResolver *resolver, AvahiIfIndex interface, AvahiPro
         std::string uri = uriFor(type, address, port, txt, interface);
         if (!uri.empty()) {
             state->found.push_back(
-                BrowsedPrinter{name, normalisedType(type), domain, std::move(uri)});
+                BrowsedPrinter{name, normalisedType(type), domain, std::move(uri), {}});
         }
     }
     --state->pendingResolvers;
     avahi().avahi_service_resolver_free(resolver);
+}
+
+// One resolver per address family: a resolver asked for any family answers with one address
+// only, which may be the one the printer does not answer on.
+void startResolvers(BrowseState *state, AvahiIfIndex interface, AvahiProtocol protocol,
+                    const char *name, const char *type, const char *domain) {
+    for (const AvahiProtocol family : {AVAHI_PROTO_INET, AVAHI_PROTO_INET6}) {
+        if (avahi().avahi_service_resolver_new(state->client, interface, protocol, name, type,
+                                               domain, family, static_cast<AvahiLookupFlags>(0),
+                                               onResolved, state) != nullptr) {
+            ++state->pendingResolvers;
+        }
+    }
+}
+
+// One entry per service, its first address in uri and the others after it.
+std::vector<BrowsedPrinter> byService(const std::vector<BrowsedPrinter> &found) {
+    std::vector<BrowsedPrinter> out;
+    for (const auto &f : found) {
+        auto same = std::find_if(out.begin(), out.end(), [&](const BrowsedPrinter &o) {
+            return o.instanceName == f.instanceName && o.type == f.type && o.domain == f.domain;
+        });
+        if (same == out.end()) {
+            out.push_back(f);
+        } else if (same->uri != f.uri && std::find(same->otherUris.begin(), same->otherUris.end(),
+                                                   f.uri) == same->otherUris.end()) {
+            same->otherUris.push_back(f.uri);
+        }
+    }
+    return out;
 }
 
 void onBrowse(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol protocol,
@@ -79,11 +114,7 @@ void onBrowse(AvahiServiceBrowser *, AvahiIfIndex interface, AvahiProtocol proto
     auto *state = static_cast<BrowseState *>(userdata);
     switch (event) {
     case AVAHI_BROWSER_NEW:
-        if (avahi().avahi_service_resolver_new(
-                state->client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
-                static_cast<AvahiLookupFlags>(0), onResolved, state) != nullptr) {
-            ++state->pendingResolvers;
-        }
+        startResolvers(state, interface, protocol, name, type, domain);
         break;
     case AVAHI_BROWSER_ALL_FOR_NOW:
     case AVAHI_BROWSER_FAILURE:
@@ -183,9 +214,17 @@ std::vector<BrowsedPrinter> DnsSdBrowser::browse(double seconds) {
             ++state.browsers;
         }
     }
+    // Once every browser has reported what it knows, a family that does not answer is given a
+    // short grace, not the whole browsing time.
+    std::optional<Clock::time_point> grace;
     runUntil(poll, deadlineAfter(seconds), [&] {
-        return state.browsers > 0 && state.browsersDone >= state.browsers &&
-               state.pendingResolvers == 0;
+        if (state.browsers == 0 || state.browsersDone < state.browsers) {
+            return false;
+        }
+        if (!grace) {
+            grace = Clock::now() + kOtherFamilyGrace;
+        }
+        return state.pendingResolvers == 0 || Clock::now() >= *grace;
     });
     for (auto *b : browsers) {
         avahi().avahi_service_browser_free(b);
@@ -193,40 +232,47 @@ std::vector<BrowsedPrinter> DnsSdBrowser::browse(double seconds) {
     // Freeing the client frees resolvers still pending.
     avahi().avahi_client_free(state.client);
     avahi().avahi_simple_poll_free(poll);
-    return state.found;
+    return byService(state.found);
 }
 
-std::optional<std::string> DnsSdBrowser::resolve(const std::string &instanceName,
-                                                 const std::string &type, const std::string &domain,
-                                                 double seconds) {
+std::vector<std::string> DnsSdBrowser::resolve(const std::string &instanceName,
+                                               const std::string &type, const std::string &domain,
+                                               double seconds) {
     if (avahiApi() == nullptr || cupsApi() == nullptr) {
-        return std::nullopt;
+        return {};
     }
     AvahiSimplePoll *poll = avahi().avahi_simple_poll_new();
     if (poll == nullptr) {
-        return std::nullopt;
+        return {};
     }
     BrowseState state;
     int error = 0;
     state.client =
         avahi().avahi_client_new(avahi().avahi_simple_poll_get(poll),
                                  static_cast<AvahiClientFlags>(0), onClientState, nullptr, &error);
-    std::optional<std::string> uri;
+    std::vector<std::string> uris;
     if (state.client != nullptr) {
-        if (avahi().avahi_service_resolver_new(state.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                               instanceName.c_str(), type.c_str(), domain.c_str(),
-                                               AVAHI_PROTO_UNSPEC, static_cast<AvahiLookupFlags>(0),
-                                               onResolved, &state) != nullptr) {
-            state.pendingResolvers = 1;
-            runUntil(poll, deadlineAfter(seconds), [&] { return state.pendingResolvers == 0; });
+        // Over each transport: a daemon may publish a host's IPv6 address only over IPv6 (and
+        // its IPv4 address only over IPv4).
+        for (const AvahiProtocol transport : {AVAHI_PROTO_INET, AVAHI_PROTO_INET6}) {
+            startResolvers(&state, AVAHI_IF_UNSPEC, transport, instanceName.c_str(), type.c_str(),
+                           domain.c_str());
         }
-        if (!state.found.empty()) {
-            uri = state.found.front().uri;
+        std::optional<Clock::time_point> grace;
+        runUntil(poll, deadlineAfter(seconds), [&] {
+            if (!state.found.empty() && !grace) {
+                grace = Clock::now() + kOtherFamilyGrace;
+            }
+            return state.pendingResolvers == 0 || (grace && Clock::now() >= *grace);
+        });
+        for (const auto &printer : byService(state.found)) {
+            uris.push_back(printer.uri);
+            uris.insert(uris.end(), printer.otherUris.begin(), printer.otherUris.end());
         }
         avahi().avahi_client_free(state.client);
     }
     avahi().avahi_simple_poll_free(poll);
-    return uri;
+    return uris;
 }
 
 } // namespace tunnix

@@ -14,6 +14,9 @@ struct BrowsedPrinter {
     std::string type; // "_ipp._tcp" or "_ipps._tcp"
     std::string domain;
     std::string uri; // built from the resolved address, port and "rp" TXT record
+    // The URIs of the service's other addresses (the other address family, other interfaces),
+    // for a printer that answers on only some of them.
+    std::vector<std::string> otherUris;
 };
 
 // The resource path that a service's TXT record names ("rp", with a "/" put before it); "/"
@@ -31,14 +34,16 @@ double defaultBrowseSeconds();
 
 class DnsSdBrowser {
 public:
-    // Browses _ipp._tcp and _ipps._tcp for at most the given time and resolves what it finds.
-    // Without a reachable Avahi daemon it answers nothing at once.
+    // Browses _ipp._tcp and _ipps._tcp for at most the given time and resolves what it finds,
+    // each service to its IPv4 and its IPv6 addresses. Without a reachable Avahi daemon it
+    // answers nothing at once.
     static std::vector<BrowsedPrinter> browse(double seconds);
 
-    // Resolves one service instance to its URI; nothing when it cannot within the time.
-    static std::optional<std::string> resolve(const std::string &instanceName,
-                                              const std::string &type, const std::string &domain,
-                                              double seconds);
+    // Resolves one service instance to the URIs of its addresses, IPv4 and IPv6; none when it
+    // cannot within the time.
+    static std::vector<std::string> resolve(const std::string &instanceName,
+                                            const std::string &type, const std::string &domain,
+                                            double seconds);
 };
 
 } // namespace tunnix

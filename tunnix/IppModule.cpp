@@ -49,6 +49,33 @@ bool samePrinter(const IppAttributes &a, const std::string &uriA, const IppAttri
     return targetA && targetB && sameIppAddress(*targetA, *targetB);
 }
 
+std::optional<std::pair<std::string, IppAttributes>>
+firstAnswering(const std::vector<std::string> &uris) {
+    // Every address is asked at the same time, so that one that does not answer costs one
+    // timeout in all rather than one each.
+    struct Answer {
+        Status status = VOK_kErrPrinterNotFound;
+        IppAttributes attributes;
+    };
+    std::vector<std::future<Answer>> answers;
+    answers.reserve(uris.size());
+    for (const auto &uri : uris) {
+        answers.push_back(std::async(std::launch::async, [uri] {
+            Answer a;
+            a.status = IppClient::getPrinterAttributes(uri, a.attributes);
+            return a;
+        }));
+    }
+    std::optional<std::pair<std::string, IppAttributes>> first;
+    for (std::size_t i = 0; i < uris.size(); ++i) {
+        Answer answer = answers[i].get();
+        if (answer.status == VOK_kNoErr && !first) {
+            first.emplace(uris[i], std::move(answer.attributes));
+        }
+    }
+    return first;
+}
+
 std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
                                        const std::vector<std::string> &configured) {
     std::stable_sort(browsed.begin(), browsed.end(),
@@ -61,16 +88,27 @@ std::vector<Candidate> mergeCandidates(std::vector<BrowsedPrinter> browsed,
                            [&](const Candidate &c) { return c.uri == uri; });
     };
     for (const auto &b : browsed) {
-        const bool seenName = std::any_of(out.begin(), out.end(), [&](const Candidate &c) {
+        const auto named = std::find_if(out.begin(), out.end(), [&](const Candidate &c) {
             return !c.instanceName.empty() && c.instanceName == b.instanceName;
         });
-        if (!seenName && !seenUri(b.uri)) {
-            out.push_back({b.uri, b.instanceName});
+        if (named != out.end()) {
+            // The same service seen again (another type or interface): its addresses are
+            // further ones to try.
+            std::vector<std::string> more = {b.uri};
+            more.insert(more.end(), b.otherUris.begin(), b.otherUris.end());
+            for (const auto &uri : more) {
+                if (uri != named->uri && std::find(named->otherUris.begin(), named->otherUris.end(),
+                                                   uri) == named->otherUris.end()) {
+                    named->otherUris.push_back(uri);
+                }
+            }
+        } else if (!seenUri(b.uri)) {
+            out.push_back({b.uri, b.instanceName, b.otherUris});
         }
     }
     for (const auto &uri : configured) {
         if (!seenUri(uri)) {
-            out.push_back({uri, {}});
+            out.push_back({uri, {}, {}});
         }
     }
     return out;
@@ -117,45 +155,39 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
                 break;
             }
         }
-        candidates.push_back({uri.empty() ? lprUri(host, lprPort()) : uri, {}});
+        candidates.push_back({uri.empty() ? lprUri(host, lprPort()) : uri, {}, {}});
     }
 
-    // Every candidate is asked at the same time, so that printers that do not answer cost one
-    // timeout in all rather than one each.
-    struct Answer {
-        Status status = VOK_kErrPrinterNotFound;
-        IppAttributes attributes;
-    };
-    std::vector<std::future<Answer>> answers;
+    // Every candidate is asked at the same time (each at all its addresses), so that printers
+    // that do not answer cost one timeout in all rather than one each.
+    std::vector<std::future<std::optional<std::pair<std::string, IppAttributes>>>> answers;
     answers.reserve(candidates.size());
     for (const auto &c : candidates) {
-        answers.push_back(std::async(std::launch::async, [uri = c.uri] {
-            Answer a;
-            a.status = IppClient::getPrinterAttributes(uri, a.attributes);
-            return a;
-        }));
+        std::vector<std::string> uris = {c.uri};
+        uris.insert(uris.end(), c.otherUris.begin(), c.otherUris.end());
+        answers.push_back(std::async(std::launch::async,
+                                     [uris = std::move(uris)] { return firstAnswering(uris); }));
     }
     std::vector<FoundPrinter> found;
     // The printers kept so far, with what they answered: one printer reached through several
     // URIs (browsed and configured, "localhost" and "127.0.0.1") is listed once, first seen.
     std::vector<std::pair<std::string, IppAttributes>> kept;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const Candidate &c = candidates[i];
-        const Answer answer = answers[i].get();
-        if (answer.status != VOK_kNoErr) {
+        const auto answer = answers[i].get();
+        if (!answer) {
             continue;
         }
-        const IppAttributes &attributes = answer.attributes;
+        const auto &[uri, attributes] = *answer;
         if (std::any_of(kept.begin(), kept.end(), [&](const auto &k) {
-                return samePrinter(k.second, k.first, attributes, c.uri);
+                return samePrinter(k.second, k.first, attributes, uri);
             })) {
             continue;
         }
-        kept.emplace_back(c.uri, attributes);
+        kept.emplace_back(uri, attributes);
         FoundPrinter printer;
-        printer.address = c.uri;
+        printer.address = uri;
         printer.facts = mapIppAttributes(attributes);
-        printer.objName = uniqueIdOf(attributes, c.uri);
+        printer.objName = uniqueIdOf(attributes, uri);
         found.push_back(std::move(printer));
     }
     return found;
@@ -183,12 +215,14 @@ Status IppModule::makeAddress(const std::string &objName,
             return VOK_kErrBadArgument;
         }
         const std::string domain = zoneName->empty() ? std::string("local") : *zoneName;
-        const auto uri =
+        const auto uris =
             DnsSdBrowser::resolve(objName, type, domain, std::max(defaultBrowseSeconds(), 1.0));
-        if (!uri) {
+        if (uris.empty()) {
             return VOK_kErrPrinterNotFound;
         }
-        address = *uri;
+        // The address the printer answers on; the first one when it answers on none now.
+        const auto answering = firstAnswering(uris);
+        address = answering ? answering->first : uris.front();
         return VOK_kNoErr;
     }
     // A host name or address: letters, digits and the characters of names and IP addresses.

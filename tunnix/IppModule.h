@@ -11,8 +11,14 @@ namespace tunnix {
 // A printer to ask for its attributes during a search.
 struct Candidate {
     std::string uri;
-    std::string instanceName; // empty for configured printers
+    std::string instanceName;           // empty for configured printers
+    std::vector<std::string> otherUris; // a browsed printer's other addresses
 };
+
+// The first of the URIs (in their order) at which a printer answers Get-Printer-Attributes, with
+// its answer; all are asked at once. Nothing when none answers.
+std::optional<std::pair<std::string, IppAttributes>>
+firstAnswering(const std::vector<std::string> &uris);
 
 // The name that tells an IPP printer from every other, whatever its printer-info says: its
 // printer-uuid, else its URI in normalised form.

@@ -6,6 +6,7 @@
 
 #include "NetnsPair.h"
 #include "PrinterFixture.h"
+#include "ScopedEnv.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
 
@@ -116,6 +117,78 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     ASSERT_EQ(info.status, 0);
     EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-7000");
     EXPECT_EQ(info.ticket.getNumber("ostrel.FirmVersion"), 0x03050000);
+}
+
+TEST(DnsSdTest, APrinterOnOneAddressFamilyIsFoundWhereItAnswers) {
+    const std::string why = NetnsPair::unavailableReason();
+    if (!why.empty()) {
+        GTEST_SKIP() << "network namespaces cannot be made here: " << why;
+    }
+    // Both daemons speak mDNS over IPv6 too, so every service resolves to an IPv4 and an IPv6
+    // address, while each printer listens on one of them only.
+    test::ScopedEnv ipv6("QF_AVAHI_IPV6", "yes");
+    NetnsPair pair;
+    ASSERT_TRUE(pair.ok()) << pair.error();
+    PrinterFixture sixOnly({.model = "PX-7000",
+                            .extraArgs = {"--dnssd", "--name", "Six Only"},
+                            .launcher = pair.enter(NetnsSide::A, {}),
+                            .listen = "fd00:213::1"});
+    ASSERT_TRUE(sixOnly.ok()) << sixOnly.error();
+    // Another port, so that neither printer answers at the other's address (nor shares its
+    // uuid, which the simulator makes from the port).
+    PrinterFixture fourOnly({.model = "PX-7000",
+                             .extraArgs = {"--dnssd", "--name", "Four Only", "--port",
+                                           std::to_string(sixOnly.port() + 1)},
+                             .launcher = pair.enter(NetnsSide::A, {}),
+                             .listen = pair.address(NetnsSide::A)});
+    ASSERT_TRUE(fourOnly.ok()) << fourOnly.error();
+
+    test::TempHome home;
+    std::optional<test::TunnixProcess> accessor;
+    {
+        ScopedNetns inB(pair, NetnsSide::B);
+        ASSERT_TRUE(inB.ok());
+        accessor.emplace("en_US.",
+                         std::map<std::string, std::string>{
+                             {"HOME", home.path()},
+                             {"XDG_CONFIG_HOME", home.config()},
+                             {"BRIVO_BROWSE_SECONDS", "5"},
+                             {"BRIVO_IPP_TIMEOUT_SECONDS", "3"},
+                             {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
+    }
+    ASSERT_TRUE(accessor->running());
+
+    Ticket search = Ticket::create();
+    search.setString("iomName", "Rendezvous");
+    std::vector<Listed> found;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (found.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        const auto reply = accessor->call(28, &search, 40000);
+        ASSERT_TRUE(reply.ok);
+        ASSERT_EQ(reply.status, 0);
+        found = entriesOf(reply.ticket);
+    }
+    ASSERT_EQ(found.size(), 2u);
+    std::map<std::string, std::string> addressOf;
+    for (const auto &printer : found) {
+        addressOf[printer.objName] = printer.address;
+    }
+    EXPECT_EQ(addressOf[sixOnly.uuid()], sixOnly.uri());
+    EXPECT_EQ(addressOf[fourOnly.uuid()], fourOnly.uri());
+
+    // An address made from the instance name is one the printer answers on.
+    for (const auto *printer : {&sixOnly, &fourOnly}) {
+        Ticket create = Ticket::create();
+        create.setString("iomName", "Rendezvous");
+        create.setString("objName", printer == &sixOnly ? "Six Only" : "Four Only");
+        create.setString("typeName", "_ipp._tcp.");
+        create.setString("zoneName", "local.");
+        const auto made = accessor->call(19, &create, 30000);
+        ASSERT_EQ(made.status, 0);
+        const auto address =
+            made.ticket.getData("PrinterAddress").value_or(std::vector<std::uint8_t>{});
+        EXPECT_EQ(std::string(address.begin(), address.end()), printer->uri());
+    }
 }
 
 } // namespace

@@ -12,11 +12,11 @@ namespace {
 
 TEST(IppCandidates, BrowsedFirstIppBeforeIppsEachOnce) {
     const std::vector<BrowsedPrinter> browsed = {
-        {"Office", "_ipps._tcp", "local", "ipps://10.0.0.5:443/ipp/print"},
-        {"Office", "_ipp._tcp", "local", "ipp://10.0.0.5:631/ipp/print"},
-        {"Lab", "_ipps._tcp", "local", "ipps://10.0.0.6:443/ipp/print"},
-        {"Office", "_ipp._tcp", "local", "ipp://[fe80::1%25eth0]:631/ipp/print"},
-        {"Hall", "_ipp._tcp", "local", "ipp://10.0.0.7:631/ipp/print"},
+        {"Office", "_ipps._tcp", "local", "ipps://10.0.0.5:443/ipp/print", {}},
+        {"Office", "_ipp._tcp", "local", "ipp://10.0.0.5:631/ipp/print", {}},
+        {"Lab", "_ipps._tcp", "local", "ipps://10.0.0.6:443/ipp/print", {}},
+        {"Office", "_ipp._tcp", "local", "ipp://[fe80::1%25eth0]:631/ipp/print", {}},
+        {"Hall", "_ipp._tcp", "local", "ipp://10.0.0.7:631/ipp/print", {}},
     };
     const std::vector<std::string> configured = {"ipp://10.0.0.7:631/ipp/print",
                                                  "ipp://127.0.0.1:8631/ipp/print"};
@@ -32,6 +32,9 @@ TEST(IppCandidates, BrowsedFirstIppBeforeIppsEachOnce) {
         EXPECT_EQ(merged[i].uri, expected[i].first) << i;
         EXPECT_EQ(merged[i].instanceName, expected[i].second) << i;
     }
+    // The service seen again keeps its addresses as further ones to try.
+    EXPECT_EQ(merged[0].otherUris, (std::vector<std::string>{"ipp://[fe80::1%25eth0]:631/ipp/print",
+                                                             "ipps://10.0.0.5:443/ipp/print"}));
     EXPECT_TRUE(mergeCandidates({}, {}).empty());
 }
 
