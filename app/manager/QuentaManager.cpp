@@ -344,8 +344,7 @@ bool QuentaManager::testDownloadedFirm(const PrinterInfoPtr &record, const QVari
     std::optional<QVariantMap> model;
     if (outFile.open(firmPath(), MaxFirmwareFileSize))
         model = entryOfFile(outFile, record->productName());
-    if (!model ||
-        model->value(FM_FirmSize).toLongLong() != target.value(FM_FirmSize).toLongLong()) {
+    if (!model || !isFirmOfTarget(*model, target, target.value(FM_FirmSize).toLongLong())) {
         outFile = OpenedFile();
         failDownloadedFirm(outStatusId);
         return false;
@@ -460,18 +459,24 @@ QVariantMap QuentaManager::targetFirmDict(const QString &productName) const {
     return frmMgr_ ? frmMgr_->TargetFirmDict(productName).value_or(FirmDict()) : QVariantMap();
 }
 
+bool QuentaManager::isFirmOfTarget(const QVariantMap &model, const QVariantMap &target,
+                                   int64_t expectedSize) {
+    // A kept file with the right name and size may still hold another version (an older
+    // catalog used the same name): the header's version must be the firmware list's too.
+    const auto same = [&](const QString &key) {
+        return !target.contains(key) || model.value(key).toInt() == target.value(key).toInt();
+    };
+    return model.value(FM_FirmSize).toLongLong() == expectedSize && same(FM_FirmVersion) &&
+           same(FM_FirmRevision);
+}
+
 std::optional<int64_t> QuentaManager::checkFirmFile(const QString &path, const QString &productName,
                                                     int64_t expectedSize) const {
-    QList<QVariantMap> models;
-    {
-        QMutexLocker lock(&stateLock_);
-        if (!frmMgr_ || !frmMgr_->gatherFirmData(path, models))
-            return std::nullopt;
-    }
-    const auto model = std::find_if(models.begin(), models.end(), [&](const QVariantMap &entry) {
-        return entry.value(FM_ProductName).toString() == productName;
-    });
-    if (model == models.end() || model->value(FM_FirmSize).toLongLong() != expectedSize)
+    OpenedFile file;
+    if (!file.open(path, MaxFirmwareFileSize))
+        return std::nullopt;
+    const std::optional<QVariantMap> model = entryOfFile(file, productName);
+    if (!model || !isFirmOfTarget(*model, targetFirmDict(productName), expectedSize))
         return std::nullopt;
     return model->value(FM_FirmSize).toLongLong();
 }

@@ -69,7 +69,8 @@ public:
     // The firmware entry for a model (empty when there is none).
     QVariantMap targetFirmDict(const QString &productName) const;
     // The size of the firmware file at path when it is a firmware file for productName of
-    // expectedSize bytes; nothing otherwise.
+    // expectedSize bytes and of the version the firmware list gives for the model; nothing
+    // otherwise.
     std::optional<int64_t> checkFirmFile(const QString &path, const QString &productName,
                                          int64_t expectedSize) const;
 
@@ -125,6 +126,9 @@ private:
     // The entry the open firmware file gives for the model, or nothing.
     static std::optional<QVariantMap> entryOfFile(const OpenedFile &file,
                                                   const QString &productName);
+    // Whether a file's entry for a model is the firmware of the model's entry in the list.
+    static bool isFirmOfTarget(const QVariantMap &model, const QVariantMap &target,
+                               int64_t expectedSize);
     bool testDownloadedFirm(const PrinterInfoPtr &record, const QVariantMap &target,
                             OpenedFile &outFile, uint32_t &outStatusId);
     void failDownloadedFirm(uint32_t &outStatusId);

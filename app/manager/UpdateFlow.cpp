@@ -1,6 +1,7 @@
 // The update flow: confirmation, firmware download, transfer progress and outcome of one update.
 #include "manager/UpdateFlow.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -227,6 +228,13 @@ void UpdateFlow::startJdlDownloading() {
     const QString destination = DownloadFileManager::DownloadFilePath(fileName);
     quentaMgr_.setFirmPath(destination);
     if (!QFileInfo::exists(destination)) {
+        startProgressDownloading(destination);
+        return;
+    }
+    // A kept file is offered only when it is the catalog's firmware (model, version and size);
+    // any other file of that name is replaced by a fresh download.
+    if (!quentaMgr_.checkFirmFile(destination, printer->productName(), printer->firmFileSize())) {
+        QFile::remove(destination);
         startProgressDownloading(destination);
         return;
     }

@@ -468,6 +468,36 @@ TEST_F(CliEndToEnd, StopRequestsDuringTheTransferLetItFinish) {
     }
 }
 
+// A file already in the download folder under the catalog's file name, of the right model and
+// size but another version, is not what the catalog offers: it is replaced by a fresh download
+// and the catalog's firmware is sent.
+TEST_F(CliEndToEnd, KeptFileOfAnotherVersionIsDownloadedAgain) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog();
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    const QString kept = downloads() + "/qx100_0110.jdl";
+    ASSERT_EQ(writeFirmware(kept, "QX-100", 1, 5), firmwareSize_);
+    ASSERT_NE(readAll(kept), readAll(firmware_));
+    const ProgramRun run = quenta({"update", "alpha", "--yes", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // The update's confirmation is the only question: none about the kept file, which was not
+    // the catalog's; the firmware is downloaded.
+    int questions = 0;
+    int downloads = 0;
+    for (const QJsonObject &event : run.json()) {
+        questions += event.value("event").toString() == "question";
+        downloads +=
+            event.value("event").toString() == "download" && event.value("kind").toInt() == 2;
+    }
+    EXPECT_EQ(questions, 1) << run.out.toStdString();
+    EXPECT_EQ(downloads, 1) << run.out.toStdString();
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(firmware_));
+    EXPECT_EQ(readAll(kept), readAll(firmware_));
+}
+
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {
     auto &printer = addPrinter("QX-100", "1.00", "alpha");
     serveCatalog(12345);
