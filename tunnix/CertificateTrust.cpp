@@ -107,8 +107,6 @@ const char *stateName(CertificateState state) {
         return "expired";
     case CertificateState::Invalid:
         return "invalid";
-    case CertificateState::Unknown:
-        return "unknown";
     }
     return "unknown";
 }
@@ -206,14 +204,14 @@ Status CertificateTrust::review(http_t *http, const IppTarget &target, Certifica
     cups().httpFreeCredentials(credentials);
     if (trust == HTTP_TRUST_EXPIRED) {
         review.state = CertificateState::Expired;
-    } else if (trust == HTTP_TRUST_INVALID) {
-        review.state = CertificateState::Invalid;
     } else if (!review.pinned.empty()) {
+        // A certificate trusted by hand passes whatever else libcups's settings ask.
         review.state = review.pinned == review.fingerprint ? CertificateState::Pinned
                                                            : CertificateState::Changed;
+    } else if (trust == HTTP_TRUST_INVALID || trust == HTTP_TRUST_UNKNOWN) {
+        review.state = CertificateState::Invalid;
     } else {
-        review.state =
-            trust == HTTP_TRUST_UNKNOWN ? CertificateState::Unknown : CertificateState::New;
+        review.state = CertificateState::New;
     }
     return VOK_kNoErr;
 }
@@ -234,14 +232,9 @@ std::string CertificateTrust::refusalText(const IppTarget &target,
                "); renew the printer's certificate";
     case CertificateState::Invalid:
         return printer +
-               " presents a TLS certificate that the CUPS settings (client.conf) refuse "
-               "(SHA-256 " +
-               review.fingerprint + ")";
-    case CertificateState::Unknown:
-        return printer + " presents a TLS certificate not trusted yet (SHA-256 " +
-               review.fingerprint +
-               "; client.conf has TrustOnFirstUse No); trust it with: quenta "
-               "trust " +
+               " presents a TLS certificate that the CUPS settings (client.conf) do not "
+               "trust by themselves (SHA-256 " +
+               review.fingerprint + "); if it is the printer's own, trust it with: quenta trust " +
                target.uri;
     case CertificateState::New:
     case CertificateState::Pinned:

@@ -20,8 +20,8 @@ enum class CertificateState {
     Pinned,  // the pinned certificate
     Changed, // another certificate than the pinned one
     Expired, // outside its validity period (libcups's check)
-    Invalid, // refused by libcups's checks as client.conf sets them (AllowAnyRoot No, ...)
-    Unknown, // nothing pinned and client.conf says TrustOnFirstUse No
+    Invalid, // nothing pinned, and libcups's checks as client.conf sets them refuse it
+             // (AllowAnyRoot No, TrustOnFirstUse No, ValidateCerts Yes)
 };
 
 // The word for a state in tickets and messages: "new", "pinned", "changed", ...
@@ -55,8 +55,8 @@ public:
     // connection has none.
     static Status review(http_t *http, const IppTarget &target, CertificateReview &review);
 
-    // Checks a fresh TLS connection: a new certificate is pinned (unless client.conf asks
-    // otherwise), the pinned one passes; anything else is refused with
+    // Checks a fresh TLS connection: a new certificate is pinned (unless client.conf's settings
+    // refuse it), the pinned one passes; anything else is refused with
     // VOK_kErrCertificateNotTrusted and one line on standard error that names the printer and what
     // changed.
     static Status check(http_t *http, const IppTarget &target);

@@ -77,8 +77,7 @@ public:
         return VOK_kErrBadArgument;
     }
     // Pins the certificate the printer presents when it has this fingerprint (VOK_kErrBadArgument
-    // when it has another one, VOK_kErrCertificateNotTrusted when it is expired or refused by
-    // libcups).
+    // when it has another one, VOK_kErrCertificateNotTrusted when it has expired).
     virtual Status pinCertificate(const std::string &address, const std::string &fingerprint) {
         (void)address;
         (void)fingerprint;

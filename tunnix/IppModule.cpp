@@ -308,7 +308,7 @@ Status IppModule::pinCertificate(const std::string &address, const std::string &
     if (review.fingerprint != fingerprint) {
         return VOK_kErrBadArgument;
     }
-    if (review.state == CertificateState::Expired || review.state == CertificateState::Invalid) {
+    if (review.state == CertificateState::Expired) {
         return VOK_kErrCertificateNotTrusted;
     }
     return CertificateStore::pin(CertificateStore::keyOf(*parseIppUri(address)), fingerprint)

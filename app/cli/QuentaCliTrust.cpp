@@ -45,15 +45,11 @@ void QuentaCli::runTrustCommand() {
                                 "valid until %3\nTrusted before: %4")
                      .arg(uri, info.fingerprint, info.expiration,
                           info.pinned.isEmpty() ? QStringLiteral("none") : info.pinned));
-    if (info.trust == QLatin1String("expired") || info.trust == QLatin1String("invalid")) {
+    if (info.trust == QLatin1String("expired")) {
         fail(ExitFailed,
-             info.trust == QLatin1String("expired")
-                 ? QStringLiteral("the certificate of the printer %1 has expired and cannot be "
-                                  "trusted; renew the printer's certificate")
-                       .arg(uri)
-                 : QStringLiteral("the CUPS settings (client.conf) refuse the certificate of the "
-                                  "printer %1, so it cannot be trusted here")
-                       .arg(uri),
+             QStringLiteral("the certificate of the printer %1 has expired and cannot be "
+                            "trusted; renew the printer's certificate")
+                 .arg(uri),
              certificateJson(uri, info));
         return;
     }

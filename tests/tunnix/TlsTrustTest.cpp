@@ -155,6 +155,7 @@ TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "changed");
     EXPECT_FALSE(shown.ticket.getString("ostrel.CertificateExpiration").value_or("").empty());
     EXPECT_FALSE(shown.ticket.has("ostrel.ComponentModel")) << "nothing read from the printer";
+    EXPECT_EQ(info(context, 23).status, VOK_kErrBadArgument) << "nothing to control";
 
     // Only the fingerprint the printer presents can be pinned.
     EXPECT_EQ(info(context, 30, first).status, VOK_kErrBadArgument);
@@ -184,6 +185,36 @@ TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
     EXPECT_EQ(info(context, 30, newFingerprint).status, VOK_kErrCertificateNotTrusted);
     EXPECT_EQ(storedFingerprint(), "");
+}
+
+TEST_F(TlsTrustTest, ClientConfSettingsDecideFirst) {
+    // A self-signed certificate is not taken at first use when client.conf refuses it; trusted
+    // by hand, it passes.
+    for (const char *setting : {"AllowAnyRoot No", "TrustOnFirstUse No"}) {
+        std::ofstream(home.path() + "/client.conf", std::ios::trunc) << setting << "\n";
+        std::filesystem::remove(home.config() + "/Velmora/Brivo/certificates");
+        std::vector<std::uint8_t> context;
+        EXPECT_EQ(open(false, context), VOK_kErrCertificateNotTrusted) << setting;
+        EXPECT_EQ(storedFingerprint(), "") << setting;
+        ASSERT_EQ(open(true, context), 0) << setting;
+        const auto shown = info(context, 22);
+        ASSERT_EQ(shown.status, 0) << setting;
+        EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "invalid") << setting;
+        const std::string fingerprint =
+            shown.ticket.getString("ostrel.CertificateFingerprint").value_or("");
+        ASSERT_EQ(info(context, 30, fingerprint).status, 0) << setting;
+        EXPECT_EQ(storedFingerprint(), fingerprint) << setting;
+        EXPECT_EQ(open(false, context), 0) << setting;
+    }
+}
+
+TEST_F(TlsTrustTest, AStoreThatCannotBeWrittenLetsTheFirstUseThrough) {
+    // A file where the store's folder should be: nothing can be pinned.
+    std::filesystem::create_directories(home.config() + "/Velmora");
+    std::ofstream(home.config() + "/Velmora/Brivo") << "not a folder\n";
+    EXPECT_EQ(listedCount(), 1u);
+    EXPECT_EQ(listedCount(), 1u) << "again a first use";
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.config() + "/Velmora/Brivo"));
 }
 
 TEST_F(TlsTrustTest, ReviewNeedsAnIppsPrinter) {
