@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "NetnsPair.h"
+#include "NetnsTunnix.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
-#include "ScopedNetns.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
 
@@ -23,7 +23,6 @@ namespace {
 using quenta::test::NetnsPair;
 using quenta::test::NetnsSide;
 using quenta::test::PrinterFixture;
-using quenta::test::ScopedNetns;
 
 constexpr const char *kCupsd = "/usr/sbin/cupsd";
 
@@ -109,22 +108,17 @@ TEST(CupsDefaultTest, QueuesAreFoundByUuidAndByAddressForIppAndIpps) {
     PrivateCupsd cupsd(pair, home.path() + "/cups", printers);
     ASSERT_TRUE(cupsd.ok()) << cupsd.error();
 
+    // In side A, Tunnix reaches cupsd and the printers.
     std::optional<test::TunnixProcess> accessor;
-    {
-        // Started from this thread while it is in side A, Tunnix reaches cupsd and the printers.
-        ScopedNetns inA(pair, NetnsSide::A);
-        ASSERT_TRUE(inA.ok());
-        accessor.emplace("en_US.",
-                         std::map<std::string, std::string>{
-                             {"HOME", home.path()},
-                             {"XDG_CONFIG_HOME", home.config()},
-                             {"CUPS_SERVER", cupsd.server()},
-                             {"CUPS_SERVERROOT", cupsd.serverRoot()},
-                             {"BRIVO_BROWSE_SECONDS", "0"},
-                             {"BRIVO_IPP_TIMEOUT_SECONDS", "5"},
-                             {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}});
-    }
-    ASSERT_TRUE(accessor->running());
+    test::startInSide(accessor, pair, NetnsSide::A,
+                      {{"HOME", home.path()},
+                       {"XDG_CONFIG_HOME", home.config()},
+                       {"CUPS_SERVER", cupsd.server()},
+                       {"CUPS_SERVERROOT", cupsd.serverRoot()},
+                       {"BRIVO_BROWSE_SECONDS", "0"},
+                       {"BRIVO_IPP_TIMEOUT_SECONDS", "5"},
+                       {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + home.path() + "/no-bus"}});
+    ASSERT_TRUE(accessor && accessor->running());
 
     auto setDefault = [&](const std::string &uri, bool waitForCupsd = false) {
         Ticket request = Ticket::create();

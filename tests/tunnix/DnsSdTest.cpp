@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "NetnsPair.h"
+#include "NetnsTunnix.h"
 #include "PrinterFixture.h"
 #include "ScopedEnv.h"
 #include "TempHome.h"
@@ -16,7 +17,6 @@ namespace {
 using quenta::test::NetnsPair;
 using quenta::test::NetnsSide;
 using quenta::test::PrinterFixture;
-using quenta::test::ScopedNetns;
 
 struct Listed {
     std::string objName;
@@ -55,18 +55,12 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
 
     test::TempHome home;
     std::optional<test::TunnixProcess> accessor;
-    {
-        // Started from this thread while it is in side B, Tunnix runs there.
-        ScopedNetns inB(pair, NetnsSide::B);
-        ASSERT_TRUE(inB.ok());
-        accessor.emplace("en_US.",
-                         std::map<std::string, std::string>{
-                             {"HOME", home.path()},
-                             {"XDG_CONFIG_HOME", home.config()},
-                             {"BRIVO_BROWSE_SECONDS", "5"},
-                             {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
-    }
-    ASSERT_TRUE(accessor->running());
+    test::startInSide(accessor, pair, NetnsSide::B,
+                      {{"HOME", home.path()},
+                       {"XDG_CONFIG_HOME", home.config()},
+                       {"BRIVO_BROWSE_SECONDS", "5"},
+                       {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
+    ASSERT_TRUE(accessor && accessor->running());
 
     Ticket search = Ticket::create();
     search.setString("iomName", "Rendezvous");
@@ -75,16 +69,8 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     search.setArray("searchList", keys);
     const std::string expected =
         "ipp://" + pair.address(NetnsSide::A) + ":" + std::to_string(printer.port()) + "/ipp/print";
-    std::vector<Listed> found;
-    // The printer's announcement may still be on its way (the other daemon probes its name
-    // first): browse again until it is seen, within a bound.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (found.empty() && std::chrono::steady_clock::now() < deadline) {
-        const auto reply = accessor->call(28, &search, 30000);
-        ASSERT_TRUE(reply.ok);
-        ASSERT_EQ(reply.status, 0);
-        found = entriesOf(reply.ticket);
-    }
+    const std::vector<Listed> found =
+        entriesOf(test::searchUntil(*accessor, search, 1, std::chrono::seconds(30)));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].iomName, "Rendezvous");
     EXPECT_EQ(found[0].address, expected);
@@ -145,29 +131,18 @@ TEST(DnsSdTest, APrinterOnOneAddressFamilyIsFoundWhereItAnswers) {
 
     test::TempHome home;
     std::optional<test::TunnixProcess> accessor;
-    {
-        ScopedNetns inB(pair, NetnsSide::B);
-        ASSERT_TRUE(inB.ok());
-        accessor.emplace("en_US.",
-                         std::map<std::string, std::string>{
-                             {"HOME", home.path()},
-                             {"XDG_CONFIG_HOME", home.config()},
-                             {"BRIVO_BROWSE_SECONDS", "5"},
-                             {"BRIVO_IPP_TIMEOUT_SECONDS", "3"},
-                             {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
-    }
-    ASSERT_TRUE(accessor->running());
+    test::startInSide(accessor, pair, NetnsSide::B,
+                      {{"HOME", home.path()},
+                       {"XDG_CONFIG_HOME", home.config()},
+                       {"BRIVO_BROWSE_SECONDS", "5"},
+                       {"BRIVO_IPP_TIMEOUT_SECONDS", "3"},
+                       {"DBUS_SYSTEM_BUS_ADDRESS", pair.systemBusAddress(NetnsSide::B)}});
+    ASSERT_TRUE(accessor && accessor->running());
 
     Ticket search = Ticket::create();
     search.setString("iomName", "Rendezvous");
-    std::vector<Listed> found;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (found.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        const auto reply = accessor->call(28, &search, 40000);
-        ASSERT_TRUE(reply.ok);
-        ASSERT_EQ(reply.status, 0);
-        found = entriesOf(reply.ticket);
-    }
+    const std::vector<Listed> found =
+        entriesOf(test::searchUntil(*accessor, search, 2, std::chrono::seconds(40)));
     ASSERT_EQ(found.size(), 2u);
     std::map<std::string, std::string> addressOf;
     for (const auto &printer : found) {
