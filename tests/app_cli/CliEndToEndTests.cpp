@@ -337,6 +337,27 @@ TEST_F(CliEndToEnd, TrustShowsAndPinsAChangedCertificateAndRefusesAnExpiredOne) 
     EXPECT_EQ(quenta({"trust", "ipp://127.0.0.1:1/ipp/print"}).exitCode, 64);
 }
 
+TEST_F(CliEndToEnd, PrintersOfOneNameHaveUniqueIdsOfTheirOwn) {
+    const auto &first = addPrinter("QX-100", "1.00", "Plotter");
+    const auto &second = addPrinter("QX-100", "1.00", "Plotter");
+    serveCatalog();
+    const ProgramRun run = quenta({"search", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_FALSE(run.json().empty()) << run.out.toStdString();
+    const QJsonArray printers = run.json().back().value("printers").toArray();
+    ASSERT_EQ(printers.size(), 2) << run.out.toStdString();
+    QStringList ids;
+    for (const auto &value : printers) {
+        EXPECT_EQ(value.toObject().value("machineName").toString(), "Plotter");
+        ids << value.toObject().value("printerUniqId").toString();
+    }
+    ids.sort();
+    QStringList expected = {QString::fromStdString(first.uuid()),
+                            QString::fromStdString(second.uuid())};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+}
+
 TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {
     addPrinter("QX-100", "1.00", "alpha");
     addPrinter("QX-200", "2.00", "beta");
