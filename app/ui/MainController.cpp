@@ -31,6 +31,7 @@
 #include "ui/CustomTableView.h"
 #include "ui/DowngradeViewController.h"
 #include "ui/FirmSelectViewController.h"
+#include "ui/FleetViewController.h"
 #include "ui/HistoryViewController.h"
 #include "ui/MenuController.h"
 #include "ui/PanelSupport.h"
@@ -86,6 +87,7 @@ MainController::~MainController() {
     // The flows go before the manager they use.
     searchViewCon_.reset();
     updateViewCon_.reset();
+    fleetViewCon_.reset();
     aboutViewCon_.reset();
     firmSelectViewCon_.reset();
     delete oPrinterListWindow_.data();
@@ -114,7 +116,8 @@ void MainController::awakeFromNib() {
         tableModel_ = new PrinterTableModel(*this, this);
         oPrinterListTable_->setModel(tableModel_);
         oPrinterListTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        oPrinterListTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Shift and Ctrl select several printers for one fleet update.
+        oPrinterListTable_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         oPrinterListTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         oPrinterListTable_->setSortingEnabled(true);
         oPrinterListTable_->horizontalHeader()->setSortIndicatorShown(false);
@@ -375,6 +378,10 @@ void MainController::searchFinished(SearchFlow::Outcome outcome) {
 void MainController::startUpdating() {
     if (isObtainingPrinterInfo_ || !quentaMgr_)
         return;
+    if (selectedRows().size() > 1) {
+        startFleetUpdating();
+        return;
+    }
     const PrinterInfoPtr record = recordAt(selectedRow());
     if (!record)
         return;
@@ -406,6 +413,62 @@ void MainController::startUpdating() {
         isCanAppTerminate_ = true;
     }
     validateMenus();
+}
+
+void MainController::startFleetUpdating() {
+    if ((updateViewCon_ && updateViewCon_->isRunning()) ||
+        (fleetViewCon_ && fleetViewCon_->isRunning()))
+        return;
+    QList<PrinterInfoPtr> printers;
+    for (const int row : selectedRows()) {
+        const PrinterInfoPtr record = recordAt(row);
+        if (record && isEnabledUpdate(record->statusType()))
+            printers << record;
+    }
+    if (printers.isEmpty())
+        return;
+    fleetViewCon_ = std::make_unique<FleetViewController>(
+        *this,
+        [this](const PrinterInfoPtr &printer, const QVariantMap &status) {
+            updatePrinterRow(printer, status);
+        },
+        oPrinterListWindow_);
+    connect(fleetViewCon_.get(), &FleetViewController::fleetFinished, this,
+            [this] { Q_EMIT updateEnded(); });
+    isCanAppTerminate_ = false;
+    if (!fleetViewCon_->start(*quentaMgr_, printers))
+        isCanAppTerminate_ = true;
+    validateMenus();
+}
+
+void MainController::updatePrinterRow(const PrinterInfoPtr &printer,
+                                      const QVariantMap &statusDictionary) {
+    if (!printer || !quentaMgr_)
+        return;
+    applyStatus(printer, statusDictionary);
+    refill(oPrinterTypePopUpBtn ? oPrinterTypePopUpBtn->currentIndex() : 0);
+    sortAndReload();
+}
+
+void MainController::applyStatus(const PrinterInfoPtr &printer,
+                                 const QVariantMap &statusDictionary) {
+    const uint32_t status = statusDictionary.value(StatusTypeDictKey).toUInt();
+    printer->setIconId(statusDictionary.value(IconDictKey).toUInt());
+    printer->setStatusType(status);
+    printer->setStatusTypeStr(statusDictionary.contains(StatusTextDictKey)
+                                  ? statusDictionary.value(StatusTextDictKey).toString()
+                                  : StatusStringInTable(status));
+    quentaMgr_->changePrinterInfoArray(printer);
+}
+
+QList<int> MainController::selectedRows() const {
+    QList<int> rows;
+    if (!oPrinterListTable_ || !oPrinterListTable_->selectionModel())
+        return rows;
+    for (const QModelIndex &index : oPrinterListTable_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void MainController::showUpdateHistory() {
@@ -710,16 +773,8 @@ void MainController::updatePrinterLists(const QVariantMap &statusDictionary) {
     const int row = selectedRow();
     if (!statusDictionary.isEmpty()) {
         const uint32_t status = statusDictionary.value(StatusTypeDictKey).toUInt();
-        const uint32_t icon = statusDictionary.value(IconDictKey).toUInt();
-        if (selectedPrinterInfo_ && quentaMgr_) {
-            selectedPrinterInfo_->setIconId(icon);
-            selectedPrinterInfo_->setStatusType(status);
-            selectedPrinterInfo_->setStatusTypeStr(
-                statusDictionary.contains(StatusTextDictKey)
-                    ? statusDictionary.value(StatusTextDictKey).toString()
-                    : StatusStringInTable(status));
-            quentaMgr_->changePrinterInfoArray(selectedPrinterInfo_);
-        }
+        if (selectedPrinterInfo_ && quentaMgr_)
+            applyStatus(selectedPrinterInfo_, statusDictionary);
         const StatusFlags flags = StatusFlags::fromInt(status);
         if (row >= 0 && (flags == StatusFlag::UpToDate || flags == StatusFlag::UpdateFinished)) {
             isFirmupBtnEnabled_ = false;

@@ -31,6 +31,7 @@ class QuentaManager;
 class SearchViewController;
 class StopSignals;
 class UpdateViewController;
+class FleetViewController;
 class DowngradeViewController;
 class HistoryViewController;
 class AboutViewController;
@@ -80,6 +81,10 @@ public:
     void searchPrinters();
     void searchDowngradePrinters();
     void startUpdating();
+    // "Update..." with several rows selected: one fleet update of those that allow an update.
+    void startFleetUpdating();
+    // A status step for printer's own row (a fleet update's).
+    void updatePrinterRow(const PrinterInfoPtr &printer, const QVariantMap &statusDictionary);
     void showUpdateHistory();
     void showDowngradePanel();
     void showAboutView();
@@ -123,10 +128,13 @@ public:
     QuentaManager *manager() const { return quentaMgr_.get(); }
     SearchViewController *searchViewController() const { return searchViewCon_.get(); }
     UpdateViewController *updateViewController() const { return updateViewCon_.get(); }
+    FleetViewController *fleetViewController() const { return fleetViewCon_.get(); }
     AboutViewController *aboutViewController() const { return aboutViewCon_.get(); }
     QList<PrinterInfoPtr> printerInfoArray() const { return printerInfoArray_; }
     PrinterInfoPtr selectedPrinterInfo() const { return selectedPrinterInfo_; }
     int selectedRow() const;
+    // Every selected row, in order.
+    QList<int> selectedRows() const;
     bool isCloseWindow() const { return isCloseWindow_; }
     bool isFirmupBtnEnabled() const { return isFirmupBtnEnabled_; }
     bool isSearchBtnEnabled() const { return isSearchBtnEnabled_; }
@@ -151,6 +159,7 @@ private:
     void awakeFromNib();
     void setTableHeaderColumn();
     void registerObservers();
+    void applyStatus(const PrinterInfoPtr &printer, const QVariantMap &statusDictionary);
     void refill(int filterIndex);
     void sortAndReload();
     void reloadTable();
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<MenuController> menuCon_;
     std::unique_ptr<SearchViewController> searchViewCon_;
     std::unique_ptr<UpdateViewController> updateViewCon_;
+    std::unique_ptr<FleetViewController> fleetViewCon_;
     std::unique_ptr<AboutViewController> aboutViewCon_;
     QList<PrinterInfoPtr> printerInfoArray_;
     std::unique_ptr<QuentaManager> quentaMgr_;

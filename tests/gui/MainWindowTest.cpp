@@ -20,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -41,6 +43,7 @@
 #include "ui/CustomTableView.h"
 #include "ui/CustomTextField.h"
 #include "ui/FetraProgressController.h"
+#include "ui/FleetViewController.h"
 #include "ui/HistoryViewController.h"
 #include "ui/MainController.h"
 #include "ui/MenuController.h"
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void failedTransferAfterUsingTheExistingFile();
     void searchCancel();
     void localFileUpdateWithConfirmationAlert();
+    void fleetUpdateOfTwoSelectedPrinters();
     void stopSignalDuringTransferQuitsAfterIt();
     void downgradePanelAndDowngradeSearch();
     void aboutPanelOpenedTwice();
@@ -142,6 +146,8 @@ private:
     }
     // Runs a search from the firmware source panel's Next (web choice) until the list refresh.
     void waitForSearchEnd(int timeoutMs = 30000);
+    // A search with the firmware file at path, as chosen in the firmware source panel.
+    void searchWithFirmwareFile(const QString &path);
     void recordLatency(const char *what, qint64 ms);
 
     QTemporaryDir root_;
@@ -266,6 +272,29 @@ void MainWindowTest::selectRow(int row) {
 void MainWindowTest::waitForSearchEnd(int timeoutMs) {
     const int before = searchEnds_;
     QTRY_VERIFY_WITH_TIMEOUT(searchEnds_ > before, timeoutMs);
+}
+
+void MainWindowTest::searchWithFirmwareFile(const QString &file) {
+    // The manager reads a firmware file only before its first completed search, as in a fresh
+    // run of the program; start from that state.
+    QuentaManagerTestHooks::resetFirstLaunch();
+    mc_->changeSelectionViewStatus();
+    QDialog *panel = mc_->oFirmSelectPanel();
+    QVERIFY(panel->isVisible());
+    QTest::mouseClick(panel->findChild<QRadioButton *>("oFileRadioBtn"), Qt::LeftButton);
+    auto *path = panel->findChild<CustomTextField *>("oFirmRefTxtFld");
+    path->setText(file);
+    {
+        ModalAnswerer unexpected([](QWidget *modal) -> QAbstractButton * {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            return box ? box->buttons().value(0) : nullptr;
+        });
+        QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
+        waitForSearchEnd();
+        QVERIFY2(!unexpected.answered(), qPrintable(unexpected.seen().text));
+    }
+    QCOMPARE(mc_->manager()->firmLocationType(), 0u);
+    QVERIFY(!panel->isVisible());
 }
 
 void MainWindowTest::recordLatency(const char *what, qint64 ms) {
@@ -823,26 +852,9 @@ void MainWindowTest::searchCancel() {
 void MainWindowTest::localFileUpdateWithConfirmationAlert() {
     const QString file = root_.filePath("local/qx100_0120.jdl");
     QVERIFY(writeFirmware(file, "QX-100", 1, 20) > 0);
-    // The manager reads a firmware file only before its first completed search, as in a fresh
-    // run of the program; start from that state.
-    QuentaManagerTestHooks::resetFirstLaunch();
-    mc_->changeSelectionViewStatus();
-    QDialog *panel = mc_->oFirmSelectPanel();
-    QVERIFY(panel->isVisible());
-    QTest::mouseClick(panel->findChild<QRadioButton *>("oFileRadioBtn"), Qt::LeftButton);
-    auto *path = panel->findChild<CustomTextField *>("oFirmRefTxtFld");
-    path->setText(file);
-    {
-        ModalAnswerer unexpected([](QWidget *modal) -> QAbstractButton * {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            return box ? box->buttons().value(0) : nullptr;
-        });
-        QTest::mouseClick(button(panel, "oNextBtn"), Qt::LeftButton);
-        waitForSearchEnd();
-        QVERIFY2(!unexpected.answered(), qPrintable(unexpected.seen().text));
-    }
-    QCOMPARE(mc_->manager()->firmLocationType(), 0u);
-    QVERIFY(!panel->isVisible());
+    searchWithFirmwareFile(file);
+    if (QTest::currentTestFailed())
+        return;
     const int alpha = rowOf("alpha");
     QVERIFY(alpha >= 0);
     QCOMPARE(table()->model()->data(table()->model()->index(alpha, 5)).toString(),
@@ -1264,6 +1276,121 @@ void MainWindowTest::japaneseScreens() {
             QVERIFY(MainController::isFirstSearch());
     }
     qputenv("LANGUAGE", "en");
+}
+
+void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
+    // The printers' versions now, to leave them so for the tests after this one.
+    const auto versionOf = [&](const char *name) {
+        return table()->model()->data(table()->model()->index(rowOf(name), 4)).toString();
+    };
+    const QString alphaBefore = versionOf("alpha");
+    const QString gammaBefore = versionOf("gamma");
+    const QString file = root_.filePath("local/qx100_0150.jdl");
+    QVERIFY(writeFirmware(file, "QX-100", 1, 50) > 0);
+    searchWithFirmwareFile(file);
+    if (QTest::currentTestFailed())
+        return;
+    const int alpha = rowOf("alpha");
+    const int gamma = rowOf("gamma");
+    QVERIFY(alpha >= 0 && gamma >= 0);
+    // Ctrl-click: alpha, then gamma too.
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = table()->visualRect(table()->model()->index(row, 1));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    clickRow(alpha, Qt::NoModifier);
+    clickRow(gamma, Qt::ControlModifier);
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 2);
+
+    QStringList listed;
+    ModalAnswerer confirm([&](QWidget *modal) -> QAbstractButton * {
+        if (modal->objectName() != QLatin1String("oFleetConfirmWindow"))
+            return nullptr;
+        saveScreenshot(modal, "en-fleet-confirmation");
+        auto *printers = modal->findChild<QTableWidget *>("oFleetPrinterTable");
+        for (int row = 0; printers && row < printers->rowCount(); ++row)
+            listed << printers->item(row, 0)->text() + QLatin1Char(' ') +
+                          printers->item(row, 3)->text();
+        return modal->findChild<QPushButton *>("oFleetOKBtn");
+    });
+    QList<QStringList> reported;
+    ModalAnswerer report(
+        [&](QWidget *modal) -> QAbstractButton * {
+            if (modal->objectName() != QLatin1String("oFleetReportWindow"))
+                return nullptr;
+            saveScreenshot(modal, "en-fleet-report");
+            auto *table = modal->findChild<QTableWidget *>("oFleetReportTable");
+            for (int row = 0; table && row < table->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columnCount(); ++column)
+                    cells << table->item(row, column)->text();
+                reported << cells;
+            }
+            return modal->findChild<QPushButton *>("oFleetReportOKBtn");
+        },
+        40000);
+    // Each row shows its own steps; the panel counts the printers done.
+    QSet<QString> alphaSteps, gammaSteps, overall;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const auto status = [&](const char *name) {
+            const int row = rowOf(name);
+            return row < 0 ? QString()
+                           : table()->model()->data(table()->model()->index(row, 2)).toString();
+        };
+        alphaSteps << status("alpha");
+        gammaSteps << status("gamma");
+        if (FleetViewController *fleet = mc_->fleetViewController();
+            fleet && fleet->oFleetProgressLabel() && fleet->oFleetProgressPanel()->isVisible())
+            overall << fleet->oFleetProgressLabel()->text();
+    });
+    watch.start();
+    const int before = updateEnds_;
+    mc_->startUpdating();
+    QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
+    watch.stop();
+    QVERIFY(confirm.answered());
+    QCOMPARE(listed, (QStringList{"alpha 1.50", "gamma 1.50"}));
+    QVERIFY(report.answered());
+    QCOMPARE(reported.size(), 2);
+    for (const QStringList &row : reported) {
+        QCOMPARE(row.value(2), QStringLiteral("1.50"));
+        QCOMPARE(row.value(3), text("WID421"));
+        QCOMPARE(row.value(4), text("WID426"));
+    }
+    for (const QSet<QString> *steps : {&alphaSteps, &gammaSteps}) {
+        QVERIFY(steps->contains(text("WID130")));
+        QVERIFY(steps->contains(text("WID410")));
+    }
+    QVERIFY(overall.contains(text("WID417").arg(0).arg(2)));
+    QCOMPARE(mc_->fleetViewController()->oFleetProgressLabel()->text(),
+             text("WID417").arg(2).arg(2));
+    QCOMPARE(table()->model()->data(table()->model()->index(rowOf("alpha"), 2)).toString(),
+             text("WID134"));
+    QCOMPARE(table()->model()->data(table()->model()->index(rowOf("gamma"), 2)).toString(),
+             text("WID134"));
+    QVERIFY(!mc_->fleetViewController()->oFleetProgressPanel()->isVisible());
+    QVERIFY(mc_->isCanAppTerminate());
+    // Both got the file; the other printers got nothing new.
+    const QByteArray sent = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (auto *printer : {printers_[0].get(), printers_[2].get()}) {
+        const auto jobs = printer->completedJobs();
+        QVERIFY(!jobs.empty());
+        QFile last(QString::fromStdString(jobs.back()));
+        QVERIFY(last.open(QIODevice::ReadOnly));
+        QCOMPARE(last.readAll(), sent);
+    }
+    // A plain click selects one printer again, for the single update.
+    clickRow(rowOf("alpha"), Qt::NoModifier);
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+
+    QCOMPARE(printers_[0]->control("version " + alphaBefore.toStdString()), std::string("ok"));
+    QCOMPARE(printers_[2]->control("version " + gammaBefore.toStdString()), std::string("ok"));
+    searchWithFirmwareFile(root_.filePath("local/qx100_0120.jdl"));
 }
 
 void MainWindowTest::closeBoxesAskOrRefuse() {
