@@ -55,11 +55,13 @@ const Entry kEntries[] = {
     {VOK_kErrLoginItemNotSaved, "Login item not saved", "The login item could not be saved.",
      "ログイン項目を保存できません", "ログイン項目を保存できませんでした。"},
     {VOK_kErrCertificateNotTrusted, "Printer certificate not trusted",
-     "The printer's TLS certificate changed or expired since it was trusted, so the printer was "
-     "not contacted. If the change is expected, trust the new certificate with quenta trust.",
+     "The printer's TLS certificate is not trusted: it changed since it was trusted, it "
+     "expired, or the CUPS settings do not trust it. The printer was not contacted. If the "
+     "certificate is the printer's own, trust it with quenta trust.",
      "プリンタの証明書を信頼できません",
-     "プリンタのTLS証明書が変更されたか期限切れのため、プリンタに接続しませんでした。"
-     "変更が正当な場合は quenta trust で新しい証明書を信頼してください。"},
+     "プリンタのTLS証明書が以前と異なるか、期限切れか、CUPSの設定で信頼されていないため、"
+     "プリンタに接続しませんでした。プリンタ自身の証明書であれば quenta trust "
+     "で信頼してください。"},
     {VOK_kErrUsbAccessDenied, "No permission to open the USB printer",
      "This user may not open the USB printer's device. Install the udev rule "
      "70-brivo-printers.rules (it comes with the package), or add the user to the group lp, "
