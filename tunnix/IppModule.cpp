@@ -177,7 +177,9 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
         if (!answer) {
             continue;
         }
-        const auto &[uri, attributes] = *answer;
+        // Plain references: a lambda may not capture a structured binding before clang 16.
+        const std::string &uri = answer->first;
+        const IppAttributes &attributes = answer->second;
         if (std::any_of(kept.begin(), kept.end(), [&](const auto &k) {
                 return samePrinter(k.second, k.first, attributes, uri);
             })) {
