@@ -492,6 +492,28 @@ INSTANTIATE_TEST_SUITE_P(
                           "other_port_busy", {"--restart-mode", "busy"}, true, "01.10"}),
     [](const auto &p) { return std::string(p.param.label); });
 
+TEST(PrinterSim, RestartOnAFreePortSaysWhichOne) {
+    PrinterFixture printer({.model = "QX-100",
+                            .version = "1.00",
+                            .restartDelayMs = 200,
+                            .extraArgs = {"--restart-port", "0"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    std::string dir = makeTempDir("fwfree");
+    auto data = firmwareBytes({.models = {"QX-100"}, .version = 1, .revision = 10}, dir);
+    removeTree(dir);
+    ASSERT_EQ(printJob(printer.uri(), data, true).status, IPP_STATUS_OK);
+    // The new port is announced on standard output before the answer to the next command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::string announced = printer.control("clear-reasons");
+    ASSERT_EQ(announced.rfind("listening on ", 0), 0u) << announced;
+    const int port = std::atoi(announced.c_str() + 13);
+    EXPECT_GT(port, 0);
+    EXPECT_NE(port, printer.port());
+    IppPtr after = getPrinterAttributes("ipp://127.0.0.1:" + std::to_string(port) + "/ipp/print");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(attrString(after.get(), "printer-firmware-string-version"), "01.10");
+}
+
 TEST(PrinterSim, BusyRestartReportsProcessingAndRefusesJobs) {
     PrinterFixture printer({.model = "QX-100",
                             .version = "1.00",
