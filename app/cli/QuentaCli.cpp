@@ -527,7 +527,7 @@ void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
     prompter_.clearUpdateMessage();
     updateRunning_ = updateFlow_->startFirmUpdating(printer);
     if (!updateRunning_)
-        fail(ExitFailed, QStringLiteral("an update is already running"));
+        fail(ExitFailed, updateFlow_->startRefusal());
 }
 
 void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
@@ -758,7 +758,7 @@ void QuentaCli::startFleet() {
     }
     updateRunning_ = fleet_->start(chosen);
     if (!updateRunning_)
-        fail(ExitFailed, QStringLiteral("an update is already running"));
+        fail(ExitFailed, updateFlow_->startRefusal());
 }
 
 void QuentaCli::onFleetFinished(const QList<FleetUpdate::MemberResult> &results, bool declined) {

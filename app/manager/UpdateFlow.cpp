@@ -97,8 +97,21 @@ bool UpdateFlow::isDownloading() const {
 }
 
 bool UpdateFlow::startFirmUpdating(const PrinterInfoPtr &printer) {
-    if (quentaMgr_.isFirmUpdating())
+    refusal_.clear();
+    if (quentaMgr_.isFirmUpdating()) {
+        refusal_ = QStringLiteral("an update is already running");
         return false;
+    }
+    // One update per printer at a time, also across processes: held until the flow has ended.
+    if (printer && !updateLock_.tryLock(printer->printerUniqId())) {
+        const QString name =
+            printer->machineName().isEmpty() ? printer->printerUniqId() : printer->machineName();
+        refusal_ = updateLock_.problem().isEmpty()
+                       ? QStringLiteral("another update of %1 is running").arg(name)
+                       : QStringLiteral("the update of %1 cannot be locked: %2")
+                             .arg(name, updateLock_.problem());
+        return false;
+    }
     printerInfo_ = printer;
     declined_ = false;
     downloadCancelled_ = false;
@@ -371,6 +384,7 @@ void UpdateFlow::closePanel(Result result) {
     }
     prompter_.changeEnableInView(true);
     prompter_.updatePrinterStatus(dictionary);
+    updateLock_.unlock();
     Q_EMIT finished(result);
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "manager/FlowPrompter.h"
+#include "manager/PrinterUpdateLock.h"
 #include "manager/UpdateVerifier.h"
 #include "printers/PrinterInfo.h"
 
@@ -58,9 +59,11 @@ public:
     UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *parent = nullptr);
     ~UpdateFlow() override;
 
-    // Starts the update of printer (main thread). False when the manager already runs an update;
-    // then nothing happens.
+    // Starts the update of printer (main thread). False when the manager already runs an update
+    // or another update of the printer holds its lock (in any process); then nothing happens and
+    // startRefusal() says why.
     bool startFirmUpdating(const PrinterInfoPtr &printer);
+    const QString &startRefusal() const { return refusal_; }
     // The user's cancel of the running firmware download (main thread).
     void cancelDownload();
     bool isDownloading() const;
@@ -110,6 +113,8 @@ private:
     bool downloadCancelled_ = false;
     bool downloadFailed_ = false;
     QString failureDetail_;
+    QString refusal_;
+    PrinterUpdateLock updateLock_;
 };
 
 } // namespace quenta

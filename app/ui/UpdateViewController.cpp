@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
 #include "ui/FetraProgressController.h"
 #include "ui/PanelSupport.h"
@@ -70,6 +71,10 @@ void UpdateViewController::startFirmUpdating(QuentaManager &manager,
     if (oUpdateProgressIndicator_)
         oUpdateProgressIndicator_->setValue(0);
     running_ = flow_->startFirmUpdating(printer);
+    // Refused although this window runs no update: another process updates the printer.
+    if (!running_ && !manager.isFirmUpdating())
+        PanelPrompter::showAlert(FlowTexts::alert(FlowPrompter::AlertStyle::Critical,
+                                                  flow_->startRefusal(), QString(), QString()));
 }
 
 QString UpdateViewController::updateTargetText(const UpdateConfirmation &confirmation) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <map>
@@ -165,6 +166,8 @@ protected:
         env.insert("HOME", root_.filePath("home"));
         env.insert("XDG_DATA_HOME", root_.filePath("data"));
         env.insert("XDG_CONFIG_HOME", root_.filePath("config"));
+        // The update locks of this test's printers only.
+        env.insert("XDG_RUNTIME_DIR", root_.filePath("config"));
         env.insert("LANGUAGE", "en");
         env.insert("QUENTA_COMMONLIB_PATH", QStringLiteral(QUENTA_COMMONLIB_FILE));
         env.insert("BRIVO_TUNNIX_PATH", QStringLiteral(QUENTA_TUNNIX_FILE));
@@ -517,6 +520,32 @@ TEST_F(CliEndToEnd, KeptFileOfAnotherVersionIsDownloadedAgain) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(firmware_));
     EXPECT_EQ(readAll(kept), readAll(firmware_));
+}
+
+// Two updates of one printer started together: one sends the firmware, the other is refused
+// with the reason and sends nothing.
+TEST_F(CliEndToEnd, TwoUpdatesOfOnePrinterAtOnceSendItOnce) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog(-1, 2 * 1024 * 1024);
+    const QProcessEnvironment env = environment();
+    QProcess first;
+    QProcess second;
+    for (QProcess *process : {&first, &second}) {
+        process->setProcessEnvironment(env);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(QStringLiteral(QUENTA_PROGRAM), {"update", "alpha", "--yes"});
+    }
+    ASSERT_TRUE(first.waitForFinished(90000));
+    ASSERT_TRUE(second.waitForFinished(90000));
+    const QString errors = QString::fromUtf8(first.readAllStandardError()) + "\n---\n" +
+                           QString::fromUtf8(second.readAllStandardError());
+    QList<int> codes{first.exitCode(), second.exitCode()};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (QList<int>{0, 1})) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("quenta: another update of alpha is running"))
+        << errors.toStdString();
+    EXPECT_TRUE(printer.waitForCompletedJobs(1));
+    EXPECT_EQ(printer.completedJobs().size(), 1u);
 }
 
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {

@@ -195,6 +195,8 @@ void MainWindowTest::initTestCase() {
     qputenv("HOME", root_.filePath("home").toUtf8());
     qputenv("XDG_DATA_HOME", root_.filePath("data").toUtf8());
     qputenv("XDG_CONFIG_HOME", root_.filePath("config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", root_.filePath("runtime").toUtf8());
+    QVERIFY(QDir().mkpath(root_.filePath("runtime")));
     qputenv("LANGUAGE", "en");
     qputenv("QUENTA_COMMONLIB_PATH", QUENTA_COMMONLIB_FILE);
     qputenv("BRIVO_TUNNIX_PATH", QUENTA_TUNNIX_FILE);

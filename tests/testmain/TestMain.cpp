@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,10 @@ bool useOwnUserFolders() {
     qputenv("XDG_DATA_HOME", (home->path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (home->path() + "/config").toUtf8());
     qputenv("XDG_CACHE_HOME", (home->path() + "/cache").toUtf8());
-    return true;
+    // The per-printer update locks: test programs running side by side must not hold each
+    // other's printers.
+    qputenv("XDG_RUNTIME_DIR", (home->path() + "/runtime").toUtf8());
+    return QDir().mkpath(home->path() + "/runtime");
 }
 
 void dropProxies() {
