@@ -17,7 +17,7 @@ const std::vector<std::string> &attributeKeys();
 // Whether the request (at its top level or in a sub-ticket) names one of the attribute keys.
 bool namesAnyAttribute(const Ticket *request);
 
-// The texts a request sets (command 30): the values under "ostrel.DeviceName",
+// The texts a request sets (kAdminSetInfo): the values under "ostrel.DeviceName",
 // "ostrel.DeviceLocations" and "ostrel.ManagerName"; a request marker ("UNKNOWN") sets nothing.
 PrinterTexts textsToWrite(const Ticket &request);
 

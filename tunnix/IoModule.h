@@ -40,7 +40,7 @@ struct JobSettings {
     bool ignoreOffline = false;
 };
 
-// The texts a printer's owner may change (command 30); unset ones stay as they are.
+// The texts a printer's owner may change (kAdminSetInfo); unset ones stay as they are.
 struct PrinterTexts {
     std::optional<std::string> deviceName;
     std::optional<std::string> location;
@@ -54,7 +54,7 @@ public:
     virtual const char *name() const = 0;
     // Every printer the module can see now.
     virtual std::vector<FoundPrinter> search(const SearchOptions &options) = 0;
-    // A printer address from a printer name (command 19).
+    // A printer address from a printer name (kPrinterAddressCreate).
     virtual Status makeAddress(const std::string &objName,
                                const std::optional<std::string> &typeName,
                                const std::optional<std::string> &zoneName,

@@ -1,5 +1,5 @@
 // The exported message look-up and alerts: texts come from the accessor's message database
-// (command 11) and are shown by the current user-interface backend.
+// (kGetErrMsg) and are shown by the current user-interface backend.
 #include "VOK_Msg.h"
 
 #include "VOK_Errors.h"

@@ -9,9 +9,13 @@
 
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 
 using test::TunnixProcess;
 
@@ -41,7 +45,7 @@ protected:
 
 TEST_F(CommandLoopTest, ModuleListInOrder) {
     ASSERT_TRUE(tunnix.running());
-    const auto reply = tunnix.call(27, nullptr);
+    const auto reply = tunnix.call(Command::kIOMListCreate, nullptr);
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(reply.status, 0);
     EXPECT_EQ(stringArray(reply.ticket, "ostrel.IOMNameList"),
@@ -57,19 +61,24 @@ TEST_F(CommandLoopTest, EveryUnknownCommandGetsANonZeroStatusAndTheLoopGoesOn) {
         EXPECT_EQ(raw.command, command);
         EXPECT_TRUE(raw.payload.empty());
     }
-    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
 }
 
 TEST_F(CommandLoopTest, CommandsNeedingKeysRefuseAnEmptyRequest) {
-    for (std::uint32_t command :
-         {2u,  3u,  4u,  5u,  7u,  8u,  9u,  10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u,
-          18u, 19u, 20u, 21u, 22u, 23u, 24u, 25u, 26u, 28u, 29u, 30u, 31u, 32u}) {
+    // Every command but kVokIOSInitialize, kVokIOSTerminate and kIOMListCreate needs keys.
+    for (std::uint32_t number = wireNumber(brivo::accessor::kFirstCommand);
+         number <= wireNumber(brivo::accessor::kLastCommand); ++number) {
+        const Command command = static_cast<Command>(number);
+        if (command == Command::kVokIOSInitialize || command == Command::kVokIOSTerminate ||
+            command == Command::kIOMListCreate) {
+            continue;
+        }
         const auto reply = tunnix.call(command, nullptr);
-        ASSERT_TRUE(reply.ok) << command;
-        EXPECT_NE(reply.status, 0) << command;
+        ASSERT_TRUE(reply.ok) << number;
+        EXPECT_NE(reply.status, 0) << number;
     }
-    EXPECT_EQ(tunnix.call(1, nullptr).status, 0);
-    EXPECT_EQ(tunnix.call(6, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kVokIOSInitialize, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kVokIOSTerminate, nullptr).status, 0);
 }
 
 TEST_F(CommandLoopTest, UnreadableTicketsGetAnErrorReply) {
@@ -78,23 +87,24 @@ TEST_F(CommandLoopTest, UnreadableTicketsGetAnErrorReply) {
         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>",
         std::string("\0\0\0", 3)};
     for (const auto &p : payloads) {
-        ASSERT_TRUE(tunnix.sendFrame(11, std::vector<std::uint8_t>(p.begin(), p.end())));
+        ASSERT_TRUE(tunnix.sendFrame(wireNumber(Command::kGetErrMsg),
+                                     std::vector<std::uint8_t>(p.begin(), p.end())));
         const auto raw = tunnix.readReply();
         ASSERT_TRUE(raw.ok);
         EXPECT_EQ(raw.status, VOK_kErrTicketFailed) << p;
         EXPECT_TRUE(raw.payload.empty());
     }
-    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
 }
 
 TEST_F(CommandLoopTest, EndOfInputEndsCleanly) {
-    EXPECT_EQ(tunnix.call(27, nullptr).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
     EXPECT_EQ(tunnix.closeAndWait(), 0);
 }
 
 TEST_F(CommandLoopTest, ACallerThatHasGoneEndsTheProcessWithoutASignal) {
     tunnix.closeReplies();
-    ASSERT_TRUE(tunnix.sendFrame(27, {}));
+    ASSERT_TRUE(tunnix.sendFrame(wireNumber(Command::kIOMListCreate), {}));
     // The reply cannot be written: exit status 3, not death by SIGPIPE.
     EXPECT_EQ(tunnix.closeAndWait(), 3);
 }
@@ -121,8 +131,8 @@ TEST_F(CommandLoopTest, MessagesInEnglishAndJapanese) {
     TunnixProcess japanese("ja.", quietEnvironment(home));
     Ticket request = Ticket::create();
     ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", 10501), 0);
-    const auto en = tunnix.call(11, &request);
-    const auto ja = japanese.call(11, &request);
+    const auto en = tunnix.call(Command::kGetErrMsg, &request);
+    const auto ja = japanese.call(Command::kGetErrMsg, &request);
     ASSERT_TRUE(en.ok && ja.ok);
     ASSERT_EQ(en.status, 0);
     ASSERT_EQ(ja.status, 0);
@@ -133,14 +143,14 @@ TEST_F(CommandLoopTest, MessagesInEnglishAndJapanese) {
 
     Ticket unknown = Ticket::create();
     unknown.setSInt32("MessageDB_ErrCode", 31337);
-    const auto generic = tunnix.call(11, &unknown);
+    const auto generic = tunnix.call(Command::kGetErrMsg, &unknown);
     ASSERT_EQ(generic.status, 0);
     EXPECT_NE(generic.ticket.getString("MessageDB_CFLong").value_or("").find("31337"),
               std::string::npos);
 
     Ticket wrongKind = Ticket::create();
     wrongKind.setString("MessageDB_ErrCode", "10501");
-    EXPECT_EQ(tunnix.call(11, &wrongKind).status, VOK_kErrBadArgument);
+    EXPECT_EQ(tunnix.call(Command::kGetErrMsg, &wrongKind).status, VOK_kErrBadArgument);
 }
 
 TEST_F(CommandLoopTest, LoginItemBecomesAnAutostartEntry) {
@@ -170,7 +180,7 @@ TEST_F(CommandLoopTest, LoginItemBecomesAnAutostartEntry) {
                 request.setBoolean("LoginPrefAppend_Hide", *c.hide);
             }
         }
-        const auto reply = tunnix.call(10, &request);
+        const auto reply = tunnix.call(Command::kLoginPrefAppend, &request);
         ASSERT_TRUE(reply.ok);
         EXPECT_EQ(reply.status, c.status) << c.path;
         if (c.hiddenLine != nullptr) {
@@ -192,11 +202,14 @@ TEST_F(CommandLoopTest, DefaultPrinterWithoutACupsDestinationIsAClearError) {
     const std::string uri = "ipp://127.0.0.1:9/ipp/print";
     request.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(uri.data()),
                     uri.size());
-    for (std::uint32_t command : {17u, 18u}) {
-        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrNoCupsQueue) << command;
+    for (Command command : {Command::kPrinterAddressSetDefaultOfPrintMonitor,
+                            Command::kPrinterAddressSetDefaultOfPrintMonitorForPluvoCUPS}) {
+        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrNoCupsQueue)
+            << wireNumber(command);
     }
-    ASSERT_EQ(tunnix.call(12, &request).status, 0);
-    EXPECT_EQ(tunnix.call(9, nullptr).status, VOK_kErrNoCupsQueue);
+    ASSERT_EQ(tunnix.call(Command::kLaunchWithPrinterInfo, &request).status, 0);
+    EXPECT_EQ(tunnix.call(Command::kSetDefaultPrinterForPluvoCUPS, nullptr).status,
+              VOK_kErrNoCupsQueue);
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/lpoptions"));
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/.cups/lpoptions"));
 }
@@ -206,17 +219,20 @@ TEST_F(CommandLoopTest, ForeignContextsAndAddressesAreRefused) {
     request.setData("iosContext", std::vector<std::uint8_t>(40, 0));
     request.setData("SendData", std::vector<std::uint8_t>(4, 1));
     request.setSInt32("SendDataSize", 4);
-    for (std::uint32_t command : {14u, 15u, 16u, 21u, 22u, 23u, 30u}) {
-        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrBadArgument) << command;
+    for (Command command :
+         {Command::kJobSend, Command::kJobCancel, Command::kJobClose, Command::kAdminClose,
+          Command::kAdminGetInfo, Command::kAdminControlInfo, Command::kAdminSetInfo}) {
+        EXPECT_EQ(tunnix.call(command, &request).status, VOK_kErrBadArgument)
+            << wireNumber(command);
     }
     Ticket address = Ticket::create();
     address.setString("iomName", "USB");
     const std::string ipp = "ipp://127.0.0.1:9/ipp/print";
     address.setData("PrinterAddress", reinterpret_cast<const std::uint8_t *>(ipp.data()),
                     ipp.size());
-    EXPECT_EQ(tunnix.call(20, &address).status, VOK_kErrBadArgument);
+    EXPECT_EQ(tunnix.call(Command::kAdminOpen, &address).status, VOK_kErrBadArgument);
     address.setString("iomName", "NoSuchModule");
-    EXPECT_EQ(tunnix.call(20, &address).status, VOK_kErrBadArgument);
+    EXPECT_EQ(tunnix.call(Command::kAdminOpen, &address).status, VOK_kErrBadArgument);
 }
 
 TEST_F(CommandLoopTest, AddressesFromNames) {
@@ -254,7 +270,7 @@ TEST_F(CommandLoopTest, AddressesFromNames) {
         if (c.zone) {
             request.setString("zoneName", *c.zone);
         }
-        const auto reply = t.call(19, &request);
+        const auto reply = t.call(Command::kPrinterAddressCreate, &request);
         ASSERT_TRUE(reply.ok) << c.objName;
         EXPECT_EQ(reply.status, c.status) << c.iom << " " << c.objName;
         if (c.address != nullptr) {
@@ -274,7 +290,7 @@ TEST_F(CommandLoopTest, SearchWithoutAvahiDoesNotWaitForTheBrowseTime) {
     Ticket request = Ticket::create();
     request.setString("iomName", "Rendezvous");
     const auto start = std::chrono::steady_clock::now();
-    const auto reply = t.call(28, &request, 30000);
+    const auto reply = t.call(Command::kPrinterListCreate, &request, 30000);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(reply.ok);
     EXPECT_EQ(reply.status, 0);

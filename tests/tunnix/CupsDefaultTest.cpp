@@ -20,6 +20,8 @@
 namespace tunnix {
 namespace {
 
+using brivo::accessor::Command;
+
 using quenta::test::NetnsPair;
 using quenta::test::NetnsSide;
 using quenta::test::PrinterFixture;
@@ -127,7 +129,7 @@ TEST(CupsDefaultTest, QueuesAreFoundByUuidAndByAddressForIppAndIpps) {
         // cupsd may still be starting: a bounded wait for its answer.
         test::TicketReply reply;
         for (int attempt = 0; attempt < 50; ++attempt) {
-            reply = accessor->call(17, &request);
+            reply = accessor->call(Command::kPrinterAddressSetDefaultOfPrintMonitor, &request);
             if (!waitForCupsd || reply.status != VOK_kErrNoCupsQueue) {
                 break;
             }

@@ -10,9 +10,12 @@
 #include "ScopedEnv.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
 
 using quenta::test::NetnsPair;
 using quenta::test::NetnsSide;
@@ -83,7 +86,7 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     create.setString("objName", "Plotter East");
     create.setString("typeName", "_ipp._tcp.");
     create.setString("zoneName", "local.");
-    const auto made = accessor->call(19, &create, 30000);
+    const auto made = accessor->call(Command::kPrinterAddressCreate, &create, 30000);
     ASSERT_EQ(made.status, 0);
     const auto address =
         made.ticket.getData("PrinterAddress").value_or(std::vector<std::uint8_t>{});
@@ -93,13 +96,13 @@ TEST(DnsSdTest, BrowsesAndResolvesAPrinterInAnotherNamespace) {
     Ticket open = Ticket::create();
     open.setString("iomName", "Rendezvous");
     open.setData("PrinterAddress", address);
-    const auto admin = accessor->call(20, &open);
+    const auto admin = accessor->call(Command::kAdminOpen, &open);
     ASSERT_EQ(admin.status, 0);
     Ticket envelope = Ticket::create(kTicketListType);
     envelope.setData("iosContext",
                      admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
     envelope.addSubTicket(Ticket::create());
-    const auto info = accessor->call(22, &envelope);
+    const auto info = accessor->call(Command::kAdminGetInfo, &envelope);
     ASSERT_EQ(info.status, 0);
     EXPECT_EQ(info.ticket.getString("ostrel.ComponentModel"), "PX-7000");
     EXPECT_EQ(info.ticket.getNumber("ostrel.FirmVersion"), 0x03050000);
@@ -158,7 +161,7 @@ TEST(DnsSdTest, APrinterOnOneAddressFamilyIsFoundWhereItAnswers) {
         create.setString("objName", printer == &sixOnly ? "Six Only" : "Four Only");
         create.setString("typeName", "_ipp._tcp.");
         create.setString("zoneName", "local.");
-        const auto made = accessor->call(19, &create, 30000);
+        const auto made = accessor->call(Command::kPrinterAddressCreate, &create, 30000);
         ASSERT_EQ(made.status, 0);
         const auto address =
             made.ticket.getData("PrinterAddress").value_or(std::vector<std::uint8_t>{});

@@ -10,9 +10,12 @@
 #include "IppEvePrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
 
 using quenta::test::IppEveOptions;
 using quenta::test::IppEvePrinterFixture;
@@ -44,7 +47,7 @@ protected:
     // Every attribute of the printer, through an admin connection (commands 20 and 22).
     static test::TicketReply attributesOf(test::TunnixProcess &t, const std::string &uri) {
         Ticket open = addressTicket(uri);
-        auto admin = t.call(20, &open);
+        auto admin = t.call(Command::kAdminOpen, &open);
         if (admin.status != 0) {
             return admin;
         }
@@ -52,7 +55,7 @@ protected:
         envelope.setData("iosContext",
                          admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{}));
         envelope.addSubTicket(Ticket::create());
-        return t.call(22, &envelope);
+        return t.call(Command::kAdminGetInfo, &envelope);
     }
 
     test::TempHome home;
@@ -73,7 +76,7 @@ TEST_F(IppEveTest, AttributesMapToTicketKeys) {
     Value keys(VOK_ValArrayCreate());
     VOK_ValArrayAppend(keys.get(), Value::string("PX-5000").get());
     search.setArray("searchList", keys);
-    const auto list = t.call(28, &search);
+    const auto list = t.call(Command::kPrinterListCreate, &search);
     ASSERT_EQ(list.status, 0);
     EXPECT_EQ(VOK_ValArrayGetCount(list.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
 
@@ -95,7 +98,7 @@ TEST_F(IppEveTest, AttributesMapToTicketKeys) {
 std::vector<std::pair<std::string, std::string>> listed(test::TunnixProcess &t) {
     Ticket search = Ticket::create();
     search.setString("iomName", "Rendezvous");
-    const auto list = t.call(28, &search);
+    const auto list = t.call(Command::kPrinterListCreate, &search);
     EXPECT_EQ(list.status, 0);
     std::vector<std::pair<std::string, std::string>> out;
     if (!list.ok || !list.ticket) {
@@ -158,7 +161,7 @@ TEST_F(IppEveTest, StreamedJobArrivesWhole) {
     ASSERT_TRUE(printer.ok()) << printer.error();
     test::TunnixProcess t("en_US.", environment(printer.uri()));
     Ticket open = addressTicket(printer.uri());
-    const auto opened = t.call(13, &open);
+    const auto opened = t.call(Command::kJobOpen, &open);
     ASSERT_EQ(opened.status, 0);
     const auto context = opened.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{});
     std::string expected = IppEvePrinterFixture::acceptedDocumentPrefix();
@@ -172,14 +175,14 @@ TEST_F(IppEveTest, StreamedJobArrivesWhole) {
         send.setBoolean("eojFlag", at + 32768 >= expected.size());
         send.setData("iosContext", context);
         send.setData("SendData", std::vector<std::uint8_t>(chunk.begin(), chunk.end()));
-        const auto sent = t.call(14, &send);
+        const auto sent = t.call(Command::kJobSend, &send);
         ASSERT_EQ(sent.status, 0) << at;
         EXPECT_EQ(sent.ticket.getNumber("SendDataSize"), static_cast<std::int64_t>(chunk.size()));
     }
     Ticket close = Ticket::create();
     close.setBoolean("abortFlag", false);
     close.setData("iosContext", context);
-    ASSERT_EQ(t.call(16, &close).status, 0);
+    ASSERT_EQ(t.call(Command::kJobClose, &close).status, 0);
 
     // ippeveprinter writes the spool file while the job processes; wait a bounded time.
     std::string received;

@@ -11,6 +11,9 @@
 #include "PrinterFixture.h"
 #include "Status.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
+
+using brivo::accessor::Command;
 
 namespace tunnix::test {
 
@@ -20,7 +23,7 @@ inline std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &
     Ticket request = Ticket::create();
     request.setBoolean("abortFlag", abort);
     request.setData("iosContext", context);
-    const auto reply = t.call(16, &request);
+    const auto reply = t.call(Command::kJobClose, &request);
     statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
     return reply.ok ? reply.status : -12345;
 }

@@ -10,9 +10,12 @@
 #include "PrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
 
 using quenta::test::PrinterFixture;
 using quenta::test::PrinterSimOptions;
@@ -39,7 +42,7 @@ protected:
         Ticket request = Ticket::create();
         request.setString("iomName", "Rendezvous");
         request.setData("PrinterAddress", std::vector<std::uint8_t>(uri.begin(), uri.end()));
-        const auto reply = t.call(13, &request);
+        const auto reply = t.call(Command::kJobOpen, &request);
         EXPECT_EQ(reply.status, 0);
         return reply.ok && reply.ticket
                    ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
@@ -53,7 +56,7 @@ protected:
         request.setBoolean("eojFlag", false);
         request.setData("iosContext", context);
         request.setData("SendData", std::vector<std::uint8_t>(size, 'q'));
-        const auto reply = t.call(14, &request);
+        const auto reply = t.call(Command::kJobSend, &request);
         accepted = reply.ticket ? reply.ticket.getNumber("SendDataSize").value_or(-1) : -1;
         return reply.ok ? reply.status : -12345;
     }

@@ -33,7 +33,7 @@ inline Ticket searchUntil(TunnixProcess &accessor, const Ticket &search, std::in
     const auto deadline = std::chrono::steady_clock::now() + bound;
     Ticket list;
     while (std::chrono::steady_clock::now() < deadline) {
-        auto reply = accessor.call(28, &search, 40000);
+        auto reply = accessor.call(brivo::accessor::Command::kPrinterListCreate, &search, 40000);
         if (!reply.ok || reply.status != 0 || !reply.ticket) {
             return Ticket();
         }

@@ -18,9 +18,12 @@
 #include "PrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
 
 using quenta::test::PrinterFixture;
 using quenta::test::PrinterSimOptions;
@@ -63,7 +66,7 @@ protected:
     // Opens an admin connection and answers its context.
     static std::vector<std::uint8_t> adminOpen(TunnixProcess &t, const std::string &uri) {
         Ticket request = addressTicket("Rendezvous", uri);
-        const auto reply = t.call(20, &request);
+        const auto reply = t.call(Command::kAdminOpen, &request);
         EXPECT_EQ(reply.status, 0);
         return reply.ok && reply.ticket
                    ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
@@ -79,7 +82,7 @@ protected:
             asked.setString(key, "UNKNOWN");
         }
         envelope.addSubTicket(asked);
-        auto reply = t.call(22, &envelope);
+        auto reply = t.call(Command::kAdminGetInfo, &envelope);
         status = reply.ok ? reply.status : -12345;
         return std::move(reply.ticket);
     }
@@ -114,7 +117,7 @@ TEST_F(PrinterCommandTest, SearchKeysDecideWhichPrintersAreListed) {
             }
             request.setArray("searchList", list);
         }
-        const auto reply = t.call(28, &request);
+        const auto reply = t.call(Command::kPrinterListCreate, &request);
         ASSERT_TRUE(reply.ok) << c.name;
         ASSERT_EQ(reply.status, 0) << c.name;
         EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()),
@@ -141,7 +144,7 @@ TEST_F(PrinterCommandTest, ConfiguredPrintersWorkAtOnceWithoutAvahi) {
         Ticket request = Ticket::create();
         request.setString("iomName", "Rendezvous");
         const auto start = std::chrono::steady_clock::now();
-        const auto reply = t.call(28, &request, 30000);
+        const auto reply = t.call(Command::kPrinterListCreate, &request, 30000);
         const auto elapsed = std::chrono::steady_clock::now() - start;
         ASSERT_EQ(reply.status, 0);
         EXPECT_EQ(VOK_ValArrayGetCount(reply.ticket.getArray("ostrel.PrinterAddressList").get()), 1)
@@ -176,7 +179,7 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     Ticket request = Ticket::create();
     request.setString("iomName", "Rendezvous");
     const auto start = std::chrono::steady_clock::now();
-    const auto reply = t.call(28, &request, 30000);
+    const auto reply = t.call(Command::kPrinterListCreate, &request, 30000);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     for (int fd : silent) {
         close(fd);
@@ -202,7 +205,7 @@ TEST_F(PrinterCommandTest, OnePrinterUnderSeveralSpellingsIsListedOnce) {
 
     Ticket search = Ticket::create();
     search.setString("iomName", "Rendezvous");
-    const auto list = t.call(28, &search);
+    const auto list = t.call(Command::kPrinterListCreate, &search);
     ASSERT_EQ(list.status, 0);
     const Value entries = list.ticket.getArray("ostrel.PrinterAddressList");
     ASSERT_EQ(VOK_ValArrayGetCount(entries.get()), 2);
@@ -223,14 +226,14 @@ TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
 
     Ticket search = Ticket::create();
     search.setString("iomName", "Rendezvous");
-    auto list = t.call(28, &search);
+    auto list = t.call(Command::kPrinterListCreate, &search);
     ASSERT_EQ(list.status, 0);
 
     for (std::int32_t index : {0, 1, -1}) {
         Ticket request = Ticket::create(kTicketListType);
         request.addSubTicket(list.ticket);
         request.setSInt32("ListIndex", index);
-        const auto reply = t.call(29, &request);
+        const auto reply = t.call(Command::kPrinterListGetAddress, &request);
         ASSERT_TRUE(reply.ok);
         if (index == 0) {
             ASSERT_EQ(reply.status, 0);
@@ -246,11 +249,11 @@ TEST_F(PrinterCommandTest, ListEntriesAndConnectionCount) {
 
     Ticket count = Ticket::create();
     count.setString("iomName", "Rendezvous");
-    const auto counted = t.call(31, &count);
+    const auto counted = t.call(Command::kGetConnectionCount, &count);
     ASSERT_EQ(counted.status, 0);
     EXPECT_EQ(counted.ticket.getNumber("deviceInfoCnt"), 1);
     count.setString("iomName", "USB");
-    const auto usb = t.call(31, &count);
+    const auto usb = t.call(Command::kGetConnectionCount, &count);
     ASSERT_EQ(usb.status, 0);
     EXPECT_EQ(usb.ticket.getNumber("deviceInfoCnt"), 0);
 }
@@ -272,7 +275,7 @@ TEST_F(PrinterCommandTest, LprSearchUsesTheSearchAddress) {
         request.setSInt32("searchTime", 0);
         request.setBoolean("useSearchAddress", c.use);
         request.setData("zoneName", c.address);
-        const auto reply = t.call(28, &request);
+        const auto reply = t.call(Command::kPrinterListCreate, &request);
         ASSERT_EQ(reply.status, 0);
         const Value entries = reply.ticket.getArray("ostrel.PrinterAddressList");
         ASSERT_EQ(VOK_ValArrayGetCount(entries.get()), c.count);
@@ -334,8 +337,8 @@ TEST_F(PrinterCommandTest, AdminConnectionAnswersEveryMappedKey) {
 
     Ticket close = Ticket::create();
     close.setData("iosContext", context);
-    EXPECT_EQ(t.call(21, &close).status, 0);
-    EXPECT_EQ(t.call(21, &close).status, VOK_kErrBadArgument);
+    EXPECT_EQ(t.call(Command::kAdminClose, &close).status, 0);
+    EXPECT_EQ(t.call(Command::kAdminClose, &close).status, VOK_kErrBadArgument);
     getInfo(t, context, status, {"ostrel.ComponentModel"});
     EXPECT_EQ(status, VOK_kErrBadArgument);
 }
@@ -381,8 +384,8 @@ TEST_F(PrinterCommandTest, UnreachablePrinterCannotBeOpened) {
     ASSERT_TRUE(printer.stop());
     TunnixProcess t("en_US.", env);
     Ticket request = addressTicket("Rendezvous", uri);
-    EXPECT_EQ(t.call(20, &request).status, VOK_kErrPrinterNotFound);
-    EXPECT_EQ(t.call(13, &request).status, VOK_kErrPrinterNotFound);
+    EXPECT_EQ(t.call(Command::kAdminOpen, &request).status, VOK_kErrPrinterNotFound);
+    EXPECT_EQ(t.call(Command::kJobOpen, &request).status, VOK_kErrPrinterNotFound);
 }
 
 TEST_F(PrinterCommandTest, NamedPrinterCommands) {
@@ -393,34 +396,42 @@ TEST_F(PrinterCommandTest, NamedPrinterCommands) {
     ASSERT_TRUE(printer.ok()) << printer.error();
     TunnixProcess t("en_US.", environment(printer));
 
-    EXPECT_EQ(t.call(2, nullptr).status, VOK_kErrBadArgument); // no printer named yet
+    EXPECT_EQ(t.call(Command::kVokIOSAdminOpen, nullptr).status,
+              VOK_kErrBadArgument); // no printer named yet
     Ticket named = addressTicket("Rendezvous", printer.uri());
-    ASSERT_EQ(t.call(12, &named).status, 0);
-    EXPECT_EQ(t.call(1, nullptr).status, 0);
-    EXPECT_EQ(t.call(5, nullptr).status, VOK_kErrBadArgument); // nothing open
-    EXPECT_EQ(t.call(2, nullptr).status, 0);
+    ASSERT_EQ(t.call(Command::kLaunchWithPrinterInfo, &named).status, 0);
+    EXPECT_EQ(t.call(Command::kVokIOSInitialize, nullptr).status, 0);
+    EXPECT_EQ(t.call(Command::kVokIOSAdminClose, nullptr).status,
+              VOK_kErrBadArgument); // nothing open
+    EXPECT_EQ(t.call(Command::kVokIOSAdminOpen, nullptr).status, 0);
     Ticket asked = Ticket::create();
     asked.setString("ostrel.FirmVersion", "UNKNOWN");
-    for (std::uint32_t command : {3u, 4u}) {
+    for (Command command : {Command::kVokIOSAdminGetInfo, Command::kVokIOSAdminControlInfo}) {
         const auto reply = t.call(command, &asked);
         ASSERT_EQ(reply.status, 0);
         EXPECT_EQ(reply.ticket.getNumber("ostrel.FirmVersion"), 0x02050000);
     }
     // The information entries are kept by 7 and read afresh by 8.
-    const auto first = t.call(7, nullptr);
+    const auto first = t.call(Command::kPDEGetPrinterInfoTicket, nullptr);
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(first.ticket.getString("ostrel.ComponentModel"), "PX-9000");
     ASSERT_EQ(printer.control("version 3.10"), "ok");
-    EXPECT_EQ(t.call(7, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x02050000);
-    EXPECT_EQ(t.call(8, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x03100000);
-    EXPECT_EQ(t.call(7, nullptr).ticket.getNumber("ostrel.FirmVersion"), 0x03100000);
-    EXPECT_EQ(t.call(5, nullptr).status, 0);
-    EXPECT_EQ(t.call(6, nullptr).status, 0);
+    EXPECT_EQ(
+        t.call(Command::kPDEGetPrinterInfoTicket, nullptr).ticket.getNumber("ostrel.FirmVersion"),
+        0x02050000);
+    EXPECT_EQ(t.call(Command::kPDEUpdatePrinterInfoTicket, nullptr)
+                  .ticket.getNumber("ostrel.FirmVersion"),
+              0x03100000);
+    EXPECT_EQ(
+        t.call(Command::kPDEGetPrinterInfoTicket, nullptr).ticket.getNumber("ostrel.FirmVersion"),
+        0x03100000);
+    EXPECT_EQ(t.call(Command::kVokIOSAdminClose, nullptr).status, 0);
+    EXPECT_EQ(t.call(Command::kVokIOSTerminate, nullptr).status, 0);
 
     Ticket byUri = Ticket::create();
     byUri.setString("DeviceURI", printer.uri());
-    ASSERT_EQ(t.call(12, &byUri).status, 0);
-    EXPECT_EQ(t.call(8, nullptr).status, 0);
+    ASSERT_EQ(t.call(Command::kLaunchWithPrinterInfo, &byUri).status, 0);
+    EXPECT_EQ(t.call(Command::kPDEUpdatePrinterInfoTicket, nullptr).status, 0);
 }
 
 // The control commands (4 on the named printer, 23 on a connection) carry out only attribute
@@ -432,7 +443,7 @@ TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
     ASSERT_TRUE(printer.ok()) << printer.error();
     TunnixProcess t("en_US.", environment(printer));
     Ticket named = addressTicket("Rendezvous", printer.uri());
-    ASSERT_EQ(t.call(12, &named).status, 0);
+    ASSERT_EQ(t.call(Command::kLaunchWithPrinterInfo, &named).status, 0);
     const auto context = adminOpen(t, printer.uri());
     ASSERT_EQ(context.size(), 40u);
 
@@ -451,14 +462,14 @@ TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
         for (const char *key : c.keys) {
             asked.setString(key, "UNKNOWN");
         }
-        const auto direct = t.call(4, &asked);
+        const auto direct = t.call(Command::kVokIOSAdminControlInfo, &asked);
         ASSERT_TRUE(direct.ok) << c.name;
         EXPECT_EQ(direct.status, c.status) << c.name;
 
         Ticket envelope = Ticket::create(kTicketListType);
         envelope.setData("iosContext", context);
         envelope.addSubTicket(asked);
-        const auto onConnection = t.call(23, &envelope);
+        const auto onConnection = t.call(Command::kAdminControlInfo, &envelope);
         ASSERT_TRUE(onConnection.ok) << c.name;
         EXPECT_EQ(onConnection.status, c.status) << c.name;
         if (c.status == 0) {
@@ -466,7 +477,7 @@ TEST_F(PrinterCommandTest, ControlRequestsNeedAnAttributeTheyCanAnswer) {
             EXPECT_EQ(onConnection.ticket.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
         }
     }
-    EXPECT_EQ(t.call(4, nullptr).status, VOK_kErrBadArgument);
+    EXPECT_EQ(t.call(Command::kVokIOSAdminControlInfo, nullptr).status, VOK_kErrBadArgument);
 }
 
 TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
@@ -480,7 +491,7 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     values.setString("ostrel.DeviceName", "Plotter 2");
     values.setString("ostrel.DeviceLocations", "Hall B");
     envelope.addSubTicket(values);
-    const auto reply = t.call(30, &envelope);
+    const auto reply = t.call(Command::kAdminSetInfo, &envelope);
     ASSERT_EQ(reply.status, 0);
     EXPECT_EQ(reply.ticket.getString("ostrel.DeviceName"), "Plotter 2");
     EXPECT_EQ(reply.ticket.getString("ostrel.DeviceLocations"), "Hall B");
@@ -494,10 +505,10 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheTexts) {
     Ticket unrelated = Ticket::create();
     unrelated.setString("ostrel.ComponentModel", "X");
     nothing.addSubTicket(unrelated);
-    EXPECT_EQ(t.call(30, &nothing).status, VOK_kErrBadArgument);
+    EXPECT_EQ(t.call(Command::kAdminSetInfo, &nothing).status, VOK_kErrBadArgument);
 }
 
-// Command 30 writes the manager name too, and refuses, writing nothing, a request that also
+// kAdminSetInfo writes the manager name too, and refuses, writing nothing, a request that also
 // carries a value it cannot write; request markers beside the values are answered.
 TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
     PrinterSimOptions options;
@@ -512,7 +523,7 @@ TEST_F(PrinterCommandTest, SetInfoWritesTheManagerAndRefusesReadOnlyValues) {
         Ticket values = Ticket::create();
         fill(values);
         envelope.addSubTicket(values);
-        return t.call(30, &envelope);
+        return t.call(Command::kAdminSetInfo, &envelope);
     };
     auto current = [&](const char *key) {
         std::int32_t status = 0;
@@ -613,7 +624,7 @@ TEST_F(PrinterCommandTest, ClearedTextIsAnsweredEmpty) {
     Ticket values = Ticket::create();
     values.setString("ostrel.DeviceLocations", "");
     envelope.addSubTicket(values);
-    ASSERT_EQ(t.call(30, &envelope).status, 0);
+    ASSERT_EQ(t.call(Command::kAdminSetInfo, &envelope).status, 0);
 
     const Ticket after = getInfo(t, context, status, keys);
     ASSERT_EQ(status, 0);
@@ -633,7 +644,7 @@ protected:
             options.setBooleanWord("ostrel.IgnoreOffLine", *ignore);
             request.addSubTicket(options);
         }
-        const auto reply = t.call(13, &request);
+        const auto reply = t.call(Command::kJobOpen, &request);
         status = reply.ok ? reply.status : -12345;
         statusCode = reply.ticket ? reply.ticket.getNumber("StatusCode").value_or(-1) : -1;
         return reply.ticket
@@ -648,7 +659,7 @@ protected:
         request.setBoolean("eojFlag", eoj);
         request.setData("iosContext", context);
         request.setData("SendData", bytesOf(chunk));
-        const auto reply = t.call(14, &request);
+        const auto reply = t.call(Command::kJobSend, &request);
         accepted = reply.ticket ? reply.ticket.getNumber("SendDataSize").value_or(-1) : -1;
         return reply.ok ? reply.status : -12345;
     }
@@ -796,7 +807,7 @@ TEST_F(JobTest, CancelKeepsTheJobUsable) {
     ASSERT_EQ(send(t, context, "dropped", false, accepted), 0);
     Ticket cancel = Ticket::create();
     cancel.setData("iosContext", context);
-    EXPECT_EQ(t.call(15, &cancel).status, 0);
+    EXPECT_EQ(t.call(Command::kJobCancel, &cancel).status, 0);
     ASSERT_EQ(send(t, context, "kept", true, accepted), 0);
     EXPECT_EQ(closeJob(t, context, false, code), 0);
     ASSERT_TRUE(printer.waitForCompletedJobs(1));
@@ -812,7 +823,7 @@ TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
     request.setSInt32("copies", 1);
     request.setString("comment", "x");
     request.setBoolean("isHDDDevice", false);
-    const auto opened = t.call(24, &request);
+    const auto opened = t.call(Command::kAgencyJobOpen2, &request);
     ASSERT_EQ(opened.status, 0);
     const auto context =
         opened.ticket.getData("iosAgencyContext").value_or(std::vector<std::uint8_t>{});
@@ -821,35 +832,35 @@ TEST_F(JobTest, AgencyJobCarriesNameAndCopies) {
     chunk.setSInt32("SendDataSize", 5);
     chunk.setData("SendData", bytesOf("hello"));
     chunk.setData("iosAgencyContext", context);
-    const auto sent = t.call(25, &chunk);
+    const auto sent = t.call(Command::kAgencyJobSend, &chunk);
     ASSERT_EQ(sent.status, 0);
     EXPECT_EQ(sent.ticket.getNumber("SendDataSize"), 5);
     // A plain-job context key does not reach an agency job.
     Ticket wrong = Ticket::create();
     wrong.setData("iosContext", context);
     wrong.setBoolean("abortFlag", false);
-    EXPECT_EQ(t.call(16, &wrong).status, VOK_kErrBadArgument);
+    EXPECT_EQ(t.call(Command::kJobClose, &wrong).status, VOK_kErrBadArgument);
     Ticket close = Ticket::create();
     close.setBoolean("abortFlag", false);
     close.setData("iosAgencyContext", context);
-    EXPECT_EQ(t.call(26, &close).status, 0);
+    EXPECT_EQ(t.call(Command::kAgencyJobClose, &close).status, 0);
     ASSERT_TRUE(printer.waitForCompletedJobs(1));
     EXPECT_EQ(readFile(printer.completedJobs().at(0)), "hello");
 
     request.setSInt32("copies", 0);
-    EXPECT_EQ(t.call(24, &request).status, VOK_kErrBadArgument);
+    EXPECT_EQ(t.call(Command::kAgencyJobOpen2, &request).status, VOK_kErrBadArgument);
 
     // A name longer than IPP allows is cut, not refused.
     request.setSInt32("copies", 1);
     request.setString("jobName", std::string(300, 'n') + "é");
-    const auto longName = t.call(24, &request);
+    const auto longName = t.call(Command::kAgencyJobOpen2, &request);
     ASSERT_EQ(longName.status, 0);
     Ticket abort = Ticket::create();
     abort.setBoolean("abortFlag", true);
     abort.setData(
         "iosAgencyContext",
         longName.ticket.getData("iosAgencyContext").value_or(std::vector<std::uint8_t>{}));
-    EXPECT_EQ(t.call(26, &abort).status, 0);
+    EXPECT_EQ(t.call(Command::kAgencyJobClose, &abort).status, 0);
 }
 
 } // namespace

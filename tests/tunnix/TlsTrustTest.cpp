@@ -11,9 +11,12 @@
 #include "TempHome.h"
 #include "TlsCertificate.h"
 #include "TunnixProcess.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
 namespace {
+
+using brivo::accessor::Command;
 
 using quenta::test::IppEveOptions;
 using quenta::test::IppEvePrinterFixture;
@@ -60,7 +63,7 @@ protected:
     std::size_t listedCount() {
         Ticket search = Ticket::create();
         search.setString("iomName", "Rendezvous");
-        const auto list = tunnix->call(28, &search);
+        const auto list = tunnix->call(Command::kPrinterListCreate, &search);
         EXPECT_EQ(list.status, 0);
         return list.ticket ? static_cast<std::size_t>(VOK_ValArrayGetCount(
                                  list.ticket.getArray("ostrel.PrinterAddressList").get()))
@@ -77,12 +80,12 @@ protected:
             options.setBooleanWord("ostrel.CertificateReview", true);
             request.addSubTicket(options);
         }
-        const auto reply = tunnix->call(20, &request);
+        const auto reply = tunnix->call(Command::kAdminOpen, &request);
         context = reply.ticket ? reply.ticket.getData("iosContext").value_or(context) : context;
         return reply.status;
     }
 
-    test::TicketReply info(const std::vector<std::uint8_t> &context, std::uint32_t command,
+    test::TicketReply info(const std::vector<std::uint8_t> &context, Command command,
                            const std::string &fingerprint = {}) {
         Ticket envelope = Ticket::create(kTicketListType);
         envelope.setData("iosContext", context);
@@ -148,19 +151,20 @@ TEST_F(TlsTrustTest, FirstCertificateIsPinnedAChangedOneRefusedUntilTrusted) {
 
     // A review connection shows the new certificate beside the pinned one.
     ASSERT_EQ(open(true, context), 0);
-    const auto shown = info(context, 22);
+    const auto shown = info(context, Command::kAdminGetInfo);
     ASSERT_EQ(shown.status, 0);
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
     EXPECT_EQ(shown.ticket.getString("ostrel.PinnedCertificateFingerprint"), first);
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "changed");
     EXPECT_FALSE(shown.ticket.getString("ostrel.CertificateExpiration").value_or("").empty());
     EXPECT_FALSE(shown.ticket.has("ostrel.ComponentModel")) << "nothing read from the printer";
-    EXPECT_EQ(info(context, 23).status, VOK_kErrBadArgument) << "nothing to control";
+    EXPECT_EQ(info(context, Command::kAdminControlInfo).status, VOK_kErrBadArgument)
+        << "nothing to control";
 
     // Only the fingerprint the printer presents can be pinned.
-    EXPECT_EQ(info(context, 30, first).status, VOK_kErrBadArgument);
+    EXPECT_EQ(info(context, Command::kAdminSetInfo, first).status, VOK_kErrBadArgument);
     EXPECT_EQ(storedFingerprint(), first);
-    const auto pinned = info(context, 30, newFingerprint);
+    const auto pinned = info(context, Command::kAdminSetInfo, newFingerprint);
     ASSERT_EQ(pinned.status, 0);
     EXPECT_EQ(pinned.ticket.getString("ostrel.CertificateTrust"), "pinned");
     EXPECT_EQ(storedFingerprint(), newFingerprint);
@@ -179,11 +183,12 @@ TEST_F(TlsTrustTest, ExpiredCertificateIsRefusedAndCannotBePinned) {
 
     std::vector<std::uint8_t> context;
     ASSERT_EQ(open(true, context), 0);
-    const auto shown = info(context, 22);
+    const auto shown = info(context, Command::kAdminGetInfo);
     ASSERT_EQ(shown.status, 0);
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "expired");
     EXPECT_EQ(shown.ticket.getString("ostrel.CertificateFingerprint"), newFingerprint);
-    EXPECT_EQ(info(context, 30, newFingerprint).status, VOK_kErrCertificateNotTrusted);
+    EXPECT_EQ(info(context, Command::kAdminSetInfo, newFingerprint).status,
+              VOK_kErrCertificateNotTrusted);
     EXPECT_EQ(storedFingerprint(), "");
 }
 
@@ -197,12 +202,12 @@ TEST_F(TlsTrustTest, ClientConfSettingsDecideFirst) {
         EXPECT_EQ(open(false, context), VOK_kErrCertificateNotTrusted) << setting;
         EXPECT_EQ(storedFingerprint(), "") << setting;
         ASSERT_EQ(open(true, context), 0) << setting;
-        const auto shown = info(context, 22);
+        const auto shown = info(context, Command::kAdminGetInfo);
         ASSERT_EQ(shown.status, 0) << setting;
         EXPECT_EQ(shown.ticket.getString("ostrel.CertificateTrust"), "invalid") << setting;
         const std::string fingerprint =
             shown.ticket.getString("ostrel.CertificateFingerprint").value_or("");
-        ASSERT_EQ(info(context, 30, fingerprint).status, 0) << setting;
+        ASSERT_EQ(info(context, Command::kAdminSetInfo, fingerprint).status, 0) << setting;
         EXPECT_EQ(storedFingerprint(), fingerprint) << setting;
         EXPECT_EQ(open(false, context), 0) << setting;
     }

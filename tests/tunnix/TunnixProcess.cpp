@@ -151,13 +151,14 @@ RawReply TunnixProcess::readReply(int timeoutMs) {
     return reply;
 }
 
-TicketReply TunnixProcess::call(std::uint32_t command, const Ticket *request, int timeoutMs) {
+TicketReply TunnixProcess::call(brivo::accessor::Command command, const Ticket *request,
+                                int timeoutMs) {
     TicketReply out;
     std::vector<std::uint8_t> payload;
     if (request != nullptr) {
         payload = request->toXml();
     }
-    if (!sendFrame(command, payload)) {
+    if (!sendFrame(brivo::accessor::wireNumber(command), payload)) {
         return out;
     }
     RawReply raw = readReply(timeoutMs);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ticket.h"
+#include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix::test {
 
@@ -50,7 +51,8 @@ public:
     // Reads one reply within the timeout.
     RawReply readReply(int timeoutMs = 20000);
     // One request ticket (or none) in, one reply out.
-    TicketReply call(std::uint32_t command, const Ticket *request, int timeoutMs = 20000);
+    TicketReply call(brivo::accessor::Command command, const Ticket *request,
+                     int timeoutMs = 20000);
 
     // Closes the reply pipe's reading end, as a caller that has gone away.
     void closeReplies();

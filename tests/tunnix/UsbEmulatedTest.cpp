@@ -26,10 +26,6 @@ using test::TempHome;
 using test::TicketReply;
 using test::TunnixProcess;
 
-constexpr std::uint32_t wire(Command command) {
-    return brivo::accessor::wireNumber(command);
-}
-
 // One emulated device, written into the emulator's JSON description.
 struct EmulatedDevice {
     int address = 2;
@@ -128,7 +124,7 @@ protected:
     static std::vector<std::pair<std::string, std::string>> search(TunnixProcess &t) {
         Ticket request = Ticket::create();
         request.setString("iomName", "USB");
-        const auto reply = t.call(wire(Command::kPrinterListCreate), &request, 30000);
+        const auto reply = t.call(Command::kPrinterListCreate, &request, 30000);
         EXPECT_EQ(reply.status, 0);
         std::vector<std::pair<std::string, std::string>> out;
         if (!reply.ok || !reply.ticket) {
@@ -158,7 +154,7 @@ protected:
     // The attributes of the printer at address, through an admin connection.
     static TicketReply attributes(TunnixProcess &t, const std::string &address) {
         Ticket open = addressTicket(address);
-        const auto admin = t.call(wire(Command::kAdminOpen), &open);
+        const auto admin = t.call(Command::kAdminOpen, &open);
         EXPECT_EQ(admin.status, 0);
         Ticket envelope = Ticket::create(kTicketListType);
         envelope.setData(
@@ -166,13 +162,13 @@ protected:
             admin.ticket ? admin.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
                          : std::vector<std::uint8_t>{});
         envelope.addSubTicket(Ticket::create());
-        return t.call(wire(Command::kAdminGetInfo), &envelope);
+        return t.call(Command::kAdminGetInfo, &envelope);
     }
 
     // Opens a job on the printer at address; its context, empty when it could not open.
     static std::vector<std::uint8_t> openJob(TunnixProcess &t, const std::string &address) {
         Ticket open = addressTicket(address);
-        const auto reply = t.call(wire(Command::kJobOpen), &open);
+        const auto reply = t.call(Command::kJobOpen, &open);
         return reply.ok && reply.status == 0 && reply.ticket
                    ? reply.ticket.getData("iosContext").value_or(std::vector<std::uint8_t>{})
                    : std::vector<std::uint8_t>{};
@@ -189,7 +185,7 @@ protected:
             send.setBoolean("eojFlag", at + 32768 >= data.size());
             send.setData("iosContext", context);
             send.setData("SendData", std::vector<std::uint8_t>(chunk.begin(), chunk.end()));
-            const auto reply = t.call(wire(Command::kJobSend), &send, 30000);
+            const auto reply = t.call(Command::kJobSend, &send, 30000);
             if (!reply.ok) {
                 return -12345;
             }
@@ -205,7 +201,7 @@ protected:
         Ticket close = Ticket::create();
         close.setBoolean("abortFlag", abort);
         close.setData("iosContext", context);
-        const auto reply = t.call(wire(Command::kJobClose), &close, 30000);
+        const auto reply = t.call(Command::kJobClose, &close, 30000);
         return reply.ok ? reply.status : -12345;
     }
 
@@ -303,7 +299,7 @@ TEST_F(UsbEmulatedTest, AnAbortSoftResetsThePrinter) {
     send.setBoolean("eojFlag", false);
     send.setData("iosContext", context);
     send.setData("SendData", std::vector<std::uint8_t>(1000, 0x5a));
-    ASSERT_EQ(t->call(wire(Command::kJobSend), &send).status, 0);
+    ASSERT_EQ(t->call(Command::kJobSend, &send).status, 0);
     EXPECT_EQ(read(home.path() + "/reset-0"), "");
     EXPECT_EQ(closeJob(*t, context, true), 0);
     EXPECT_EQ(read(home.path() + "/reset-0"), "soft reset\n");
@@ -348,7 +344,7 @@ TEST_F(UsbEmulatedTest, APrinterTheUserMayNotOpenIsListedWithTheFix) {
     Value keys(VOK_ValArrayCreate());
     VOK_ValArrayAppend(keys.get(), Value::string("QX-100").get());
     request.setArray("searchList", keys);
-    const auto reply = t->call(wire(Command::kPrinterListCreate), &request, 30000);
+    const auto reply = t->call(Command::kPrinterListCreate, &request, 30000);
     ASSERT_EQ(reply.status, 0);
     // Its model cannot be read, yet it is listed, with what stands in the way.
     const Value entries = reply.ticket.getArray("ostrel.PrinterAddressList");
@@ -362,13 +358,13 @@ TEST_F(UsbEmulatedTest, APrinterTheUserMayNotOpenIsListedWithTheFix) {
     }
     const std::string address = search(*t).at(0).second;
     Ticket open = addressTicket(address);
-    EXPECT_EQ(t->call(wire(Command::kAdminOpen), &open).status, VOK_kErrUsbAccessDenied);
+    EXPECT_EQ(t->call(Command::kAdminOpen, &open).status, VOK_kErrUsbAccessDenied);
     EXPECT_TRUE(openJob(*t, address).empty());
 
     // The message of the code names the fix, and the search said so on standard error.
     Ticket message = Ticket::create();
     message.setSInt32("MessageDB_ErrCode", VOK_kErrUsbAccessDenied);
-    const auto text = t->call(wire(Command::kGetErrMsg), &message);
+    const auto text = t->call(Command::kGetErrMsg, &message);
     ASSERT_EQ(text.status, 0);
     const std::string longText = text.ticket.getString("MessageDB_CFLong").value_or("");
     EXPECT_NE(longText.find("70-brivo-printers.rules"), std::string::npos) << longText;

@@ -1,6 +1,7 @@
 // The accessor channel against the scripted fake accessor: message format, reply handling, broken
 // and missing accessors, and what a launch leaves behind.
 #include "FakeAccessorFixture.h"
+#include "accessor/codec/AccessorCommands.h"
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +11,9 @@
 using namespace brivo::test;
 
 namespace {
+
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 
 class ChannelTest : public FakeAccessorTest {
 protected:
@@ -34,11 +38,13 @@ TEST_F(ChannelTest, RequestTicketTravelsAsItsXmlText) {
     Ticket request;
     request.setString("iomName", "Rendezvous");
     VokAccessor accessor = launch();
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 27, request.get(), nullptr), 0);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kIOMListCreate),
+                                        request.get(), nullptr),
+              0);
     VOK_LibAccessorExit(accessor);
     const std::string sent = requestPayload(0);
     EXPECT_EQ(sent, request.xml());
-    EXPECT_EQ(requestHeader(0), "27 " + std::to_string(sent.size()) + "\n");
+    EXPECT_EQ(requestHeader(0), headerLine(Command::kIOMListCreate, sent.size()));
     VOK_PMTicketRef parsed = parseTicket(sent);
     ASSERT_NE(parsed, nullptr);
     VOK_Utl_PMTicketRelease(parsed);
@@ -53,9 +59,11 @@ TEST_F(ChannelTest, UnconvertibleRequestStillGoesOutWithLengthZero) {
     answer.setSInt32("deviceInfoCnt", 3);
     script({"reply 0 " + file("answer.xml", answer.xml())});
     VokAccessor accessor = launch();
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 31, request.get(), reply.get()), 0);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kGetConnectionCount),
+                                        request.get(), reply.get()),
+              0);
     VOK_LibAccessorExit(accessor);
-    EXPECT_EQ(requestHeader(0), "31 0\n");
+    EXPECT_EQ(requestHeader(0), headerLine(Command::kGetConnectionCount, 0));
     EXPECT_EQ(reply.sint32("deviceInfoCnt"), 3);
 }
 
@@ -88,9 +96,9 @@ TEST_P(ReplyTest, StatusAndPayloadGiveTheResultAndTheMergedTicket) {
     Ticket reply;
     reply.setString("kept", "untouched");
     VokAccessor accessor = launch();
-    EXPECT_EQ(
-        VOK_LibAccessorRunCommand(accessor, 14, nullptr, c.withReplyTicket ? reply.get() : nullptr),
-        c.expected);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kJobSend), nullptr,
+                                        c.withReplyTicket ? reply.get() : nullptr),
+              c.expected);
     EXPECT_EQ(reply.has("StatusCode"), c.merged);
     if (c.merged) {
         EXPECT_EQ(reply.sint32("StatusCode"), 4711);
@@ -98,7 +106,9 @@ TEST_P(ReplyTest, StatusAndPayloadGiveTheResultAndTheMergedTicket) {
     EXPECT_EQ(reply.string("kept"), "untouched");
 
     Ticket secondReply;
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 15, nullptr, secondReply.get()), 0);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kJobCancel), nullptr,
+                                        secondReply.get()),
+              0);
     EXPECT_EQ(secondReply.string("second"), "yes");
     VOK_LibAccessorExit(accessor);
 }
@@ -118,10 +128,13 @@ TEST_F(ChannelTest, UnreadablePayloadGivesTheParserCodeOrTheStatus) {
             "reply 9 " + file("junk2.xml", "neither is this")});
     Ticket reply;
     VokAccessor accessor = launch();
-    const VOK_Status parsed = VOK_LibAccessorRunCommand(accessor, 3, nullptr, reply.get());
+    const VOK_Status parsed = VOK_LibAccessorRunCommand(
+        accessor, wireNumber(Command::kVokIOSAdminGetInfo), nullptr, reply.get());
     EXPECT_NE(parsed, 0);
     EXPECT_NE(parsed, -1);
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 3, nullptr, reply.get()), 9);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminGetInfo), nullptr,
+                                        reply.get()),
+              9);
     VOK_LibAccessorExit(accessor);
 }
 
@@ -144,7 +157,9 @@ TEST_P(BrokenReplyTest, FailsWithMinusOneQuicklyAndLeavesNoChild) {
     Ticket reply;
     VokAccessor accessor = launch();
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 22, nullptr, reply.get()), -1);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kAdminGetInfo), nullptr,
+                                        reply.get()),
+              -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(VOK_LibAccessorExit(accessor), 0);
     EXPECT_EQ(childCount(), childrenBefore);
@@ -172,7 +187,8 @@ TEST_F(ChannelTest, WriteToAnEndedAccessorFailsWithoutSigpipe) {
     ASSERT_EQ(waitid(P_PID, static_cast<id_t>(accessor.pid), &info, WEXITED | WNOWAIT), 0);
     Ticket big;
     big.setString("filler", std::string(200000, 'a').c_str());
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 14, big.get(), nullptr), -1);
+    EXPECT_EQ(
+        VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kJobSend), big.get(), nullptr), -1);
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
@@ -186,7 +202,9 @@ TEST_F(ChannelTest, ExitIsZeroForAnAccessorThatAlreadyEndedAndReapsIt) {
     script({"exit"});
     const int childrenBefore = childCount();
     VokAccessor accessor = launch();
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 1, nullptr, nullptr), -1);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSInitialize), nullptr,
+                                        nullptr),
+              -1);
     EXPECT_EQ(VOK_LibAccessorExit(accessor), 0);
     EXPECT_EQ(childCount(), childrenBefore);
 }
@@ -252,7 +270,9 @@ TEST_F(ChannelTest, ChildGetsLanguageOptionalArgumentAndOnlyTheStandardDescripto
     ASSERT_GE(leaked, 0);
     VokAccessor accessor{};
     ASSERT_EQ(VOK_LibAccessorLaunch("extra argument", &accessor), 0);
-    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSInitialize), nullptr,
+                                        nullptr),
+              0);
     VOK_LibAccessorExit(accessor);
     close(leaked);
     unsetenv("LC_ALL");
@@ -271,23 +291,24 @@ TEST_F(ChannelTest, LaunchWithPrinterInfoSendsCommandTwelveAndKeepsTheAccessorOn
     script({"reply 5 -", "reply 0 -"});
     VokAccessor accessor{};
     EXPECT_EQ(VOK_LibAccessorLaunchWithPrinterInfo(info.get(), &accessor), 5);
-    EXPECT_EQ(requestHeader(0), "12 " + std::to_string(info.xml().size()) + "\n");
+    EXPECT_EQ(requestHeader(0), headerLine(Command::kLaunchWithPrinterInfo, info.xml().size()));
     // Still running: the next command is answered.
     EXPECT_EQ(VOK_IOS_Initialize(accessor), 0);
-    EXPECT_EQ(requestHeader(1), "1 0\n");
+    EXPECT_EQ(requestHeader(1), headerLine(Command::kVokIOSInitialize, 0));
     VOK_LibAccessorExit(accessor);
 }
 
 TEST_F(ChannelTest, CommandFunctionsSendTheirNumbers) {
     struct Row {
         VOK_Status (*run)(VokAccessor);
-        const char *header;
+        std::string header;
     };
-    const Row rows[] = {{VOK_IOS_Initialize, "1 0\n"},
-                        {VOK_IOS_AdminOpen, "2 0\n"},
-                        {VOK_IOS_AdminClose, "5 0\n"},
-                        {VOK_IOS_Terminate, "6 0\n"},
-                        {VOK_Utl_PMSetDefaultPrinterForPluvoCUPS, "9 0\n"}};
+    const Row rows[] = {{VOK_IOS_Initialize, headerLine(Command::kVokIOSInitialize, 0)},
+                        {VOK_IOS_AdminOpen, headerLine(Command::kVokIOSAdminOpen, 0)},
+                        {VOK_IOS_AdminClose, headerLine(Command::kVokIOSAdminClose, 0)},
+                        {VOK_IOS_Terminate, headerLine(Command::kVokIOSTerminate, 0)},
+                        {VOK_Utl_PMSetDefaultPrinterForPluvoCUPS,
+                         headerLine(Command::kSetDefaultPrinterForPluvoCUPS, 0)}};
     VokAccessor accessor = launch();
     int n = 0;
     for (const Row &row : rows) {
@@ -298,12 +319,13 @@ TEST_F(ChannelTest, CommandFunctionsSendTheirNumbers) {
     request.setString("ask", "me");
     Ticket reply;
     EXPECT_EQ(VOK_IOS_AdminGetInfo(accessor, request.get(), reply.get()), 0);
-    EXPECT_EQ(requestHeader(n++), "3 " + std::to_string(request.xml().size()) + "\n");
+    EXPECT_EQ(requestHeader(n++), headerLine(Command::kVokIOSAdminGetInfo, request.xml().size()));
     EXPECT_EQ(VOK_IOS_AdminControlInfo(accessor, request.get(), reply.get()), 0);
-    EXPECT_EQ(requestHeader(n++), "4 " + std::to_string(request.xml().size()) + "\n");
+    EXPECT_EQ(requestHeader(n++),
+              headerLine(Command::kVokIOSAdminControlInfo, request.xml().size()));
     EXPECT_EQ(VOK_Utl_LoginPrefAppend(accessor, "/usr/bin/quenta", 1), 0);
     VOK_PMTicketRef login = parseTicket(requestPayload(n));
-    EXPECT_EQ(requestHeader(n).substr(0, 3), "10 ");
+    EXPECT_EQ(requestCommand(n), wireNumber(Command::kLoginPrefAppend));
     VOK_LibAccessorExit(accessor);
     ASSERT_NE(login, nullptr);
     VOK_ValueRef key = VOK_ValStringCreate("LoginPrefAppend_Path");

@@ -2,6 +2,7 @@
 // accessor's path; and the byte-level reads and writes on real descriptors.
 #include "accessor/client/AccessorEnvironment.h"
 #include "VOK_Lib.h"
+#include "accessor/codec/AccessorCommands.h"
 #include "accessor/codec/AccessorFrame.h"
 
 #include <gtest/gtest.h>
@@ -148,16 +149,17 @@ TEST(Frame, ReadAccessorMessageRefusesNullOutsAndHugeLengths) {
     EXPECT_EQ(readAccessorMessage(fds[0], &command, &payload, nullptr), -1);
 
     std::uint8_t header[kHeaderSize];
-    encodeHeader(FrameHeader{7, 0, 5}, header);
+    encodeHeader(FrameHeader{wireNumber(Command::kPDEGetPrinterInfoTicket), 0, 5}, header);
     ASSERT_EQ(socket_write(fds[1], header, kHeaderSize), 0);
     ASSERT_EQ(socket_write(fds[1], "hello", 5), 0);
     ASSERT_EQ(readAccessorMessage(fds[0], &command, &payload, &length), 0);
-    EXPECT_EQ(command, 7u);
+    EXPECT_EQ(command, wireNumber(Command::kPDEGetPrinterInfoTicket));
     EXPECT_EQ(length, 5u);
     EXPECT_EQ(std::memcmp(payload, "hello", 5), 0);
     std::free(payload);
 
-    encodeHeader(FrameHeader{8, 0, 0x90000000u}, header);
+    encodeHeader(FrameHeader{wireNumber(Command::kPDEUpdatePrinterInfoTicket), 0, 0x90000000u},
+                 header);
     ASSERT_EQ(socket_write(fds[1], header, kHeaderSize), 0);
     payload = reinterpret_cast<void *>(0x1);
     EXPECT_EQ(readAccessorMessage(fds[0], &command, &payload, &length), -1);

@@ -6,6 +6,7 @@
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "accessor/codec/AccessorCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,12 @@ inline void writeAll(const std::string &path, const std::string &bytes) {
 }
 
 // A 12-byte little-endian header followed by payload.
+// The header line the fake records for a request: its command number and payload length.
+inline std::string headerLine(brivo::accessor::Command command, std::size_t length) {
+    return std::to_string(brivo::accessor::wireNumber(command)) + " " + std::to_string(length) +
+           "\n";
+}
+
 inline std::string frame(std::uint32_t command, std::uint32_t status, std::uint32_t length,
                          const std::string &payload = {}) {
     std::string out(12, '\0');
@@ -250,6 +257,10 @@ protected:
     std::string startLog() const { return readAll(dir_ + "/started"); }
     std::string requestHeader(int n) const {
         return readAll(dir_ + "/req-" + std::to_string(n) + ".hdr");
+    }
+    // The command number request n carried.
+    std::uint32_t requestCommand(int n) const {
+        return static_cast<std::uint32_t>(std::stoul(requestHeader(n)));
     }
     std::string requestPayload(int n) const {
         return readAll(dir_ + "/req-" + std::to_string(n) + ".bin");

@@ -11,11 +11,14 @@ using namespace brivo::test;
 
 namespace {
 
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
+
 const std::string kContext(40, '\x5A');
 
 class IosFake : public FakeAccessorTest {
 protected:
-    // An address record as the fake hands it out for command 19.
+    // An address record as the fake hands it out for kPrinterAddressCreate.
     IOSPrinterAddress *makeAddress(const std::string &addressBytes = "addr-bytes") {
         Ticket answer;
         answer.setString("iomName", "VOK_LPR");
@@ -135,7 +138,7 @@ TEST_F(IosFake, ModuleListAndConnectionCount) {
     script({"reply 0 " + file("modules.xml", modules.xml())});
     IOSIOMListRef list = nullptr;
     ASSERT_EQ(IOS_IOMListCreate(&list), 0);
-    EXPECT_EQ(requestHeader(0), "27 0\n");
+    EXPECT_EQ(requestHeader(0), headerLine(Command::kIOMListCreate, 0));
     ASSERT_EQ(IOS_IOMListGetCount(list), 3);
     char name[255];
     const char *expected[] = {"Rendezvous", "USB", "VOK_LPR"};
@@ -270,7 +273,7 @@ TEST_F(IosFake, AdminOpenSendsOnlyTheAddressAndKeepsTheContext) {
     EXPECT_EQ(reply.sint32("ostrel.PrinterStateAndReason"), 3);
     VOK_PMTicketRef envelope = parseTicket(requestPayload(1));
     ASSERT_NE(envelope, nullptr);
-    EXPECT_EQ(requestHeader(1).substr(0, 3), "22 ");
+    EXPECT_EQ(requestCommand(1), wireNumber(Command::kAdminGetInfo));
     EXPECT_EQ(dataOf(envelope, "iosContext"), kContext);
     VOK_ValueRef subs = VOK_ValDictGet(envelope, "cfwrappmticket.subtickets");
     ASSERT_EQ(VOK_ValArrayGetCount(subs), 1);
@@ -279,7 +282,7 @@ TEST_F(IosFake, AdminOpenSendsOnlyTheAddressAndKeepsTheContext) {
 
     // A failed close leaves the connection usable; the second one ends it.
     EXPECT_EQ(IOS_AdminClose(connection), 12);
-    EXPECT_EQ(requestHeader(2).substr(0, 3), "21 ");
+    EXPECT_EQ(requestCommand(2), wireNumber(Command::kAdminClose));
     EXPECT_EQ(IOS_AdminClose(connection), 0);
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
@@ -347,7 +350,7 @@ TEST_F(IosFake, JobSendsChunksWithTheContextAndReadsStatus) {
     ASSERT_EQ(IOS_JobOpen2(&job, address, nullptr, &status, 4, 6), 0);
     VOK_PMTicketRef open = parseTicket(requestPayload(0));
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(requestHeader(0).substr(0, 3), "32 ");
+    EXPECT_EQ(requestCommand(0), wireNumber(Command::kJobOpen2));
     EXPECT_EQ(itemKeys(open), (std::vector<std::string>{"PrinterAddress", "channelNumber",
                                                         "iomName", "portNumber"}));
     VOK_Utl_PMTicketRelease(open);
@@ -374,10 +377,10 @@ TEST_F(IosFake, JobSendsChunksWithTheContextAndReadsStatus) {
     EXPECT_EQ(IOS_JobSend(job, chunk, &length, 1, &status), -9589);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(IOS_JobCancel(job), 0);
-    EXPECT_EQ(requestHeader(4).substr(0, 3), "15 ");
+    EXPECT_EQ(requestCommand(4), wireNumber(Command::kJobCancel));
     EXPECT_EQ(IOS_JobClose(job, 0, &status), 9);
     EXPECT_EQ(IOS_JobClose(job, 0, &status), 0);
-    EXPECT_EQ(requestHeader(6).substr(0, 3), "16 ");
+    EXPECT_EQ(requestCommand(6), wireNumber(Command::kJobClose));
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
 }
@@ -410,7 +413,7 @@ TEST_F(IosFake, AgencyJobs) {
     EXPECT_EQ(IOS_Agency_JobClose(job, 0), 10560);
     EXPECT_EQ(childCount(), 1);
     EXPECT_EQ(IOS_Agency_JobClose(job, 1), 10560);
-    EXPECT_EQ(requestHeader(3).substr(0, 3), "26 ");
+    EXPECT_EQ(requestCommand(3), wireNumber(Command::kAgencyJobClose));
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
 }

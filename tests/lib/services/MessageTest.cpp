@@ -16,6 +16,8 @@ GetingInfo *currentInfoDialog();
 
 namespace {
 
+using brivo::accessor::Command;
+
 using servicestest::captureStderr;
 using servicestest::loggedCommands;
 
@@ -33,7 +35,7 @@ protected:
         env_.unset("BRIVO_TEST_ACCESSOR_STATUS_11");
     }
     void TearDown() override { closeGetPrinterInfoWindow(); }
-    std::vector<int> commands() const { return loggedCommands(dir_.path() + "/log"); }
+    std::vector<Command> commands() const { return loggedCommands(dir_.path() + "/log"); }
     servicestest::TempDir dir_;
     servicestest::ScopedEnv env_;
 };
@@ -68,8 +70,8 @@ TEST_F(MessageTest, LooksTheCodeUpThroughCommandEleven) {
         VOK_ValRelease(shortText);
         VOK_ValRelease(longText);
     }
-    // One accessor per look-up, each asked command 11 once.
-    EXPECT_EQ(commands(), (std::vector<int>{11, 11, 11, 11}));
+    // One accessor per look-up, each asked kGetErrMsg once.
+    EXPECT_EQ(commands(), (std::vector<Command>(4, Command::kGetErrMsg)));
 }
 
 TEST_F(MessageTest, FailuresOfTheAccessor) {

@@ -1,6 +1,7 @@
 // Tests of the print dialog extension contexts: the shared time stamp in the print settings
 // and when a pane asks the accessor (a real scripted accessor process) for a fresh ticket.
 #include "ServicesTestUtil.h"
+#include "VOK_Errors.h"
 #include "VOK_INF.h"
 #include "VOK_Value.h"
 
@@ -10,6 +11,8 @@
 
 namespace {
 
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 using servicestest::captureStderr;
 using servicestest::loggedCommands;
 
@@ -79,12 +82,12 @@ protected:
         VOK_ValRelease(key);
         return n;
     }
-    // The commands the accessor got after its start (command 12).
-    std::vector<int> infoCommands() const {
-        std::vector<int> all = loggedCommands(dir_.path() + "/log");
-        std::vector<int> out;
-        for (int c : all) {
-            if (c != 12) {
+    // The commands the accessor got after its start (kLaunchWithPrinterInfo).
+    std::vector<Command> infoCommands() const {
+        std::vector<Command> all = loggedCommands(dir_.path() + "/log");
+        std::vector<Command> out;
+        for (Command c : all) {
+            if (c != Command::kLaunchWithPrinterInfo) {
                 out.push_back(c);
             }
         }
@@ -132,20 +135,24 @@ TEST_F(PdeTest, TwoPanesShareTheStamp) {
     const struct {
         char pane;
         bool refresh;
-        std::vector<int> commands;
+        std::vector<Command> commands;
         int32_t serial;
         int64_t shared;
         uint32_t paneStamp;
     } steps[] = {
-        {'a', false, {7}, 1, 0, 0}, // first get: fetched
-        {'a', false, {}, 1, 0, 0},  // nothing changed: reused
-        {'b', false, {7}, 2, 0, 0}, // the other pane has no ticket yet
-        {'a', true, {8}, 3, 1, 1},  // a refresh raises the shared stamp
-        {'a', false, {}, 3, 1, 1},  // the refreshing pane stays current
-        {'b', false, {7}, 4, 1, 1}, // the other one is stale and fetches again
-        {'b', false, {}, 4, 1, 1},  // and then reuses
-        {'b', true, {8}, 5, 2, 2},  // its own refresh
-        {'a', false, {7}, 6, 2, 2}, // makes the first one fetch again
+        {'a', false, {Command::kPDEGetPrinterInfoTicket}, 1, 0, 0}, // first get: fetched
+        {'a', false, {}, 1, 0, 0},                                  // nothing changed: reused
+        {'b', false, {Command::kPDEGetPrinterInfoTicket}, 2, 0, 0}, // the other pane has no ticket
+                                                                    // yet
+        {'a', true, {Command::kPDEUpdatePrinterInfoTicket}, 3, 1, 1}, // a refresh raises the shared
+                                                                      // stamp
+        {'a', false, {}, 3, 1, 1}, // the refreshing pane stays current
+        {'b', false, {Command::kPDEGetPrinterInfoTicket}, 4, 1, 1},   // the other one is stale and
+                                                                      // fetches again
+        {'b', false, {}, 4, 1, 1},                                    // and then reuses
+        {'b', true, {Command::kPDEUpdatePrinterInfoTicket}, 5, 2, 2}, // its own refresh
+        {'a', false, {Command::kPDEGetPrinterInfoTicket}, 6, 2, 2},   // makes the first one fetch
+                                                                      // again
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const auto &s = steps[i];
@@ -157,8 +164,9 @@ TEST_F(PdeTest, TwoPanesShareTheStamp) {
                                        accessor_, pane, nullptr, var, 1)
                                  : VOK_INF_PDEGetPrinterInfoTicket(accessor_, pane, var);
         EXPECT_EQ(r, 0);
-        std::vector<int> all = infoCommands();
-        EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()), s.commands);
+        std::vector<Command> all = infoCommands();
+        EXPECT_EQ(std::vector<Command>(all.begin() + static_cast<long>(before), all.end()),
+                  s.commands);
         EXPECT_EQ(*var, s.pane == 'a' ? ticketA : ticketB);
         EXPECT_EQ(serialOf(*var), s.serial);
         EXPECT_EQ(pane->infoTicket, *var);
@@ -207,32 +215,37 @@ TEST_F(PdeTest, FailedCommandsAreShownUnlessQuietOrBadParameter) {
     ASSERT_EQ(VOK_INF_PDEInitialize(settings_, nullptr, nullptr, &pane), 0);
     VOK_PMTicketRef t = newTicket("com.apple.print.PrinterInfoTicket");
     const struct {
-        int command;
-        const char *status;
+        Command command;
+        VOK_Status status;
         bool quiet;
         const char *shown;
     } cases[] = {
-        {7, "-43", false, "Title 10404\nMessage for 10404: 100% %s %d <b>x</b>\n"},
-        {7, "-50", false, ""},
-        {8, "-43", true, ""},
-        {8, "-34", false, "Get Info ...\nTitle 10403\nMessage for 10403: 100% %s %d <b>x</b>\n"},
-        {8, "-50", false, "Get Info ...\nTitle -50\nMessage for -50: 100% %s %d <b>x</b>\n"},
+        {Command::kPDEGetPrinterInfoTicket, VOK_kErrFileNotFound, false,
+         "Title 10404\nMessage for 10404: 100% %s %d <b>x</b>\n"},
+        {Command::kPDEGetPrinterInfoTicket, VOK_kErrParam, false, ""},
+        {Command::kPDEUpdatePrinterInfoTicket, VOK_kErrFileNotFound, true, ""},
+        {Command::kPDEUpdatePrinterInfoTicket, VOK_kErrDiskFull, false,
+         "Get Info ...\nTitle 10403\nMessage for 10403: 100% %s %d <b>x</b>\n"},
+        {Command::kPDEUpdatePrinterInfoTicket, VOK_kErrParam, false,
+         "Get Info ...\nTitle -50\nMessage for -50: 100% %s %d <b>x</b>\n"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.command) + " " + c.status);
-        env_.set("BRIVO_TEST_ACCESSOR_STATUS_" + std::to_string(c.command), c.status);
+        const std::string number = std::to_string(wireNumber(c.command));
+        SCOPED_TRACE(number + " " + std::to_string(c.status));
+        env_.set("BRIVO_TEST_ACCESSOR_STATUS_" + number, std::to_string(c.status));
         startAccessor();
         uint32_t stampBefore = pane->stamp;
         std::string shown = captureStderr([&] {
-            VOK_Status r = c.command == 7 ? VOK_INF_PDEGetPrinterInfoTicket(accessor_, pane, &t)
-                                          : VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(
-                                                accessor_, pane, nullptr, &t, c.quiet ? 1 : 0);
-            EXPECT_EQ(r, std::stoi(c.status));
+            VOK_Status r = c.command == Command::kPDEGetPrinterInfoTicket
+                               ? VOK_INF_PDEGetPrinterInfoTicket(accessor_, pane, &t)
+                               : VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(
+                                     accessor_, pane, nullptr, &t, c.quiet ? 1 : 0);
+            EXPECT_EQ(r, c.status);
         });
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(pane->infoTicket, nullptr) << "a failed command leaves no ticket";
         EXPECT_EQ(pane->stamp, stampBefore);
-        env_.unset("BRIVO_TEST_ACCESSOR_STATUS_" + std::to_string(c.command));
+        env_.unset("BRIVO_TEST_ACCESSOR_STATUS_" + number);
     }
     // A successful refresh with the window: it shows while the accessor works, nothing else.
     startAccessor();

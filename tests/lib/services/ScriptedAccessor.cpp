@@ -1,10 +1,12 @@
-// A small scripted accessor for the services tests: answers commands 7, 8, 11 and 12 in the
-// channel's wire format (12-byte little-endian header, tickets as XML property lists), logs
-// every command it gets, and fails a command with a status given in its environment
+// A small scripted accessor for the services tests: answers kPDEGetPrinterInfoTicket,
+// kPDEUpdatePrinterInfoTicket, kGetErrMsg and kLaunchWithPrinterInfo in the channel's wire format
+// (12-byte little-endian header, tickets as XML property lists), logs every command it gets, and
+// fails a command with a status given in its environment
 // (BRIVO_TEST_ACCESSOR_STATUS_<command>=<code>).
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
+#include "accessor/codec/AccessorCommands.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace {
+
+using brivo::accessor::Command;
+using brivo::accessor::wireNumber;
 
 VOK_ValueRef str(const char *text) {
     return VOK_ValStringCreate(text);
@@ -121,7 +126,7 @@ int main(int argc, char **argv) {
         VOK_PMTicketRef answer = nullptr;
         if (forcedStatus(command, &status)) {
             // Failing on request: no payload.
-        } else if (command == 11) {
+        } else if (command == wireNumber(Command::kGetErrMsg)) {
             int32_t code = 0;
             VOK_ValueRef k = str("MessageDB_ErrCode");
             VOK_Status r = VOK_Utl_PMTicketGetSInt32(request, 0, 0, k, &code);
@@ -137,10 +142,11 @@ int main(int argc, char **argv) {
                 setString(answer, "MessageDB_CFLong",
                           "Message for " + std::to_string(code) + ": 100% %s %d <b>x</b>");
             }
-        } else if (command == 12) {
+        } else if (command == wireNumber(Command::kLaunchWithPrinterInfo)) {
             std::string name = readString(request, "PrinterName");
             printer = name.empty() ? "unnamed" : name;
-        } else if (command == 7 || command == 8) {
+        } else if (command == wireNumber(Command::kPDEGetPrinterInfoTicket) ||
+                   command == wireNumber(Command::kPDEUpdatePrinterInfoTicket)) {
             answer = newTicket();
             setInt(answer, "ostrel.PrinterInfoSerial", ++serial);
             setInt(answer, "ostrel.PrinterInfoCommand", static_cast<int32_t>(command));

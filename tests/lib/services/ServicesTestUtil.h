@@ -2,6 +2,8 @@
 // test, a fresh temporary folder, and the scripted accessor's command log.
 #pragma once
 
+#include "accessor/codec/AccessorCommands.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -96,14 +98,14 @@ private:
     std::string path_;
 };
 
-// The command numbers the scripted accessor logged, in order.
-inline std::vector<int> loggedCommands(const std::string &logPath) {
-    std::vector<int> out;
+// The commands the scripted accessor logged, in order.
+inline std::vector<brivo::accessor::Command> loggedCommands(const std::string &logPath) {
+    std::vector<brivo::accessor::Command> out;
     std::ifstream in(logPath);
-    int command = 0;
+    std::uint32_t command = 0;
     std::string language;
     while (in >> command >> language) {
-        out.push_back(command);
+        out.push_back(static_cast<brivo::accessor::Command>(command));
     }
     return out;
 }
