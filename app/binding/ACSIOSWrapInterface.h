@@ -1,17 +1,18 @@
 // Run-time binding of the common library's 50 I/O service functions and their ACS_ wrappers.
 #pragma once
 
+#include "VOK_Errors.h"
 #include "binding/ACSIOSProcTypes.h"
 
 #include <atomic>
 #include <cstdint>
 
-// Results of the start and loading steps.
-inline constexpr ACS_Status kACS_ErrNoFramework = static_cast<ACS_Status>(0x80000002u);
-inline constexpr ACS_Status kACS_ErrMissingFunction = static_cast<ACS_Status>(0x80000003u);
-inline constexpr ACS_Status kACS_ErrInitializeFailed = static_cast<ACS_Status>(0x80000004u);
-// Result of a wrapper that cannot call its function.
-inline constexpr ACS_Status kACS_ErrNotCallable = -999;
+// Results of the start and loading steps, and of a wrapper that cannot call its function: the
+// binding's names for codes of VOK_Errors.h.
+inline constexpr ACS_Status kACS_ErrNoFramework = VOK_kErrBindNoFramework;
+inline constexpr ACS_Status kACS_ErrMissingFunction = VOK_kErrBindMissingFunction;
+inline constexpr ACS_Status kACS_ErrInitializeFailed = VOK_kErrBindInitializeFailed;
+inline constexpr ACS_Status kACS_ErrNotCallable = VOK_kErrBindNotCallable;
 
 // Number of bound functions and their slots, in table order.
 inline constexpr int kACS_IOSProcCount = 50;

@@ -1,5 +1,6 @@
 // Tests of the firmware job: opening with retries, sending in chunks with progress, closing.
 #include "PrinterTestSupport.h"
+#include "VOK_Errors.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -146,7 +147,7 @@ TEST_F(JobTest, PartlyAcceptedChunksAreContinuedFromWhereThePrinterStopped) {
 }
 
 TEST_F(JobTest, WarningAndErrorStatesOfASendCountAsAccepted) {
-    for (const int32_t code : {10502, 10501}) {
+    for (const int32_t code : {10502, VOK_kErrPrinterError}) {
         FakeIOS_Reset();
         progress_.clear();
         printer_ = addPrinter("Rendezvous", "iPF-A", 1, 0, "x");
@@ -175,11 +176,11 @@ TEST_F(JobTest, APrinterThatReportsMoreThanOfferedNeverMovesPastTheChunk) {
 }
 
 TEST_F(JobTest, ARefusedChunkEndsTheTransferWithItsError) {
-    FakeIOS_SetFailure(printer_, "JobSend", 10560, 0, 1, -1);
+    FakeIOS_SetFailure(printer_, "JobSend", VOK_kErrAgencyJobClose, 0, 1, -1);
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
-    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(70000))), 10560);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(70000))), VOK_kErrAgencyJobClose);
     ASSERT_EQ(progress_.size(), 2u);
-    EXPECT_EQ(progress_[1], (Progress{70000 - 32768, 10560}));
+    EXPECT_EQ(progress_[1], (Progress{70000 - 32768, VOK_kErrAgencyJobClose}));
     EXPECT_EQ(controller_->endUpdate(true), 0);
     EXPECT_EQ(FakeIOS_JobEnd(printer_, 0), 2);
     EXPECT_FALSE(controller_->hasJob());
@@ -196,7 +197,7 @@ TEST_F(JobTest, NothingAcceptedForSevenHoursGivesUp) {
     FakeIOS_SetZeroAccepts(printer_, 100);
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
     // Start at t, then each check 2 hours later: 2, 4, 6 hours go on, 8 hours gives up.
-    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(10))), -999);
+    EXPECT_EQ(controller_->transferUpdate(writeFile(pattern(10))), VOK_kErrBindNotCallable);
     EXPECT_EQ(FakeIOS_JobSendCount(printer_, 0), 4);
     EXPECT_EQ(progress_.size(), 4u);
     controller_->endUpdate(true);
@@ -219,14 +220,14 @@ TEST_F(JobTest, TheTimeLimitOnlyEndsATransferAfterASendThatTookNothing) {
 }
 
 TEST_F(JobTest, SendingNeedsAnOpenJobAndAReadableFile) {
-    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
+    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), VOK_kErrBindNotCallable);
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
-    EXPECT_EQ(controller_->transferUpdate(QString()), -999);
-    EXPECT_EQ(controller_->transferUpdate(dir_.filePath("missing.jdl")), -999);
-    EXPECT_EQ(controller_->transferUpdate(dir_.path()), -999);
+    EXPECT_EQ(controller_->transferUpdate(QString()), VOK_kErrBindNotCallable);
+    EXPECT_EQ(controller_->transferUpdate(dir_.filePath("missing.jdl")), VOK_kErrBindNotCallable);
+    EXPECT_EQ(controller_->transferUpdate(dir_.path()), VOK_kErrBindNotCallable);
     EXPECT_TRUE(progress_.empty());
     EXPECT_EQ(controller_->endUpdate(false), 0);
-    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), -999);
+    EXPECT_EQ(controller_->transferUpdate(writeFile("x")), VOK_kErrBindNotCallable);
 }
 
 // The file is sent only while it is the file that was opened and checked: written to before the
@@ -293,7 +294,7 @@ TEST_F(JobTest, FilesAboveTheLimitAreRefusedUnread) {
 }
 
 TEST_F(JobTest, OpeningRetriesFiveTimesOneSecondApart) {
-    FakeIOS_SetFailure(printer_, "JobOpen", 10560, 0, 0, 4);
+    FakeIOS_SetFailure(printer_, "JobOpen", VOK_kErrAgencyJobClose, 0, 0, 4);
     EXPECT_EQ(controller_->startUpdate(record_, false), 0);
     EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 5);
     EXPECT_EQ(countSleeps(1000), 4);
@@ -328,27 +329,30 @@ TEST_P(OpenFailureTest, TheLastErrorOrThePrinterStatusIsTheResult) {
     EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFailureTest,
-                         ::testing::Values(FailureCase{"OtherError", 10560, 55, 10560},
-                                           FailureCase{"ErrorState", 10501, 0x2010, 0x2010},
-                                           FailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
-                                           FailureCase{"ChannelFailure", -1, 0, -1}),
-                         [](const auto &param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailureTest,
+    ::testing::Values(FailureCase{"OtherError", VOK_kErrAgencyJobClose, 55, VOK_kErrAgencyJobClose},
+                      FailureCase{"ErrorState", VOK_kErrPrinterError, 0x2010, 0x2010},
+                      FailureCase{"ErrorStateNoStatus", VOK_kErrPrinterError, 0,
+                                  VOK_kErrPrinterError},
+                      FailureCase{"ChannelFailure", -1, 0, -1}),
+    [](const auto &param) { return std::string(param.param.label); });
 
 TEST_F(JobTest, AnOpenThatAnswersSuccessWithoutAJobIsAFailure) {
     FakeIOS_SetFailure(printer_, "JobOpen", 0, 0, 0, 1);
-    EXPECT_EQ(controller_->startUpdate(record_, false), -999);
+    EXPECT_EQ(controller_->startUpdate(record_, false), VOK_kErrBindNotCallable);
     EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 1);
     EXPECT_FALSE(controller_->isStartUpdate());
     EXPECT_FALSE(controller_->hasJob());
-    EXPECT_EQ(controller_->transferUpdate(writeFile("abc")), -999);
+    EXPECT_EQ(controller_->transferUpdate(writeFile("abc")), VOK_kErrBindNotCallable);
     EXPECT_EQ(controller_->endUpdate(false), 0);
     EXPECT_EQ(FakeIOS_CallCount("IOS_JobClose"), 0);
 }
 
 TEST_F(JobTest, OpeningNeedsARecordWithAnAddress) {
-    EXPECT_EQ(controller_->startUpdate(nullptr, false), -999);
-    EXPECT_EQ(controller_->startUpdate(std::make_shared<PrinterInfo>(), false), -999);
+    EXPECT_EQ(controller_->startUpdate(nullptr, false), VOK_kErrBindNotCallable);
+    EXPECT_EQ(controller_->startUpdate(std::make_shared<PrinterInfo>(), false),
+              VOK_kErrBindNotCallable);
     EXPECT_EQ(FakeIOS_CallCount("IOS_JobOpen"), 0);
 }
 
@@ -383,8 +387,10 @@ TEST_P(CloseFailureTest, AFailedCloseIsReportedAndTheJobAborted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CloseFailureTest,
-                         ::testing::Values(FailureCase{"ErrorState", 10501, 0x77, 0x77},
-                                           FailureCase{"ErrorStateNoStatus", 10501, 0, 10501},
+                         ::testing::Values(FailureCase{"ErrorState", VOK_kErrPrinterError, 0x77,
+                                                       0x77},
+                                           FailureCase{"ErrorStateNoStatus", VOK_kErrPrinterError,
+                                                       0, VOK_kErrPrinterError},
                                            FailureCase{"OtherError", -1, 0, -1}),
                          [](const auto &param) { return std::string(param.param.label); });
 

@@ -1,4 +1,5 @@
 // The binding against the real common library built by this project.
+#include "VOK_Errors.h"
 #include "binding/ACSIOSWrapInterface.h"
 #include "printers/IOSWrapController.h"
 
@@ -27,13 +28,13 @@ TEST_F(RealLibraryTest, StartsAndReachesTheLibrary) {
     int32_t value = 0;
     EXPECT_EQ(ACS_IOS_TicketGetSInt32(ticket, "ostrel.FirmVersion", &value), 0);
     EXPECT_EQ(value, 0x12340000);
-    EXPECT_EQ(ACS_IOS_TicketSetAttribute(ticket, "ostrel.DeviceName", 3), 10553);
+    EXPECT_EQ(ACS_IOS_TicketSetAttribute(ticket, "ostrel.DeviceName", 3), VOK_kErrBadArgument);
     ACS_IOS_TicketDispose(ticket);
 
     ACS_IOSListRef keys = nullptr;
     ASSERT_EQ(ACS_IOS_SearchKeyListCreate(&keys), 0);
     EXPECT_EQ(ACS_IOS_SearchKeyListAppend(keys, "iPF-A"), 0);
-    EXPECT_EQ(ACS_IOS_SearchKeyListAppend(nullptr, "iPF-A"), 10553);
+    EXPECT_EQ(ACS_IOS_SearchKeyListAppend(nullptr, "iPF-A"), VOK_kErrBadArgument);
     ACS_IOS_SearchKeyListDispose(keys);
     EXPECT_EQ(ACS_IOS_PrinterListGetCount(nullptr), 0);
 }

@@ -1,6 +1,7 @@
 // Tests of the address searches, the attribute passes and the single re-read against the fake
 // I/O service.
 #include "PrinterTestSupport.h"
+#include "VOK_Errors.h"
 
 #include "platform/LocalizedStrings.h"
 
@@ -147,7 +148,7 @@ class SearchFailureTest : public PrinterFixture,
 
 TEST_P(SearchFailureTest, FailuresAnswerNoAndLeaveTheOutListAlone) {
     addPrinter("Rendezvous", "iPF-A", 1, 0, "a");
-    FakeIOS_SetFailure(-1, GetParam().operation, 10554, 0, GetParam().skip, -1);
+    FakeIOS_SetFailure(-1, GetParam().operation, VOK_kErrCannotMake, 0, GetParam().skip, -1);
     auto sentinel = std::make_shared<PrinterInfo>();
     QList<PrinterInfoPtr> out{sentinel};
     EXPECT_FALSE(controller_->searchNetworkPrinterAddresses(
@@ -167,7 +168,7 @@ TEST_F(SearchTest, UnreadableEntriesAreSkippedAndBadNamesGetNoProductName) {
     const int bad = FakeIOS_AddPrinter("Rendezvous", "\xFF\xFEmodel");
     addPrinter("Rendezvous", "iPF-A", 1, 0, "a");
     const int failing = addPrinter("Rendezvous", "iPF-B", 1, 0, "b");
-    FakeIOS_SetFailure(failing, "GetAddress", 10553, 0, 0, -1);
+    FakeIOS_SetFailure(failing, "GetAddress", VOK_kErrBadArgument, 0, 0, -1);
     addPrinter("Rendezvous", "C", 1, 0, "c");
     FakeIOS_SetMatchAll(1);
     const auto network = search(true, {firmEntry("iPF-A", 2, 0)});
@@ -302,7 +303,7 @@ TEST_F(AttributePassTest, APrinterWithoutAModelMatchesNoEntry) {
     const int bad = addPrinter("Rendezvous", "iPF-A", 1, 0, "bad");
     FakeIOS_SetString(bad, "ostrel.ComponentModel", "\xFF\xFE");
     const int unopenable = addPrinter("Rendezvous", "iPF-A", 1, 0, "closed");
-    FakeIOS_SetFailure(unopenable, "AdminOpen", 10553, 0, 0, -1);
+    FakeIOS_SetFailure(unopenable, "AdminOpen", VOK_kErrBadArgument, 0, 0, -1);
     addPrinter("Rendezvous", "iPF-A", 1, 0, "good");
     QVariantMap nameless = firmEntry("iPF-A", 2, 0);
     nameless.remove("kProductName");
@@ -377,9 +378,9 @@ TEST_F(AttributePassTest, AnUnopenablePrinterIsReadAgainAs409) {
     ASSERT_EQ(addresses.size(), 1);
     auto record = addresses[0];
     record->setMachineName("kept");
-    FakeIOS_SetFailure(p, "AdminOpen", 10553, 0, 0, -1);
+    FakeIOS_SetFailure(p, "AdminOpen", VOK_kErrBadArgument, 0, 0, -1);
     EXPECT_FALSE(controller_->onePrinterAttribute(record->printerAddress(), firm, record));
-    EXPECT_EQ(record->openRet(), 10553);
+    EXPECT_EQ(record->openRet(), VOK_kErrBadArgument);
     EXPECT_EQ(record->statusType(), 0x409u);
     EXPECT_EQ(record->iconId(), 130u);
     EXPECT_EQ(record->statusTypeStr(), LocalizedStrings::localizedString("WID129"));
@@ -403,7 +404,7 @@ TEST_F(AttributePassTest, SingleReReadRefreshesTheRecordWithoutARangeTest) {
     EXPECT_FALSE(controller_->onePrinterAttribute(nullptr, firm, nullptr));
     // A null address fails inside the open.
     EXPECT_FALSE(controller_->onePrinterAttribute(nullptr, firm, record));
-    EXPECT_EQ(record->openRet(), 10553);
+    EXPECT_EQ(record->openRet(), VOK_kErrBadArgument);
     EXPECT_EQ(record->statusType() & 0x400u, 0x400u);
 }
 
@@ -450,7 +451,7 @@ TEST_F(AttributePassTest, AFailedRequestKeepsTheRecord) {
     const int p = addPrinter("Rendezvous", "iPF-A", 1, 0, "x");
     const QList<QVariantMap> firm{firmEntry("iPF-A", 2, 0)};
     auto record = search(true, firm)[0];
-    FakeIOS_SetFailure(p, "AdminGetInfo", 10501, 0, 0, -1);
+    FakeIOS_SetFailure(p, "AdminGetInfo", VOK_kErrPrinterError, 0, 0, -1);
     EXPECT_FALSE(controller_->onePrinterAttribute(record->printerAddress(), firm, record));
     EXPECT_FALSE(record->attrObtained());
     EXPECT_TRUE(record->machineName().isNull());

@@ -1,5 +1,6 @@
 // Table tests of the version word, the supported ranges, the status code conversion, the status
 // texts and icons, and the matching of a record with a firmware entry.
+#include "VOK_Errors.h"
 #include "platform/LocalizedStrings.h"
 #include "printers/IOSWrapController.h"
 
@@ -220,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArrangeCase{"SameIsUpToDateWhateverElse", 0x8000, 0, 0x4100, false, 2, 10, 2, 10, false,
                     0x2, 131, true},
         ArrangeCase{"NewerIsUpToDate", 0, 0, 0x1000, true, 3, 0, 2, 99, false, 0x2, 131, true},
-        ArrangeCase{"NotOpened", 10553, 0, 0, false, 0, 0, 2, 0, false, 0x409, 130, true},
+        ArrangeCase{"NotOpened", VOK_kErrBadArgument, 0, 0, false, 0, 0, 2, 0, false, 0x409, 130,
+                    true},
         ArrangeCase{"StoppedOffline", 0, 0, 0x100, false, 1, 0, 2, 0, false, 0xD, 130, true},
         ArrangeCase{"AlertOfflineHasNoOfflineBit", 0, 0, 0x4000, false, 1, 0, 2, 0, false, 0x11,
                     130, true},

@@ -1,4 +1,5 @@
 // Tests of the printer text conversion: character sets, cuts, fallbacks and requests.
+#include "VOK_Errors.h"
 #include "binding/ACSIOSWrapInterface.h"
 #include "binding/ACSTicketTextConversion.h"
 
@@ -61,7 +62,7 @@ TEST_P(CharsetTest, RawBytesBecomeUtf8) {
     const int32_t result = ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceName",
                                                                 buffer, sizeof buffer, c.japanese);
     // Without a character set the plain text key is read, which is absent here.
-    EXPECT_EQ(result, c.charset ? 0 : -9589);
+    EXPECT_EQ(result, c.charset ? 0 : VOK_kErrKeyNotFound);
     EXPECT_EQ(QByteArray(buffer), c.expected);
 }
 
@@ -152,9 +153,9 @@ TEST_F(TicketTextTest, AFailedOrImpossibleRawBytesReadFallsBackToThePlainText) {
     } cases[] = {
         {"LengthQueryFails", -1, 0, 0, true, 0, "Plain"},
         {"ReadFails", -1, 0, 1, true, 0, "Plain"},
-        {"ReadFailsNoPlainText", -1, 0, 1, false, -9589, ""},
+        {"ReadFailsNoPlainText", -1, 0, 1, false, VOK_kErrKeyNotFound, ""},
         {"NegativeLength", 0, -5, 0, true, 0, "Plain"},
-        {"NegativeLengthNoPlainText", 0, -5, 0, false, -9589, ""},
+        {"NegativeLengthNoPlainText", 0, -5, 0, false, VOK_kErrKeyNotFound, ""},
     };
     for (const auto &c : cases) {
         FakeIOS_Reset();
@@ -183,7 +184,7 @@ TEST_F(TicketTextTest, AFailedFallbackKeepsTheRawBytesEvenWhenTheReaderClearsIts
     char buffer[32];
     EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceName", buffer,
                                                    sizeof buffer, false),
-              -9589);
+              VOK_kErrKeyNotFound);
     EXPECT_STREQ(buffer, "raw");
 }
 
@@ -191,16 +192,19 @@ TEST_F(TicketTextTest, OtherKeysAndAMissingBindingGiveMinus999) {
     char buffer[16] = "untouched";
     EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.ComponentModel", buffer,
                                                    sizeof buffer, false),
-              -999);
+              VOK_kErrBindNotCallable);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, "ostrel.devicename"), -999);
-    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, nullptr), -999);
+    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, "ostrel.devicename"),
+              VOK_kErrBindNotCallable);
+    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, nullptr),
+              VOK_kErrBindNotCallable);
 
     ACS_End_IOSInterface();
-    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, "ostrel.DeviceName"), -999);
+    EXPECT_EQ(ACS_ORG_IOS_TicketSetAttributeForByDataStr(ticket_, "ostrel.DeviceName"),
+              VOK_kErrBindNotCallable);
     EXPECT_EQ(ACS_ORG_IOS_TicketGetCStringFromData(ticket_, "ostrel.DeviceName", buffer,
                                                    sizeof buffer, false),
-              -999);
+              VOK_kErrBindNotCallable);
     ASSERT_EQ(ACS_Start_IOSInterface(), 0);
 }
 

@@ -1,6 +1,7 @@
 // Fake I/O service library for the application's tests: the 50 IOS_ functions over scripted
 // printers held in the process (control interface and script format in FakeIOS.h).
 #include "FakeIOS.h"
+#include "VOK_Errors.h"
 
 #include "FirmwareFormat.h"
 #include "binding/ACSIOSProcTypes.h"
@@ -33,10 +34,6 @@ struct IOSConnection {
 };
 
 namespace {
-
-constexpr int32_t kBadArgument = 10553;
-constexpr int32_t kNotFound = -9589;
-constexpr int32_t kTooSmall = -1;
 
 enum class Kind { Marker, String, SInt32, Boolean, Data };
 struct Value {
@@ -198,7 +195,7 @@ int copyOut(const std::string &text, char *buffer, int size) {
 // The data copy protocol of the library: a null buffer asks for the length.
 int32_t copyData(const std::vector<uint8_t> &bytes, void *buffer, int32_t *ioSize) {
     if (!ioSize)
-        return buffer ? kTooSmall : 0;
+        return buffer ? VOK_kErrBufferTooSmall : 0;
     const int32_t capacity = *ioSize;
     *ioSize = static_cast<int32_t>(bytes.size());
     if (capacity >= static_cast<int32_t>(bytes.size())) {
@@ -206,7 +203,7 @@ int32_t copyData(const std::vector<uint8_t> &bytes, void *buffer, int32_t *ioSiz
             std::memcpy(buffer, bytes.data(), bytes.size());
         return 0;
     }
-    return buffer ? kTooSmall : 0;
+    return buffer ? VOK_kErrBufferTooSmall : 0;
 }
 
 void writeJobFile(int printer, int jobIndex, const Job &job) {
@@ -428,7 +425,7 @@ int32_t FakeIOS_TicketSetData(const void *ticket, const char *key, const void *b
     Lock lock(state().mutex);
     Ticket *t = asTicket(static_cast<ACS_IOSTicketRef>(ticket));
     if (!t || !key || size < 0)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     t->set(key, dataValue(bytes, size));
     return 0;
 }
@@ -558,7 +555,7 @@ ACS_Status IOS_IOMListCreate(ACS_IOSListRef *outList) {
     Lock lock(state().mutex);
     count("IOS_IOMListCreate");
     if (!outList)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     Ticket *t = newTicket();
     for (const char *name : {"Rendezvous", "USB", "VOK_LPR"}) {
         t->entries[std::to_string(t->entries.size())] = textValue(name);
@@ -581,7 +578,7 @@ ACS_Status IOS_IOMListGetName(ACS_IOSListRef list, uint32_t index, char *name) {
     if (name)
         name[0] = '\0';
     if (!t || !name || index >= t->entries.size())
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     copyOut(t->entries[std::to_string(index)].text, name, 255);
     return 0;
 }
@@ -596,7 +593,7 @@ ACS_Status IOS_SearchKeyListCreate(ACS_IOSListRef *outList) {
     Lock lock(state().mutex);
     count("IOS_SearchKeyListCreate");
     if (!outList)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0;
     if (globalFailing("SearchKeyListCreate", code))
         return code;
@@ -611,7 +608,7 @@ ACS_Status IOS_SearchKeyListAppend(ACS_IOSListRef list, const char *key) {
     count("IOS_SearchKeyListAppend");
     auto *l = asKeyList(list);
     if (!l || !key)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0;
     if (globalFailing("SearchKeyListAppend", code))
         return code;
@@ -633,9 +630,9 @@ ACS_Status IOS_PrinterListCreate(const char *iomName, const ACS_IOSSearchOptions
     Lock lock(state().mutex);
     count("IOS_PrinterListCreate");
     if (!outList || !iomName)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     if (std::strcmp(iomName, "VOK_LPR") == 0 && !options)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     std::vector<std::string> keys;
     if (auto *l = asKeyList(searchKeys))
         keys = *l;
@@ -676,15 +673,15 @@ ACS_Status IOS_PrinterListGetAddress(ACS_IOSListRef list, uint32_t index, char *
     count("IOS_PrinterListGetAddress");
     Ticket *t = asTicket(list);
     if (!t || !outAddress)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     *outAddress = nullptr;
     auto entry = t->entries.find(std::to_string(index));
     if (entry == t->entries.end())
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     Printer *p = printerAt(entry->second.number);
     int32_t code = 0, status = 0;
     if (!p || failing(p->failures, "GetAddress", code, status))
-        return p ? code : kBadArgument;
+        return p ? code : VOK_kErrBadArgument;
     auto *address = new IOSPrinterAddress{};
     copyOut(p->connection, address->iomName, sizeof address->iomName);
     address->printer = entry->second.number;
@@ -709,7 +706,7 @@ ACS_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName
     if (outAddress)
         *outAddress = nullptr;
     if (!outAddress || !iomName || !printerName)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     State &s = state();
     for (size_t i = 0; i < s.printers.size(); ++i) {
         if (s.printers[i].connection == iomName && s.printers[i].listName == printerName) {
@@ -721,7 +718,7 @@ ACS_Status IOS_PrinterAddressCreate(const char *iomName, const char *printerName
             return 0;
         }
     }
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 void IOS_PrinterAddressDispose(ACS_IOSPrinterAddress *address) {
@@ -759,10 +756,10 @@ ACS_Status IOS_JobOpen(ACS_IOSConnection **outJob, const ACS_IOSPrinterAddress *
         *outJob = nullptr;
     Printer *p = printerOfAddress(address);
     if (!outJob || !p)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0, status = 0;
     if (failing(p->failures, "JobOpen", code, status)) {
-        if (outStatus && code == 10501)
+        if (outStatus && code == VOK_kErrPrinterError)
             *outStatus = status;
         return code;
     }
@@ -789,12 +786,12 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
     if (!job || !state().connections.count(job) || !job->isJob || !data || !ioLength) {
         if (ioLength)
             *ioLength = 0;
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     Printer *p = printerAt(job->printer);
     Job *j = jobAt(job->printer, job->job);
     if (!p || !j)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     const uint32_t offered = *ioLength;
     j->sends.emplace_back(offered, endOfJob ? 1 : 0);
     int32_t code = 0, status = 0;
@@ -802,7 +799,7 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
         if (outStatus)
             *outStatus = status;
         // 10502 and 10501 are failures that still took the chunk.
-        if (code == 10501 || code == 10502) {
+        if (code == VOK_kErrPrinterError || code == 10502) {
             const auto *b = static_cast<const uint8_t *>(data);
             j->bytes.insert(j->bytes.end(), b, b + offered);
             writeJobFile(job->printer, job->job, *j);
@@ -846,14 +843,14 @@ ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outS
     if (outStatus)
         *outStatus = 0;
     if (!job || !state().connections.count(job) || !job->isJob)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     Printer *p = printerAt(job->printer);
     Job *j = jobAt(job->printer, job->job);
     if (!p || !j)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0, status = 0;
     if (!abort && failing(p->failures, "JobClose", code, status)) {
-        if (outStatus && code == 10501)
+        if (outStatus && code == VOK_kErrPrinterError)
             *outStatus = status;
         return code; // the job stays open
     }
@@ -874,7 +871,7 @@ ACS_Status IOS_AdminOpen(ACS_IOSConnection **outConnection, const ACS_IOSPrinter
         *outConnection = nullptr;
     Printer *p = printerOfAddress(address);
     if (!outConnection || !p)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0, status = 0;
     if (failing(p->failures, "AdminOpen", code, status))
         return code;
@@ -890,10 +887,10 @@ ACS_Status IOS_AdminGetInfo(ACS_IOSConnection *connection, ACS_IOSTicketRef requ
     Ticket *req = asTicket(request);
     Ticket *rep = asTicket(reply);
     if (!connection || !state().connections.count(connection) || connection->isJob || !req || !rep)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     Printer *p = printerAt(connection->printer);
     if (!p)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0, status = 0;
     if (failing(p->failures, "AdminGetInfo", code, status))
         return code;
@@ -909,34 +906,34 @@ ACS_Status IOS_AdminSetInfo(ACS_IOSConnection *connection, ACS_IOSTicketRef requ
                             ACS_IOSTicketRef reply) {
     Lock lock(state().mutex);
     count("IOS_AdminSetInfo");
-    return connection && asTicket(request) && asTicket(reply) ? 0 : kBadArgument;
+    return connection && asTicket(request) && asTicket(reply) ? 0 : VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_AdminControlInfo(ACS_IOSConnection *connection, ACS_IOSTicketRef request,
                                 ACS_IOSTicketRef reply) {
     Lock lock(state().mutex);
     count("IOS_AdminControlInfo");
-    return connection && asTicket(request) && asTicket(reply) ? 0 : kBadArgument;
+    return connection && asTicket(request) && asTicket(reply) ? 0 : VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_AdminSetEventCallBack(ACS_IOSConnection *connection,
                                      ACS_IOSAdminEventProcPtr callback, void *refCon) {
     Lock lock(state().mutex);
     count("IOS_AdminSetEventCallBack");
-    return connection ? 0 : kBadArgument;
+    return connection ? 0 : VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_AdminResetEventCallBack(ACS_IOSConnection *connection) {
     Lock lock(state().mutex);
     count("IOS_AdminResetEventCallBack");
-    return connection ? 0 : kBadArgument;
+    return connection ? 0 : VOK_kErrBadArgument;
 }
 
 #ifndef FAKE_IOS_OMIT_AdminIdleProc
 ACS_Status IOS_AdminIdleProc(ACS_IOSConnection *connection) {
     Lock lock(state().mutex);
     count("IOS_AdminIdleProc");
-    return connection ? 0 : kBadArgument;
+    return connection ? 0 : VOK_kErrBadArgument;
 }
 #endif
 
@@ -944,7 +941,7 @@ ACS_Status IOS_AdminClose(ACS_IOSConnection *connection) {
     Lock lock(state().mutex);
     count("IOS_AdminClose");
     if (!connection || !state().connections.count(connection) || connection->isJob)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     state().connections.erase(connection);
     delete connection;
     return 0;
@@ -954,7 +951,7 @@ ACS_Status IOS_TicketCreate(ACS_IOSTicketRef *outTicket) {
     Lock lock(state().mutex);
     count("IOS_TicketCreate");
     if (!outTicket)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t code = 0;
     if (globalFailing("TicketCreate", code))
         return code;
@@ -967,7 +964,7 @@ ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, int3
     count("IOS_TicketSetAttribute");
     Ticket *t = asTicket(ticket);
     if (!t || !key)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     switch (valueClass) {
     case 1:
     case 2:
@@ -979,7 +976,7 @@ ACS_Status IOS_TicketSetAttribute(ACS_IOSTicketRef ticket, const char *key, int3
     case 0x108:
         break;
     default:
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     }
     int32_t code = 0;
     if (globalFailing("TicketSetAttribute", code))
@@ -995,7 +992,7 @@ ACS_Status IOS_TicketSetCString(ACS_IOSTicketRef ticket, const char *key, const 
     count("IOS_TicketSetCString");
     Ticket *t = asTicket(ticket);
     if (!t || !key || !value)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     t->set(key, textValue(value));
     return 0;
 }
@@ -1005,7 +1002,7 @@ ACS_Status IOS_TicketSetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t
     count("IOS_TicketSetSInt32");
     Ticket *t = asTicket(ticket);
     if (!t || !key)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     t->set(key, numberValue(Kind::SInt32, value));
     return 0;
 }
@@ -1015,7 +1012,7 @@ ACS_Status IOS_TicketSetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
     count("IOS_TicketSetBoolean");
     Ticket *t = asTicket(ticket);
     if (!t || !key)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     t->set(key, numberValue(Kind::Boolean, value <= 1 ? value : 2));
     return 0;
 }
@@ -1023,12 +1020,12 @@ ACS_Status IOS_TicketSetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
 static const Value *entryOf(ACS_IOSTicketRef ticket, const char *key, int32_t &error) {
     Ticket *t = asTicket(ticket);
     if (!t || !key) {
-        error = kBadArgument;
+        error = VOK_kErrBadArgument;
         return nullptr;
     }
     auto it = t->entries.find(key);
     if (it == t->entries.end() || it->second.kind == Kind::Marker) {
-        error = kNotFound;
+        error = VOK_kErrKeyNotFound;
         return nullptr;
     }
     return &it->second;
@@ -1039,7 +1036,7 @@ static const Value *entryOfKind(ACS_IOSTicketRef ticket, const char *key, Kind k
                                 int32_t &error) {
     const Value *v = entryOf(ticket, key, error);
     if (v && v->kind != kind) {
-        error = kNotFound;
+        error = VOK_kErrKeyNotFound;
         return nullptr;
     }
     return v;
@@ -1050,7 +1047,7 @@ ACS_Status IOS_TicketGetCString(ACS_IOSTicketRef ticket, const char *key, char *
     Lock lock(state().mutex);
     count("IOS_TicketGetCString");
     if (!buffer)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t error = 0;
     const Value *v = entryOf(ticket, key, error);
     if (!v)
@@ -1058,7 +1055,7 @@ ACS_Status IOS_TicketGetCString(ACS_IOSTicketRef ticket, const char *key, char *
     if (bufferSize > 0)
         buffer[0] = '\0';
     if (v->kind != Kind::String)
-        return kNotFound;
+        return VOK_kErrKeyNotFound;
     // Texts longer than the buffer or than 255 bytes do not fit and leave it empty.
     const size_t limit = std::min<size_t>(bufferSize > 0 ? bufferSize - 1 : 0, 255);
     if (v->text.size() <= limit)
@@ -1070,7 +1067,7 @@ ACS_Status IOS_TicketGetSInt32(ACS_IOSTicketRef ticket, const char *key, int32_t
     Lock lock(state().mutex);
     count("IOS_TicketGetSInt32");
     if (!outValue)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t error = 0;
     const Value *v = entryOfKind(ticket, key, Kind::SInt32, error);
     if (!v)
@@ -1083,7 +1080,7 @@ ACS_Status IOS_TicketGetBoolean(ACS_IOSTicketRef ticket, const char *key, ACS_Bo
     Lock lock(state().mutex);
     count("IOS_TicketGetBoolean");
     if (!outValue)
-        return kBadArgument;
+        return VOK_kErrBadArgument;
     int32_t error = 0;
     const Value *v = entryOfKind(ticket, key, Kind::Boolean, error);
     if (!v)
@@ -1116,7 +1113,7 @@ ACS_Status IOS_TicketGetData(ACS_IOSTicketRef ticket, const char *key, void *buf
 ACS_Status IOS_TicketGetArray(ACS_IOSTicketRef ticket, const char *key, ACS_IOSArrayRef *outArray) {
     Lock lock(state().mutex);
     count("IOS_TicketGetArray");
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 void IOS_TicketDispose(ACS_IOSTicketRef ticket) {
@@ -1129,14 +1126,14 @@ ACS_Status IOS_TicketSet2ClassAttribute(ACS_IOSTicketRef ticket, const char *cla
                                         const char *key, int32_t valueClass) {
     Lock lock(state().mutex);
     count("IOS_TicketSet2ClassAttribute");
-    return asTicket(ticket) && className && key ? 0 : kBadArgument;
+    return asTicket(ticket) && className && key ? 0 : VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_TicketGet2ClassCString(ACS_IOSTicketRef ticket, const char *className,
                                       const char *key, char *buffer, int32_t bufferSize) {
     Lock lock(state().mutex);
     count("IOS_TicketGet2ClassCString");
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 ACS_Status IOS_TicketGet2ClassSInt32(ACS_IOSTicketRef ticket, const char *className,
@@ -1145,28 +1142,28 @@ ACS_Status IOS_TicketGet2ClassSInt32(ACS_IOSTicketRef ticket, const char *classN
     count("IOS_TicketGet2ClassSInt32");
     if (outValue)
         *outValue = static_cast<int32_t>(0x80000001u);
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 ACS_Status IOS_TicketGet2ClassBoolean(ACS_IOSTicketRef ticket, const char *className,
                                       const char *key, ACS_Boolean *outValue) {
     Lock lock(state().mutex);
     count("IOS_TicketGet2ClassBoolean");
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 ACS_Status IOS_TicketGet2ClassData(ACS_IOSTicketRef ticket, const char *className, const char *key,
                                    void *buffer, int32_t *ioSize) {
     Lock lock(state().mutex);
     count("IOS_TicketGet2ClassData");
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 ACS_Status IOS_TicketGet2ClassArray(ACS_IOSTicketRef ticket, const char *className, const char *key,
                                     ACS_IOSArrayRef *outArray) {
     Lock lock(state().mutex);
     count("IOS_TicketGet2ClassArray");
-    return kNotFound;
+    return VOK_kErrKeyNotFound;
 }
 
 int32_t IOS_ArrayGetCount(ACS_IOSArrayRef array) {
@@ -1181,7 +1178,7 @@ ACS_Status IOS_ArrayGetCString(ACS_IOSArrayRef array, uint32_t index, char *buff
     count("IOS_ArrayGetCString");
     if (buffer && bufferSize > 0)
         buffer[0] = '\0';
-    return kBadArgument;
+    return VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_ArrayGetSInt32(ACS_IOSArrayRef array, uint32_t index, int32_t *outValue) {
@@ -1189,7 +1186,7 @@ ACS_Status IOS_ArrayGetSInt32(ACS_IOSArrayRef array, uint32_t index, int32_t *ou
     count("IOS_ArrayGetSInt32");
     if (outValue)
         *outValue = 0;
-    return kBadArgument;
+    return VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_ArrayGetBoolean(ACS_IOSArrayRef array, uint32_t index, ACS_Boolean *outValue) {
@@ -1197,13 +1194,13 @@ ACS_Status IOS_ArrayGetBoolean(ACS_IOSArrayRef array, uint32_t index, ACS_Boolea
     count("IOS_ArrayGetBoolean");
     if (outValue)
         *outValue = 0;
-    return kBadArgument;
+    return VOK_kErrBadArgument;
 }
 
 ACS_Status IOS_ArrayGetData(ACS_IOSArrayRef array, uint32_t index, void *buffer, int32_t *ioSize) {
     Lock lock(state().mutex);
     count("IOS_ArrayGetData");
-    return kBadArgument;
+    return VOK_kErrBadArgument;
 }
 
 #ifndef FAKE_IOS_OMIT_ArrayDispose

@@ -14,9 +14,9 @@
    printer list reports it, and attributes by key ("ostrel.ComponentModel",
    "ostrel.FirmVersion", ...). IOS_PrinterListCreate(connection, options, keys) lists the
    printers of that connection whose list name is one of the keys (or all of them without a key
-   list, or after FakeIOS_SetMatchAll(1)), in the order they were added. IOS_AdminGetInfo answers every
-   requested key that the printer has, in the reply ticket; keys it lacks are left out (their
-   reads fail with -9589).
+   list, or after FakeIOS_SetMatchAll(1)), in the order they were added. IOS_AdminGetInfo answers
+   every requested key that the printer has, in the reply ticket; keys it lacks are left out (their
+   reads fail with VOK_kErrKeyNotFound).
 
    Failures. FakeIOS_SetFailure(printer, operation, code, statusCode, skip, count): the first
    `skip` calls of the operation succeed, then `count` calls (-1: all later ones) fail with
@@ -44,6 +44,8 @@
 */
 #ifndef QUENTA_FAKE_IOS_H
 #define QUENTA_FAKE_IOS_H
+
+#include "VOK_Errors.h"
 
 #include <stdint.h>
 
@@ -99,8 +101,8 @@ int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *
 int FakeIOS_JobIgnoreOffline(int printer, int job);
 
 /* Direct access to a ticket made by IOS_TicketCreate (for replies built by a test): stores data
-   under key (0, or 10553 for an unknown ticket), and answers the value class requested for key
-   by IOS_TicketSetAttribute (-1 when the key holds no request). */
+   under key (0, or VOK_kErrBadArgument for an unknown ticket), and answers the value class
+   requested for key by IOS_TicketSetAttribute (-1 when the key holds no request). */
 int32_t FakeIOS_TicketSetData(const void *ticket, const char *key, const void *bytes, int32_t size);
 int32_t FakeIOS_TicketRequestedClass(const void *ticket, const char *key);
 /* The keys of a ticket in the order they were first set, joined with '\n' (as above). */

@@ -9,6 +9,7 @@
 
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "VOK_Errors.h"
 #include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {
@@ -130,7 +131,7 @@ TEST_F(CommandLoopTest, BrokenFramesEndTheProcessWithoutAReply) {
 TEST_F(CommandLoopTest, MessagesInEnglishAndJapanese) {
     TunnixProcess japanese("ja.", quietEnvironment(home));
     Ticket request = Ticket::create();
-    ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", 10501), 0);
+    ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", VOK_kErrPrinterError), 0);
     const auto en = tunnix.call(Command::kGetErrMsg, &request);
     const auto ja = japanese.call(Command::kGetErrMsg, &request);
     ASSERT_TRUE(en.ok && ja.ok);

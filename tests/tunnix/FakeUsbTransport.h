@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UsbTransport.h"
+#include "VOK_Errors.h"
 
 namespace tunnix::test {
 

@@ -11,6 +11,7 @@
 #include "PrinterFixture.h"
 #include "Status.h"
 #include "TunnixProcess.h"
+#include "VOK_Errors.h"
 #include "accessor/codec/AccessorCommands.h"
 
 using brivo::accessor::Command;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JobStreamQueue.h"
+#include "VOK_Errors.h"
 
 namespace tunnix {
 namespace {

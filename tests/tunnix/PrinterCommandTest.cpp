@@ -18,6 +18,7 @@
 #include "PrinterFixture.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
+#include "VOK_Errors.h"
 #include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {

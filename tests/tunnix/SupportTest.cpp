@@ -14,6 +14,7 @@
 #include "MessageTable.h"
 #include "PrinterConfig.h"
 #include "TempHome.h"
+#include "VOK_Errors.h"
 
 namespace tunnix {
 namespace {
@@ -26,9 +27,28 @@ std::string readFile(const std::string &path) {
 }
 
 TEST(MessageTableTest, EnglishAndJapaneseForEveryKnownCode) {
-    for (std::int32_t code :
-         {-1,    -50,   -108,  -9589, -30870, -30890, -30891, 10401, 10402, 10403, 10404,
-          10405, 10406, 10420, 10421, 10422,  10501,  10553,  10554, 10558, 10559, 10560}) {
+    for (std::int32_t code : {-1,
+                              VOK_kErrParam,
+                              VOK_kErrMemFull,
+                              VOK_kErrKeyNotFound,
+                              VOK_kErrTicketFailed,
+                              VOK_kErrMergeEmpty,
+                              VOK_kErrUnknownKind,
+                              VOK_kErrPrinterNotFound,
+                              VOK_kErrCommunication,
+                              VOK_kErrShownDiskFull,
+                              VOK_kErrShownFileNotFound,
+                              VOK_kErrShownPrinterBusy,
+                              VOK_kErrShownNotCompleted,
+                              VOK_kErrNoCupsQueue,
+                              VOK_kErrLoginItemNotSaved,
+                              VOK_kErrCertificateNotTrusted,
+                              VOK_kErrPrinterError,
+                              VOK_kErrBadArgument,
+                              VOK_kErrCannotMake,
+                              VOK_kErrAgencyJobOpen,
+                              VOK_kErrAgencyJobSend,
+                              VOK_kErrAgencyJobClose}) {
         const MessageText en = MessageTable::lookUp(code, Language::English);
         const MessageText ja = MessageTable::lookUp(code, Language::Japanese);
         EXPECT_TRUE(en.known) << code;

@@ -11,6 +11,7 @@
 #include "TempHome.h"
 #include "TlsCertificate.h"
 #include "TunnixProcess.h"
+#include "VOK_Errors.h"
 #include "accessor/codec/AccessorCommands.h"
 
 namespace tunnix {

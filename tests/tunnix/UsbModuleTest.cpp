@@ -3,6 +3,7 @@
 
 #include "FakeUsbTransport.h"
 #include "UsbModule.h"
+#include "VOK_Errors.h"
 
 namespace tunnix {
 namespace {

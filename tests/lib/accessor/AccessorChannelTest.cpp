@@ -1,6 +1,7 @@
 // The accessor channel against the scripted fake accessor: message format, reply handling, broken
 // and missing accessors, and what a launch leaves behind.
 #include "FakeAccessorFixture.h"
+#include "VOK_Errors.h"
 #include "accessor/codec/AccessorCommands.h"
 
 #include <chrono>
@@ -118,9 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReplyCase{"LengthZero", 0, false, true, 0, false},
                       ReplyCase{"LengthZeroWithStatus", 7, false, true, 7, false},
                       ReplyCase{"PayloadMerged", 0, true, true, 0, true},
-                      ReplyCase{"PrinterErrorWithPayloadMerged", 10501, true, true, 10501, true},
+                      ReplyCase{"PrinterErrorWithPayloadMerged", VOK_kErrPrinterError, true, true,
+                                VOK_kErrPrinterError, true},
                       ReplyCase{"PayloadWithoutReplyTicketIsSkipped", 0, true, false, 0, false},
-                      ReplyCase{"StatusWithoutReplyTicket", 10501, true, false, 10501, false}),
+                      ReplyCase{"StatusWithoutReplyTicket", VOK_kErrPrinterError, true, false,
+                                VOK_kErrPrinterError, false}),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(ChannelTest, UnreadablePayloadGivesTheParserCodeOrTheStatus) {
@@ -131,7 +134,7 @@ TEST_F(ChannelTest, UnreadablePayloadGivesTheParserCodeOrTheStatus) {
     const VOK_Status parsed = VOK_LibAccessorRunCommand(
         accessor, wireNumber(Command::kVokIOSAdminGetInfo), nullptr, reply.get());
     EXPECT_NE(parsed, 0);
-    EXPECT_NE(parsed, -1);
+    EXPECT_NE(parsed, VOK_kErrAccessor);
     EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSAdminGetInfo), nullptr,
                                         reply.get()),
               9);
@@ -159,7 +162,7 @@ TEST_P(BrokenReplyTest, FailsWithMinusOneQuicklyAndLeavesNoChild) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kAdminGetInfo), nullptr,
                                         reply.get()),
-              -1);
+              VOK_kErrAccessor);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(VOK_LibAccessorExit(accessor), 0);
     EXPECT_EQ(childCount(), childrenBefore);
@@ -188,7 +191,8 @@ TEST_F(ChannelTest, WriteToAnEndedAccessorFailsWithoutSigpipe) {
     Ticket big;
     big.setString("filler", std::string(200000, 'a').c_str());
     EXPECT_EQ(
-        VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kJobSend), big.get(), nullptr), -1);
+        VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kJobSend), big.get(), nullptr),
+        VOK_kErrAccessor);
     sigset_t pending;
     sigpending(&pending);
     EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
@@ -204,7 +208,7 @@ TEST_F(ChannelTest, ExitIsZeroForAnAccessorThatAlreadyEndedAndReapsIt) {
     VokAccessor accessor = launch();
     EXPECT_EQ(VOK_LibAccessorRunCommand(accessor, wireNumber(Command::kVokIOSInitialize), nullptr,
                                         nullptr),
-              -1);
+              VOK_kErrAccessor);
     EXPECT_EQ(VOK_LibAccessorExit(accessor), 0);
     EXPECT_EQ(childCount(), childrenBefore);
 }
@@ -239,7 +243,7 @@ TEST_P(MissingAccessorTest, LaunchFailsAndLeavesNothingBehind) {
     const int childrenBefore = childCount();
     const int fdsBefore = openDescriptorCount();
     VokAccessor accessor{};
-    EXPECT_EQ(VOK_LibAccessorLaunch(nullptr, &accessor), -1);
+    EXPECT_EQ(VOK_LibAccessorLaunch(nullptr, &accessor), VOK_kErrAccessor);
     EXPECT_EQ(accessor.pid, -1);
     EXPECT_EQ(accessor.readFd, -1);
     EXPECT_EQ(accessor.writeFd, -1);
@@ -258,7 +262,7 @@ TEST_F(ChannelTest, SandboxedProcessStartsNothing) {
     std::filesystem::create_directories(sandboxed);
     setenv("XDG_CONFIG_HOME", sandboxed.c_str(), 1);
     VokAccessor accessor{};
-    EXPECT_EQ(VOK_LibAccessorLaunch(nullptr, &accessor), -1);
+    EXPECT_EQ(VOK_LibAccessorLaunch(nullptr, &accessor), VOK_kErrAccessor);
     EXPECT_FALSE(started());
 }
 

@@ -89,13 +89,13 @@ static void messageAndCacheFamilies(void) {
     VOK_PrintSettingsRef settings = VOK_PrintSettingsCreate();
     VokPDEInfo *pane = NULL;
     VOK_PMTicketRef ticket = NULL;
-    CHECK(VOK_Msg_GetErrMsg(10553, &shortText, NULL) == -50);
+    CHECK(VOK_Msg_GetErrMsg(VOK_kErrBadArgument, &shortText, NULL) == VOK_kErrParam);
     dspErrAlert_ForINFO(0); /* shows nothing and starts nothing */
     closeGetPrinterInfoWindow();
     CHECK(VOK_INF_PDEInitialize(settings, NULL, NULL, &pane) == 0);
     CHECK(pane != NULL && pane->stamp == 0 && pane->infoTicket == NULL);
     CHECK(VOK_INF_PDETerminate(NULL, NULL, pane) == 0);
-    CHECK(VOK_INF_GetPrinterInfoTicketFromCaches("ipp://host/x", &ticket) == -1);
+    CHECK(VOK_INF_GetPrinterInfoTicketFromCaches("ipp://host/x", &ticket) == VOK_kErrNoCacheRule);
     CHECK(ticket == NULL);
     VOK_PrintSettingsRelease(settings);
 }

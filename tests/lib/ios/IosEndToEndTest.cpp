@@ -3,6 +3,7 @@
 #include "../accessor/FakeAccessorFixture.h"
 #include "IOS.h"
 #include "PrinterFixture.h"
+#include "VOK_Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,8 @@ TEST_F(EndToEnd, AttributeThePrinterCannotAnswerIsMissing) {
     ASSERT_EQ(IOS_TicketSetAttribute(request, "ostrel.XelpGetUpdateAvailableState", 2), 0);
     ASSERT_EQ(IOS_AdminGetInfo(admin.connection, request, reply), 0);
     int32_t value = 77;
-    EXPECT_EQ(IOS_TicketGetSInt32(reply, "ostrel.XelpGetUpdateAvailableState", &value), -9589);
+    EXPECT_EQ(IOS_TicketGetSInt32(reply, "ostrel.XelpGetUpdateAvailableState", &value),
+              VOK_kErrKeyNotFound);
     EXPECT_EQ(value, 77);
     closeAdmin(admin);
 }
@@ -303,7 +305,7 @@ TEST_F(EndToEnd, OfflinePrinterRefusesTheJobWith10501) {
     ASSERT_NE(printer, nullptr);
     IOSConnection *job = reinterpret_cast<IOSConnection *>(0x1);
     int32_t status = 0;
-    EXPECT_EQ(IOS_JobOpen(&job, printer, nullptr, &status), 10501);
+    EXPECT_EQ(IOS_JobOpen(&job, printer, nullptr, &status), VOK_kErrPrinterError);
     EXPECT_EQ(job, nullptr);
     EXPECT_NE(status, 0);
     EXPECT_EQ(accessorCount(), 0);
@@ -335,9 +337,9 @@ TEST_F(EndToEnd, AccessorKilledDuringAJobFailsTheCallAndLeavesNoZombie) {
     ASSERT_EQ(kill(children[0], SIGKILL), 0);
     const auto start = std::chrono::steady_clock::now();
     length = static_cast<uint32_t>(chunk.size());
-    EXPECT_EQ(IOS_JobSend(job, chunk.data(), &length, 0, &status), -1);
+    EXPECT_EQ(IOS_JobSend(job, chunk.data(), &length, 0, &status), VOK_kErrAccessor);
     EXPECT_EQ(length, 0u);
-    EXPECT_EQ(IOS_JobClose(job, 0, &status), -1);
+    EXPECT_EQ(IOS_JobClose(job, 0, &status), VOK_kErrAccessor);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(accessorCount(), 0) << "the killed accessor must be reaped";
     // The failed close left the record valid; the abort the caller sends next releases it.

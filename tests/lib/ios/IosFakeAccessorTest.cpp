@@ -2,6 +2,7 @@
 // the reply, and what it leaves behind on each failure path.
 #include "../accessor/FakeAccessorFixture.h"
 #include "IOS.h"
+#include "VOK_Errors.h"
 
 #include <atomic>
 #include <cstring>
@@ -61,59 +62,64 @@ protected:
 
 TEST_F(IosFake, ArgumentRulesStartNothing) {
     IOSPrinterListRef list = reinterpret_cast<IOSPrinterListRef>(0x1);
-    EXPECT_EQ(IOS_PrinterListCreate("VOK_LPR", nullptr, nullptr, &list), 10553);
-    EXPECT_EQ(IOS_PrinterListCreate(nullptr, nullptr, nullptr, &list), 10553);
-    EXPECT_EQ(IOS_PrinterListCreate("Rendezvous", nullptr, nullptr, nullptr), 10553);
+    EXPECT_EQ(IOS_PrinterListCreate("VOK_LPR", nullptr, nullptr, &list), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_PrinterListCreate(nullptr, nullptr, nullptr, &list), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_PrinterListCreate("Rendezvous", nullptr, nullptr, nullptr), VOK_kErrBadArgument);
     EXPECT_EQ(list, reinterpret_cast<IOSPrinterListRef>(0x1));
     IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
-    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", nullptr, "local.", &address), 10553);
+    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", nullptr, "local.", &address),
+              VOK_kErrBadArgument);
     EXPECT_EQ(address, nullptr);
     address = reinterpret_cast<IOSPrinterAddress *>(0x1);
-    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", "_ipp._tcp", nullptr, &address), 10553);
+    EXPECT_EQ(IOS_PrinterAddressCreate("Rendezvous", "p", "_ipp._tcp", nullptr, &address),
+              VOK_kErrBadArgument);
     EXPECT_EQ(address, nullptr);
-    EXPECT_EQ(IOS_PrinterAddressCreate("USB", nullptr, nullptr, nullptr, &address), 10553);
-    EXPECT_EQ(IOS_IOMListCreate(nullptr), 10553);
-    EXPECT_EQ(IOS_PrinterListGetAddress(nullptr, 0, nullptr, &address), 10553);
+    EXPECT_EQ(IOS_PrinterAddressCreate("USB", nullptr, nullptr, nullptr, &address),
+              VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_IOMListCreate(nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_PrinterListGetAddress(nullptr, 0, nullptr, &address), VOK_kErrBadArgument);
     Ticket someList;
-    EXPECT_EQ(IOS_PrinterListGetAddress(someList.get(), 0, nullptr, nullptr), 10553);
+    EXPECT_EQ(IOS_PrinterListGetAddress(someList.get(), 0, nullptr, nullptr), VOK_kErrBadArgument);
     EXPECT_EQ(IOS_GetConnectionCount(nullptr), 0);
     IOSConnection *job = nullptr;
-    EXPECT_EQ(IOS_AdminOpen(&job, nullptr, nullptr), 10553);
-    EXPECT_EQ(IOS_JobOpen(&job, nullptr, nullptr, nullptr), 10553);
-    EXPECT_EQ(IOS_Agency_JobOpen2(&job, nullptr, "j", 1, "c", 0), 10558);
+    EXPECT_EQ(IOS_AdminOpen(&job, nullptr, nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_JobOpen(&job, nullptr, nullptr, nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_Agency_JobOpen2(&job, nullptr, "j", 1, "c", 0), VOK_kErrAgencyJobOpen);
     uint32_t length = 0;
-    EXPECT_EQ(IOS_Agency_JobSend(nullptr, "x", &length), 10559);
-    EXPECT_EQ(IOS_Agency_JobClose(nullptr, 1), 10560);
-    EXPECT_EQ(IOS_AdminClose(nullptr), 10553);
-    EXPECT_EQ(IOS_JobCancel(nullptr), 10553);
+    EXPECT_EQ(IOS_Agency_JobSend(nullptr, "x", &length), VOK_kErrAgencyJobSend);
+    EXPECT_EQ(IOS_Agency_JobClose(nullptr, 1), VOK_kErrAgencyJobClose);
+    EXPECT_EQ(IOS_AdminClose(nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_JobCancel(nullptr), VOK_kErrBadArgument);
     int32_t status = 5;
-    EXPECT_EQ(IOS_JobClose(nullptr, 0, &status), 10553);
+    EXPECT_EQ(IOS_JobClose(nullptr, 0, &status), VOK_kErrBadArgument);
     EXPECT_EQ(status, 0);
     // A send without its job, data or length clears the length and the status it is given.
     length = 5;
     status = 5;
-    EXPECT_EQ(IOS_JobSend(nullptr, "x", &length, 0, &status), 10553);
+    EXPECT_EQ(IOS_JobSend(nullptr, "x", &length, 0, &status), VOK_kErrBadArgument);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(status, 0);
     status = 5;
-    EXPECT_EQ(IOS_JobSend(reinterpret_cast<IOSConnection *>(0x1), "x", nullptr, 0, &status), 10553);
+    EXPECT_EQ(IOS_JobSend(reinterpret_cast<IOSConnection *>(0x1), "x", nullptr, 0, &status),
+              VOK_kErrBadArgument);
     EXPECT_EQ(status, 0);
     Ticket request;
     Ticket reply;
-    EXPECT_EQ(IOS_AdminGetInfo(nullptr, request.get(), reply.get()), 10553);
-    EXPECT_EQ(IOS_AdminSetInfo(nullptr, request.get(), reply.get()), 10553);
-    EXPECT_EQ(IOS_AdminControlInfo(nullptr, request.get(), reply.get()), 10553);
+    EXPECT_EQ(IOS_AdminGetInfo(nullptr, request.get(), reply.get()), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_AdminSetInfo(nullptr, request.get(), reply.get()), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_AdminControlInfo(nullptr, request.get(), reply.get()), VOK_kErrBadArgument);
     EXPECT_FALSE(started());
 }
 
 TEST_F(IosFake, AccessorThatCannotStartFailsEveryCall) {
     setenv("BRIVO_TUNNIX_PATH", "/nonexistent/Tunnix", 1);
     IOSIOMListRef list = reinterpret_cast<IOSIOMListRef>(0x1);
-    EXPECT_EQ(IOS_IOMListCreate(&list), -1);
+    EXPECT_EQ(IOS_IOMListCreate(&list), VOK_kErrAccessor);
     EXPECT_EQ(list, reinterpret_cast<IOSIOMListRef>(0x1));
     EXPECT_EQ(IOS_GetConnectionCount("USB"), 0);
     IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
-    EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "p", nullptr, nullptr, &address), -1);
+    EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "p", nullptr, nullptr, &address),
+              VOK_kErrAccessor);
     EXPECT_EQ(address, nullptr);
 }
 
@@ -121,10 +127,10 @@ TEST_F(IosFake, TextThatIsNotUtf8IsRefusedAsSuch) {
     script({"reply 0 -"});
     IOSPrinterAddress *address = reinterpret_cast<IOSPrinterAddress *>(0x1);
     EXPECT_EQ(IOS_PrinterAddressCreate("VOK_LPR", "printer \xff", nullptr, nullptr, &address),
-              10554);
+              VOK_kErrCannotMake);
     EXPECT_EQ(address, nullptr);
     IOSPrinterListRef list = reinterpret_cast<IOSPrinterListRef>(0x1);
-    EXPECT_EQ(IOS_PrinterListCreate("\xc3", nullptr, nullptr, &list), 10554);
+    EXPECT_EQ(IOS_PrinterListCreate("\xc3", nullptr, nullptr, &list), VOK_kErrCannotMake);
     EXPECT_EQ(list, reinterpret_cast<IOSPrinterListRef>(0x1));
     EXPECT_FALSE(hasRequest(0)) << "nothing may be sent for a request that could not be filled";
     EXPECT_EQ(childCount(), 0);
@@ -147,7 +153,7 @@ TEST_F(IosFake, ModuleListAndConnectionCount) {
         EXPECT_STREQ(name, expected[i]);
     }
     std::strcpy(name, "full");
-    EXPECT_EQ(IOS_IOMListGetName(list, 3, name), 10553);
+    EXPECT_EQ(IOS_IOMListGetName(list, 3, name), VOK_kErrBadArgument);
     EXPECT_STREQ(name, "");
     IOS_IOMListDispose(list);
     EXPECT_EQ(IOS_IOMListGetCount(nullptr), 0);
@@ -169,7 +175,7 @@ TEST_F(IosFake, ModuleNamesAreHandedOutInMacRoman) {
     EXPECT_EQ(IOS_IOMListGetName(list, 0, name), 0);
     EXPECT_STREQ(name, "R\x8eseau");
     // Too long for 254 characters, or without a Mac Roman form (the euro sign is 0xDB there).
-    EXPECT_EQ(IOS_IOMListGetName(list, 1, name), 10554);
+    EXPECT_EQ(IOS_IOMListGetName(list, 1, name), VOK_kErrCannotMake);
     EXPECT_STREQ(name, "");
     EXPECT_EQ(IOS_IOMListGetName(list, 2, name), 0);
     EXPECT_STREQ(name, "\xdb");
@@ -243,7 +249,7 @@ TEST_F(IosFake, PrinterListRequestAndAddressFromIt) {
     partial.setString("iomName", "USB");
     script({"reply 0 " + file("partial.xml", partial.xml())});
     address = reinterpret_cast<IOSPrinterAddress *>(0x1);
-    EXPECT_EQ(IOS_PrinterListGetAddress(list, 0, nullptr, &address), -9589);
+    EXPECT_EQ(IOS_PrinterListGetAddress(list, 0, nullptr, &address), VOK_kErrKeyNotFound);
     EXPECT_EQ(address, nullptr);
     IOS_PrinterListDispose(list);
 }
@@ -267,9 +273,9 @@ TEST_F(IosFake, AdminOpenSendsOnlyTheAddressAndKeepsTheContext) {
     Ticket request;
     request.setString("ostrel.ComponentModel", "UNKNOWN");
     Ticket reply;
-    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), nullptr), 10553);
+    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), nullptr), VOK_kErrBadArgument);
     EXPECT_FALSE(hasRequest(1)) << "nothing may be sent without a reply ticket";
-    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), 10501);
+    EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), VOK_kErrPrinterError);
     EXPECT_EQ(reply.sint32("ostrel.PrinterStateAndReason"), 3);
     VOK_PMTicketRef envelope = parseTicket(requestPayload(1));
     ASSERT_NE(envelope, nullptr);
@@ -325,12 +331,13 @@ TEST_P(JobOpenTest, FailuresLeaveNoJobAndNoChild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Opens, JobOpenTest,
-    ::testing::Values(OpenCase{"Opens", kContext, true, 0, 0, 321},
-                      OpenCase{"NoStatusCode", kContext, false, 0, -9589, 0},
-                      OpenCase{"PrinterError", kContext, true, 10501, 10501, 321},
-                      OpenCase{"OtherStatus", kContext, true, 77, 77, 0},
-                      OpenCase{"ContextTooShort", std::string(39, 'c'), true, 0, -9589, 0},
-                      OpenCase{"NoContext", "", true, 0, -9589, 0}),
+    ::testing::Values(
+        OpenCase{"Opens", kContext, true, 0, 0, 321},
+        OpenCase{"NoStatusCode", kContext, false, 0, VOK_kErrKeyNotFound, 0},
+        OpenCase{"PrinterError", kContext, true, VOK_kErrPrinterError, VOK_kErrPrinterError, 321},
+        OpenCase{"OtherStatus", kContext, true, 77, 77, 0},
+        OpenCase{"ContextTooShort", std::string(39, 'c'), true, 0, VOK_kErrKeyNotFound, 0},
+        OpenCase{"NoContext", "", true, 0, VOK_kErrKeyNotFound, 0}),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(IosFake, JobSendsChunksWithTheContextAndReadsStatus) {
@@ -368,13 +375,13 @@ TEST_F(IosFake, JobSendsChunksWithTheContextAndReadsStatus) {
     VOK_Utl_PMTicketRelease(send);
 
     length = 3;
-    EXPECT_EQ(IOS_JobSend(job, chunk + 3, &length, 1, &status), 10501);
+    EXPECT_EQ(IOS_JobSend(job, chunk + 3, &length, 1, &status), VOK_kErrPrinterError);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(status, 0x4000);
 
     // Missing "SendDataSize" is the result; an empty chunk still goes out.
     length = 0;
-    EXPECT_EQ(IOS_JobSend(job, chunk, &length, 1, &status), -9589);
+    EXPECT_EQ(IOS_JobSend(job, chunk, &length, 1, &status), VOK_kErrKeyNotFound);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(IOS_JobCancel(job), 0);
     EXPECT_EQ(requestCommand(4), wireNumber(Command::kJobCancel));
@@ -389,7 +396,7 @@ TEST_F(IosFake, AgencyJobs) {
     IOSPrinterAddress *address = makeAddress();
     ASSERT_NE(address, nullptr);
     IOSConnection *job = reinterpret_cast<IOSConnection *>(0x1);
-    EXPECT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 0, "comment", 0), 10558);
+    EXPECT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 0, "comment", 0), VOK_kErrAgencyJobOpen);
     EXPECT_EQ(job, nullptr);
     Ticket opened;
     opened.setData("iosAgencyContext", std::string(76, 'A'));
@@ -399,7 +406,7 @@ TEST_F(IosFake, AgencyJobs) {
             "reply 0 " + file("took.xml", took.xml()), "reply 3 -", "reply 3 -"});
     ASSERT_EQ(IOS_Agency_JobOpen2(&job, address, "name", 2, "comment", 1), 0);
     uint32_t length = 0;
-    EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), 10559);
+    EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), VOK_kErrAgencyJobSend);
     EXPECT_FALSE(hasRequest(1));
     length = 4;
     EXPECT_EQ(IOS_Agency_JobSend(job, "data", &length), 0);
@@ -410,9 +417,9 @@ TEST_F(IosFake, AgencyJobs) {
     VOK_Utl_PMTicketRelease(send);
     // A refused close without abort leaves the job open; an aborting close ends it even though
     // the accessor refuses that one too.
-    EXPECT_EQ(IOS_Agency_JobClose(job, 0), 10560);
+    EXPECT_EQ(IOS_Agency_JobClose(job, 0), VOK_kErrAgencyJobClose);
     EXPECT_EQ(childCount(), 1);
-    EXPECT_EQ(IOS_Agency_JobClose(job, 1), 10560);
+    EXPECT_EQ(IOS_Agency_JobClose(job, 1), VOK_kErrAgencyJobClose);
     EXPECT_EQ(requestCommand(3), wireNumber(Command::kAgencyJobClose));
     EXPECT_EQ(childCount(), 0);
     IOS_PrinterAddressDispose(address);
@@ -427,8 +434,9 @@ TEST_F(IosFake, CloseOnADeadAccessorReapsItAndKeepsTheRecordForTheNextClose) {
         Family family;
         VOK_Status failedClose;
     };
-    const Row rows[] = {
-        {"admin", Family::admin, -1}, {"job", Family::job, -1}, {"agency", Family::agency, 10560}};
+    const Row rows[] = {{"admin", Family::admin, VOK_kErrAccessor},
+                        {"job", Family::job, VOK_kErrAccessor},
+                        {"agency", Family::agency, VOK_kErrAgencyJobClose}};
     for (const Row &row : rows) {
         Ticket agency;
         agency.setData("iosAgencyContext", std::string(76, 'A'));
@@ -468,7 +476,7 @@ TEST_F(IosFake, CloseOnADeadAccessorReapsItAndKeepsTheRecordForTheNextClose) {
         if (row.family == Family::admin) {
             Ticket request;
             Ticket reply;
-            EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), -1);
+            EXPECT_EQ(IOS_AdminGetInfo(connection, request.get(), reply.get()), VOK_kErrAccessor);
         }
         // Closing again, as callers do after a failed close, releases the record.
         EXPECT_EQ(close(), 0) << row.name;
@@ -528,7 +536,7 @@ TEST_F(IosFake, IdleProcCallsBackOnlyWhenTheStateChanged) {
     SeenState seen;
     EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
     EXPECT_FALSE(hasRequest(1)) << "no callback, nothing to ask";
-    EXPECT_EQ(IOS_AdminSetEventCallBack(connection, nullptr, &seen), 10553);
+    EXPECT_EQ(IOS_AdminSetEventCallBack(connection, nullptr, &seen), VOK_kErrBadArgument);
     ASSERT_EQ(IOS_AdminSetEventCallBack(connection, recordState, &seen), 0);
     EXPECT_EQ(IOS_AdminIdleProc(connection), 0);
     EXPECT_EQ(seen.calls, 0);

@@ -1,6 +1,7 @@
 // I/O tickets through the exported functions: markers, Boolean words, text and data getters, two-
 // class attributes and arrays.
 #include "IOS.h"
+#include "VOK_Errors.h"
 #include "VOK_IOS.h"
 #include "VOK_Mem.h"
 #include "VOK_Value.h"
@@ -12,9 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t kUnknown = static_cast<int32_t>(0x80000000u);
-constexpr int32_t kFailure = static_cast<int32_t>(0x80000001u);
 
 class IoTicket : public ::testing::Test {
 protected:
@@ -28,8 +26,17 @@ TEST_F(IoTicket, AttributeMarkersByTypeCode) {
         int32_t code;
         int32_t result;
     };
-    const Row rows[] = {{1, 0},     {2, 0},     {4, 0},     {8, 0},     {0x101, 0},    {0x102, 0},
-                        {0x104, 0}, {0x108, 0}, {3, 10553}, {0, 10553}, {0x103, 10553}};
+    const Row rows[] = {{1, 0},
+                        {2, 0},
+                        {4, 0},
+                        {8, 0},
+                        {0x101, 0},
+                        {0x102, 0},
+                        {0x104, 0},
+                        {0x108, 0},
+                        {3, VOK_kErrBadArgument},
+                        {0, VOK_kErrBadArgument},
+                        {0x103, VOK_kErrBadArgument}};
     for (const Row &row : rows) {
         const std::string key = "k" + std::to_string(row.code);
         EXPECT_EQ(IOS_TicketSetAttribute(ticket_, key.c_str(), row.code), row.result) << row.code;
@@ -39,7 +46,7 @@ TEST_F(IoTicket, AttributeMarkersByTypeCode) {
     EXPECT_STREQ(text, "UNKNOWN");
     int32_t number = 0;
     EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "k2", &number), 0);
-    EXPECT_EQ(number, kUnknown);
+    EXPECT_EQ(number, VOK_kUnknownInteger);
     uint8_t flag = 9;
     EXPECT_EQ(IOS_TicketGetBoolean(ticket_, "k4", &flag), 0);
     EXPECT_EQ(flag, 0);
@@ -50,14 +57,14 @@ TEST_F(IoTicket, AttributeMarkersByTypeCode) {
     ASSERT_EQ(IOS_TicketGetArray(ticket_, "k258", &array), 0);
     EXPECT_EQ(IOS_ArrayGetCount(array), 1);
     EXPECT_EQ(IOS_ArrayGetSInt32(array, 0, &number), 0);
-    EXPECT_EQ(number, kUnknown);
+    EXPECT_EQ(number, VOK_kUnknownInteger);
     IOS_ArrayDispose(array);
     ASSERT_EQ(IOS_TicketGetArray(ticket_, "k264", &array), 0);
     size = 5;
     EXPECT_EQ(IOS_ArrayGetData(array, 0, nullptr, &size), 0);
     EXPECT_EQ(size, 0);
     IOS_ArrayDispose(array);
-    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "k3", &number), -9589);
+    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "k3", &number), VOK_kErrKeyNotFound);
 }
 
 TEST_F(IoTicket, BooleanBytesAndWords) {
@@ -87,38 +94,38 @@ TEST_F(IoTicket, BooleanBytesAndWords) {
         EXPECT_EQ(back, w.read) << w.word;
     }
     uint8_t untouched = 42;
-    EXPECT_EQ(IOS_TicketGetBoolean(ticket_, "missing", &untouched), -9589);
+    EXPECT_EQ(IOS_TicketGetBoolean(ticket_, "missing", &untouched), VOK_kErrKeyNotFound);
     EXPECT_EQ(untouched, 42);
 }
 
 TEST_F(IoTicket, ArgumentChecks) {
     char buffer[8];
     int32_t value = 0;
-    EXPECT_EQ(IOS_TicketCreate(nullptr), 10553);
-    EXPECT_EQ(IOS_TicketSetCString(nullptr, "k", "v"), 10553);
-    EXPECT_EQ(IOS_TicketSetCString(ticket_, nullptr, "v"), 10553);
-    EXPECT_EQ(IOS_TicketSetCString(ticket_, "k", nullptr), 10553);
-    EXPECT_EQ(IOS_TicketSetCString(ticket_, "k", "\xff\xfe"), 10554);
-    EXPECT_EQ(IOS_TicketSetCString(ticket_, "\xc3", "v"), 10554);
-    EXPECT_EQ(IOS_TicketSetSInt32(ticket_, nullptr, 1), 10553);
-    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "k", nullptr), 10553);
-    EXPECT_EQ(IOS_TicketGetCString(ticket_, "k", nullptr, 8), 10553);
-    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, nullptr, "k", &value), 10553);
-    EXPECT_EQ(IOS_TicketSet2ClassAttribute(ticket_, "c", "k", 3), 10553);
-    EXPECT_EQ(IOS_ArrayGetCString(nullptr, 0, buffer, sizeof buffer), 10553);
+    EXPECT_EQ(IOS_TicketCreate(nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketSetCString(nullptr, "k", "v"), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketSetCString(ticket_, nullptr, "v"), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketSetCString(ticket_, "k", nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketSetCString(ticket_, "k", "\xff\xfe"), VOK_kErrCannotMake);
+    EXPECT_EQ(IOS_TicketSetCString(ticket_, "\xc3", "v"), VOK_kErrCannotMake);
+    EXPECT_EQ(IOS_TicketSetSInt32(ticket_, nullptr, 1), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "k", nullptr), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketGetCString(ticket_, "k", nullptr, 8), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, nullptr, "k", &value), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_TicketSet2ClassAttribute(ticket_, "c", "k", 3), VOK_kErrBadArgument);
+    EXPECT_EQ(IOS_ArrayGetCString(nullptr, 0, buffer, sizeof buffer), VOK_kErrBadArgument);
     EXPECT_EQ(IOS_ArrayGetCount(nullptr), 0);
 }
 
 TEST_F(IoTicket, MissingEntriesLeaveOrPresetTheOutValue) {
     int32_t value = 1234;
-    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "missing", &value), -9589);
+    EXPECT_EQ(IOS_TicketGetSInt32(ticket_, "missing", &value), VOK_kErrKeyNotFound);
     EXPECT_EQ(value, 1234);
-    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, "noclass", "k", &value), -9589);
-    EXPECT_EQ(value, kFailure);
+    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, "noclass", "k", &value), VOK_kErrKeyNotFound);
+    EXPECT_EQ(value, VOK_kFailureInteger);
     ASSERT_EQ(IOS_TicketSet2ClassAttribute(ticket_, "cls", "other", 1), 0);
     value = 1234;
-    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, "cls", "missing", &value), -9589);
-    EXPECT_EQ(value, kFailure);
+    EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, "cls", "missing", &value), VOK_kErrKeyNotFound);
+    EXPECT_EQ(value, VOK_kFailureInteger);
 }
 
 TEST_F(IoTicket, TextGetterLimitsAndLatin1Fallback) {
@@ -197,7 +204,7 @@ TEST_F(IoTicket, TwoClassValuesShareOneClassDictionary) {
     ASSERT_EQ(IOS_TicketSet2ClassAttribute(ticket_, "ostrel.Class", "d", 8), 0);
     int32_t number = 0;
     EXPECT_EQ(IOS_TicketGet2ClassSInt32(ticket_, "ostrel.Class", "a", &number), 0);
-    EXPECT_EQ(number, kUnknown);
+    EXPECT_EQ(number, VOK_kUnknownInteger);
     char text[32] = "keep";
     EXPECT_EQ(IOS_TicketGet2ClassCString(ticket_, "ostrel.Class", "b", text, sizeof text), 0);
     EXPECT_STREQ(text, "UNKNOWN");
@@ -262,10 +269,10 @@ TEST_F(IoTicket, ArrayGetters) {
     EXPECT_EQ(IOS_ArrayGetSInt32(array, 2, &number), 0);
     EXPECT_EQ(number, -5);
     number = 3;
-    EXPECT_EQ(IOS_ArrayGetSInt32(array, 4, &number), 10553);
+    EXPECT_EQ(IOS_ArrayGetSInt32(array, 4, &number), VOK_kErrBadArgument);
     EXPECT_EQ(number, 0);
     char text[8] = "full";
-    EXPECT_EQ(IOS_ArrayGetCString(array, 0xFFFFFFFFu, text, sizeof text), 10553);
+    EXPECT_EQ(IOS_ArrayGetCString(array, 0xFFFFFFFFu, text, sizeof text), VOK_kErrBadArgument);
     EXPECT_STREQ(text, "");
     char data[4] = {};
     int32_t size = sizeof data;
@@ -279,7 +286,7 @@ TEST_F(IoTicket, ArrayGetters) {
 }
 
 TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
-    const int32_t values[] = {1, 0, kFailure, 5};
+    const int32_t values[] = {1, 0, VOK_kFailureInteger, 5};
     VOK_ValueRef key = VOK_ValStringCreate("bools");
     ASSERT_EQ(VOK_IOS_TicketSetBooleanArrayToObjTicket(ticket_, key, values, 4), 0);
     VokHandle handle = nullptr;
@@ -292,7 +299,7 @@ TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
     EXPECT_EQ(back[0], 1);
     EXPECT_EQ(back[1], 0);
     EXPECT_EQ(back[2], 0);
-    EXPECT_EQ(back[3], kUnknown);
+    EXPECT_EQ(back[3], VOK_kUnknownInteger);
     Vok_Mem_DisposeHandle(handle);
     VOK_ValRelease(key);
 
@@ -311,9 +318,9 @@ TEST_F(IoTicket, IntegerArraysComeBackAsHandles) {
     ASSERT_EQ(count, 4);
     std::memcpy(back, *handle, sizeof back);
     EXPECT_EQ(back[0], 9);
-    EXPECT_EQ(back[1], kUnknown);
+    EXPECT_EQ(back[1], VOK_kUnknownInteger);
     EXPECT_EQ(back[2], 0);
-    EXPECT_EQ(back[3], kUnknown);
+    EXPECT_EQ(back[3], VOK_kUnknownInteger);
     Vok_Mem_DisposeHandle(handle);
     VOK_ValRelease(key);
 
@@ -337,10 +344,10 @@ TEST_F(IoTicket, SubTicketLookupAsksOnlyTheSystemTicketFunctions) {
     // The emulated ticket holds a sub-ticket, but this look-up never reads the emulation, and
     // the system's ticket functions do not exist here.
     VOK_PMTicketRef found = reinterpret_cast<VOK_PMTicketRef>(0x1);
-    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, &found), -9589);
-    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(nullptr, type, &found), 10553);
-    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, nullptr, &found), 10553);
-    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, nullptr), 10553);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, &found), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(nullptr, type, &found), VOK_kErrBadArgument);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, nullptr, &found), VOK_kErrBadArgument);
+    EXPECT_EQ(VOK_IOS_TicketGetSubTicketRef(ticket_, type, nullptr), VOK_kErrBadArgument);
     IOS_TicketDispose(inner);
     VOK_ValRelease(type);
 }

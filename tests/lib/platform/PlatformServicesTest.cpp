@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "VOK_Errors.h"
 #include "VOK_PrintSettings.h"
 #include "VOK_Value.h"
 #include "platform/BundleInfo.h"
@@ -153,7 +154,7 @@ TEST(PrintSettings, NamedValuesWithCodes) {
     VOK_PrintSettingsRef settings = VOK_PrintSettingsCreate();
     ASSERT_NE(settings, nullptr);
     VOK_ValueRef out = nullptr;
-    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "stamp", &out), -9589);
+    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "stamp", &out), VOK_kErrKeyNotFound);
     VOK_ValueRef n = VOK_ValNumberCreateSInt64(4);
     EXPECT_EQ(VOK_PrintSettingsSetValue(settings, "stamp", n), 0);
     VOK_ValRelease(n);
@@ -164,12 +165,12 @@ TEST(PrintSettings, NamedValuesWithCodes) {
     VOK_ValueRef copy = nullptr;
     ASSERT_EQ(VOK_PrintSettingsCopyValue(settings, "stamp", &copy), 0);
     EXPECT_EQ(VOK_PrintSettingsSetValue(settings, "stamp", nullptr), 0);
-    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "stamp", &out), -9589);
+    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "stamp", &out), VOK_kErrKeyNotFound);
     EXPECT_EQ(VOK_ValGetKind(copy), VOK_kValueKindNumber) << "a copied value outlives removal";
     VOK_ValRelease(copy);
-    EXPECT_EQ(VOK_PrintSettingsSetValue(nullptr, "x", copy), -50);
-    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, nullptr, &out), -50);
-    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "x", nullptr), -50);
+    EXPECT_EQ(VOK_PrintSettingsSetValue(nullptr, "x", copy), VOK_kErrParam);
+    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, nullptr, &out), VOK_kErrParam);
+    EXPECT_EQ(VOK_PrintSettingsGetValue(settings, "x", nullptr), VOK_kErrParam);
     EXPECT_EQ(VOK_PrintSettingsRetain(settings), settings);
     VOK_PrintSettingsRelease(settings);
     VOK_PrintSettingsRelease(settings);
@@ -209,13 +210,14 @@ TEST(PrintSession, DataByName) {
     VOK_PrintSessionRef session = VOK_PrintSessionCreate();
     ASSERT_NE(session, nullptr);
     VOK_ValueRef out = nullptr;
-    EXPECT_EQ(VOK_PrintSessionGetDataFromSession(session, "PMPrintSettingsTicket", &out), -9589);
+    EXPECT_EQ(VOK_PrintSessionGetDataFromSession(session, "PMPrintSettingsTicket", &out),
+              VOK_kErrKeyNotFound);
     VOK_ValueRef n = VOK_ValNumberCreateSInt32(77);
     EXPECT_EQ(VOK_PrintSessionSetDataInSession(session, "PMPrintSettingsTicket", n), 0);
     VOK_ValRelease(n);
     ASSERT_EQ(VOK_PrintSessionGetDataFromSession(session, "PMPrintSettingsTicket", &out), 0);
     EXPECT_EQ(VOK_ValGetKind(out), VOK_kValueKindNumber);
-    EXPECT_EQ(VOK_PrintSessionGetDataFromSession(nullptr, "x", &out), -50);
+    EXPECT_EQ(VOK_PrintSessionGetDataFromSession(nullptr, "x", &out), VOK_kErrParam);
     VOK_PrintSessionRelease(session);
 }
 

@@ -2,6 +2,7 @@
 // would leave the caches folder, reading real cache files, and the panes' time-stamp protocol
 // against a real (scripted) accessor process.
 #include "ServicesTestUtil.h"
+#include "VOK_Errors.h"
 #include "VOK_INF.h"
 #include "VOK_Value.h"
 #include "services/PrinterInfoCachePath.h"
@@ -109,7 +110,7 @@ TEST_F(CacheTest, DeviceUriLeadsToItsCacheFile) {
         std::string path = "unchanged";
         int32_t r = brivo::services::printerInfoCachePath(c.uri, c.decode, &path);
         if (c.relative == nullptr) {
-            EXPECT_EQ(r, -1);
+            EXPECT_EQ(r, VOK_kErrNoCacheRule);
             EXPECT_EQ(path, "unchanged");
         } else {
             EXPECT_EQ(r, 0);
@@ -137,7 +138,7 @@ TEST_F(CacheTest, DecodingFailuresKeepTheUndecodedText) {
         std::string path;
         int32_t r = brivo::services::printerInfoCachePath(c.uri, true, &path);
         if (c.relative == nullptr) {
-            EXPECT_EQ(r, -1);
+            EXPECT_EQ(r, VOK_kErrNoCacheRule);
         } else {
             EXPECT_EQ(r, 0);
             EXPECT_EQ(path, root() + c.relative);
@@ -159,7 +160,7 @@ TEST_F(CacheTest, CachesFolderComesFromTheEnvironment) {
     // Paths longer than 1023 bytes are not built.
     env_.set("BRIVO_CACHES_DIR", dir_.path());
     std::string longUri = "usb://Velmora/" + std::string(1000, 'n') + "?x";
-    EXPECT_EQ(brivo::services::printerInfoCachePath(longUri, true, &path), -1);
+    EXPECT_EQ(brivo::services::printerInfoCachePath(longUri, true, &path), VOK_kErrNoCacheRule);
 }
 
 TEST_F(CacheTest, ReadsTheCachedTicket) {
@@ -187,7 +188,8 @@ TEST_F(CacheTest, ReadsTheCachedTicket) {
             VOK_Utl_PMTicketRelease(t);
         } else {
             EXPECT_NE(r, 0);
-            EXPECT_NE(r, -1) << "a missing file is the ticket layer's error, not a rule's";
+            EXPECT_NE(r, VOK_kErrNoCacheRule)
+                << "a missing file is the ticket layer's error, not a rule's";
             EXPECT_EQ(t, nullptr);
         }
     }
@@ -213,7 +215,7 @@ TEST_F(CacheTest, RefusesUrisThatWouldReadOutsideTheCachesFolder) {
     for (const char *uri : uris) {
         SCOPED_TRACE(uri);
         VOK_PMTicketRef t = nullptr;
-        EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches(uri, &t), -1);
+        EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches(uri, &t), VOK_kErrNoCacheRule);
         EXPECT_EQ(t, nullptr);
     }
     const char *asIs[] = {"lpd://%5b../secret%5d/q", "lpd://%5b..%5d/q"};
@@ -221,7 +223,7 @@ TEST_F(CacheTest, RefusesUrisThatWouldReadOutsideTheCachesFolder) {
         SCOPED_TRACE(uri);
         VOK_ValueRef s = str(uri);
         VOK_PMTicketRef t = nullptr;
-        EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(s, &t), -1);
+        EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(s, &t), VOK_kErrNoCacheRule);
         EXPECT_EQ(t, nullptr);
         VOK_ValRelease(s);
     }
@@ -230,12 +232,12 @@ TEST_F(CacheTest, RefusesUrisThatWouldReadOutsideTheCachesFolder) {
 TEST_F(CacheTest, BadArguments) {
     VOK_PMTicketRef t = nullptr;
     EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/P?x", nullptr), -50);
-    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches(nullptr, &t), -50);
+    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches(nullptr, &t), VOK_kErrParam);
     EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/\xff?x", &t), -50);
-    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("nothing", &t), -1);
+    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("nothing", &t), VOK_kErrNoCacheRule);
     VOK_ValueRef n = VOK_ValNumberCreateSInt32(3);
-    EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(n, &t), -50);
-    EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(nullptr, &t), -50);
+    EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(n, &t), VOK_kErrParam);
+    EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(nullptr, &t), VOK_kErrParam);
     VOK_ValRelease(n);
 }
 

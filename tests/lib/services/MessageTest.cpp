@@ -2,6 +2,7 @@
 // folder), the alerts and the "Get Info ..." window as they appear without a toolkit.
 #include "GetingInfo.h"
 #include "ServicesTestUtil.h"
+#include "VOK_Errors.h"
 #include "VOK_Msg.h"
 #include "VOK_Value.h"
 #include "services/MessageLookup.h"
@@ -47,10 +48,10 @@ TEST_F(MessageTest, LooksTheCodeUpThroughCommandEleven) {
         const char *shortText; // null: none
         const char *longText;
     } cases[] = {
-        {10553, 0, "Title 10553", "Message for 10553: 100% %s %d <b>x</b>"},
-        {-43, 0, "Title -43", "Message for -43: 100% %s %d <b>x</b>"},
+        {VOK_kErrBadArgument, 0, "Title 10553", "Message for 10553: 100% %s %d <b>x</b>"},
+        {VOK_kErrFileNotFound, 0, "Title -43", "Message for -43: 100% %s %d <b>x</b>"},
         {777, 0, nullptr, "Message for 777: 100% %s %d <b>x</b>"},
-        {12345, -9589, nullptr, nullptr},
+        {12345, VOK_kErrKeyNotFound, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
@@ -78,23 +79,35 @@ TEST_F(MessageTest, FailuresOfTheAccessor) {
     VOK_ValueRef s = nullptr;
     VOK_ValueRef l = nullptr;
     env_.set("BRIVO_TEST_ACCESSOR_STATUS_11", "-30891");
-    EXPECT_EQ(VOK_Msg_GetErrMsg(10553, &s, &l), -30891);
+    EXPECT_EQ(VOK_Msg_GetErrMsg(VOK_kErrBadArgument, &s, &l), VOK_kErrUnknownKind);
     EXPECT_EQ(s, nullptr);
     EXPECT_EQ(l, nullptr);
     env_.unset("BRIVO_TEST_ACCESSOR_STATUS_11");
     env_.set("BRIVO_TUNNIX_PATH", dir_.path() + "/no-such-accessor");
-    EXPECT_EQ(VOK_Msg_GetErrMsg(10553, &s, &l), -50);
-    EXPECT_EQ(VOK_Msg_GetErrMsg(10553, nullptr, &l), -50);
-    EXPECT_EQ(VOK_Msg_GetErrMsg(10553, &s, nullptr), -50);
+    EXPECT_EQ(VOK_Msg_GetErrMsg(VOK_kErrBadArgument, &s, &l), VOK_kErrParam);
+    EXPECT_EQ(VOK_Msg_GetErrMsg(VOK_kErrBadArgument, nullptr, &l), VOK_kErrParam);
+    EXPECT_EQ(VOK_Msg_GetErrMsg(VOK_kErrBadArgument, &s, nullptr), VOK_kErrParam);
 }
 
 TEST(DisplayCode, MapsTheCodesShownToTheUser) {
     const struct {
         int32_t code;
         int32_t shown;
-    } cases[] = {{0, 0},         {10413, 10405}, {-3248, 10402}, {-3150, 10402}, {-1028, 10402},
-                 {-3162, 10401}, {-1096, 10401}, {-3000, 10406}, {-43, 10404},   {-34, 10403},
-                 {10553, 10553}, {-1, -1},       {10405, 10405}, {-9589, -9589}, {70000, 70000}};
+    } cases[] = {{0, 0},
+                 {VOK_kErrPrinterBusy, VOK_kErrShownPrinterBusy},
+                 {VOK_kErrNetDisconnected, VOK_kErrCommunication},
+                 {VOK_kErrNetBadAddress, VOK_kErrCommunication},
+                 {VOK_kErrNetNameNotFound, VOK_kErrCommunication},
+                 {VOK_kErrNetNoData, VOK_kErrPrinterNotFound},
+                 {VOK_kErrNetRequestFailed, VOK_kErrPrinterNotFound},
+                 {VOK_kErrNetFailure, VOK_kErrShownNotCompleted},
+                 {VOK_kErrFileNotFound, VOK_kErrShownFileNotFound},
+                 {VOK_kErrDiskFull, VOK_kErrShownDiskFull},
+                 {VOK_kErrBadArgument, VOK_kErrBadArgument},
+                 {-1, -1},
+                 {VOK_kErrShownPrinterBusy, VOK_kErrShownPrinterBusy},
+                 {VOK_kErrKeyNotFound, VOK_kErrKeyNotFound},
+                 {70000, 70000}};
     for (const auto &c : cases) {
         EXPECT_EQ(brivo::services::displayCodeFor(c.code), c.shown) << c.code;
     }
@@ -106,10 +119,10 @@ TEST_F(MessageTest, AlertsShowTheMappedCodesMessageLiterally) {
         const char *shown; // null: nothing at all
     } cases[] = {
         {0, nullptr},
-        {-43, "Title 10404\nMessage for 10404: 100% %s %d <b>x</b>\n"},
-        {10553, "Title 10553\nMessage for 10553: 100% %s %d <b>x</b>\n"},
-        {10413, "Title 10405\nMessage for 10405: 100% %s %d <b>x</b>\n"},
-        {-1096, "Title 10401\nMessage for 10401: 100% %s %d <b>x</b>\n"},
+        {VOK_kErrFileNotFound, "Title 10404\nMessage for 10404: 100% %s %d <b>x</b>\n"},
+        {VOK_kErrBadArgument, "Title 10553\nMessage for 10553: 100% %s %d <b>x</b>\n"},
+        {VOK_kErrPrinterBusy, "Title 10405\nMessage for 10405: 100% %s %d <b>x</b>\n"},
+        {VOK_kErrNetRequestFailed, "Title 10401\nMessage for 10401: 100% %s %d <b>x</b>\n"},
         // Wider than 16 bits: still its own message, not a truncated code's.
         {70000, "Title 70000\nMessage for 70000: 100% %s %d <b>x</b>\n"},
         {12345, nullptr},
@@ -123,11 +136,11 @@ TEST_F(MessageTest, AlertsShowTheMappedCodesMessageLiterally) {
         EXPECT_EQ(commands().size(), lookups) << "0 must not even start an accessor";
     }
     EXPECT_EQ(captureStderr([] { showAlert(777); }), "Message for 777: 100% %s %d <b>x</b>\n");
-    EXPECT_EQ(captureStderr([] { showAlert(-43); }),
+    EXPECT_EQ(captureStderr([] { showAlert(VOK_kErrFileNotFound); }),
               "Title -43\nMessage for -43: 100% %s %d <b>x</b>\n")
         << "showAlert itself does not map";
     env_.set("BRIVO_TUNNIX_PATH", dir_.path() + "/no-such-accessor");
-    EXPECT_EQ(captureStderr([] { showAlert(10553); }), "");
+    EXPECT_EQ(captureStderr([] { showAlert(VOK_kErrBadArgument); }), "");
 }
 
 TEST_F(MessageTest, InformationWindowOpensOnceAndClosesOnce) {

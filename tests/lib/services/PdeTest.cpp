@@ -114,9 +114,9 @@ TEST_F(PdeTest, InitializeResetsTheSharedStamp) {
     EXPECT_EQ(sharedStamp(), 0);
     EXPECT_EQ(VOK_INF_PDETerminate(nullptr, nullptr, pane), 0);
 
-    EXPECT_EQ(VOK_INF_PDEInitialize(nullptr, nullptr, nullptr, &pane), -50);
-    EXPECT_EQ(VOK_INF_PDEInitialize(settings_, nullptr, nullptr, nullptr), -50);
-    EXPECT_EQ(VOK_INF_PDETerminate(nullptr, nullptr, nullptr), -50);
+    EXPECT_EQ(VOK_INF_PDEInitialize(nullptr, nullptr, nullptr, &pane), VOK_kErrParam);
+    EXPECT_EQ(VOK_INF_PDEInitialize(settings_, nullptr, nullptr, nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_INF_PDETerminate(nullptr, nullptr, nullptr), VOK_kErrParam);
 }
 
 TEST_F(PdeTest, TwoPanesShareTheStamp) {
@@ -264,13 +264,13 @@ TEST_F(PdeTest, BadArgumentsAndStampsOfTheWrongKind) {
     VokPDEInfo *pane = nullptr;
     ASSERT_EQ(VOK_INF_PDEInitialize(settings_, nullptr, nullptr, &pane), 0);
     VOK_PMTicketRef t = newTicket("com.apple.print.PrinterInfoTicket");
-    EXPECT_EQ(VOK_INF_PDEGetPrinterInfoTicket(accessor_, nullptr, &t), -50);
-    EXPECT_EQ(VOK_INF_PDEGetPrinterInfoTicket(accessor_, pane, nullptr), -50);
+    EXPECT_EQ(VOK_INF_PDEGetPrinterInfoTicket(accessor_, nullptr, &t), VOK_kErrParam);
+    EXPECT_EQ(VOK_INF_PDEGetPrinterInfoTicket(accessor_, pane, nullptr), VOK_kErrParam);
     EXPECT_EQ(VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(accessor_, nullptr, nullptr, &t, 1),
-              -50);
+              VOK_kErrParam);
     EXPECT_EQ(
         VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(accessor_, pane, nullptr, nullptr, 1),
-        -50);
+        VOK_kErrParam);
     EXPECT_TRUE(infoCommands().empty());
     // A stamp missing or not a number counts as none: the pane's own goes in.
     VOK_PrintSettingsSetValue(settings_, kStampKey, nullptr);

@@ -2,6 +2,7 @@
 // program, Tunnix, asking a simulated IPP printer on loopback.
 #include "PrinterFixture.h"
 #include "ServicesTestUtil.h"
+#include "VOK_Errors.h"
 #include "VOK_INF.h"
 #include "VOK_Msg.h"
 #include "VOK_Value.h"
@@ -42,9 +43,9 @@ TEST_F(RealAccessorTest, MessagesInTheUsersLanguage) {
         const char *shortText;
         const char *longText;
     } cases[] = {
-        {"en", 10404, "File not found", "The file cannot be found."},
-        {"en", 10553, "Invalid argument", "An argument or index is invalid."},
-        {"ja", 10404,
+        {"en", VOK_kErrShownFileNotFound, "File not found", "The file cannot be found."},
+        {"en", VOK_kErrBadArgument, "Invalid argument", "An argument or index is invalid."},
+        {"ja", VOK_kErrShownFileNotFound,
          "\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3\x81\x8c\xe8\xa6\x8b"
          "\xe3\x81\xa4\xe3\x81\x8b\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x9b\xe3\x82\x93",
          nullptr},
@@ -66,7 +67,7 @@ TEST_F(RealAccessorTest, MessagesInTheUsersLanguage) {
         VOK_ValRelease(l);
     }
     env_.set("LANGUAGE", "en");
-    EXPECT_EQ(captureStderr([] { dspErrAlert_ForINFO(-43); }),
+    EXPECT_EQ(captureStderr([] { dspErrAlert_ForINFO(VOK_kErrFileNotFound); }),
               "File not found\nThe file cannot be found.\n");
 }
 

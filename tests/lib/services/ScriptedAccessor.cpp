@@ -3,6 +3,7 @@
 // (12-byte little-endian header, tickets as XML property lists), logs every command it gets, and
 // fails a command with a status given in its environment
 // (BRIVO_TEST_ACCESSOR_STATUS_<command>=<code>).
+#include "VOK_Errors.h"
 #include "VOK_Lib.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
@@ -134,7 +135,7 @@ int main(int argc, char **argv) {
             answer = newTicket();
             // 12345 has no message at all; 777 has a long text only.
             if (r != 0) {
-                status = -50;
+                status = VOK_kErrParam;
             } else if (code != 12345) {
                 if (code != 777) {
                     setString(answer, "MessageDB_CFShort", "Title " + std::to_string(code));
@@ -152,7 +153,7 @@ int main(int argc, char **argv) {
             setInt(answer, "ostrel.PrinterInfoCommand", static_cast<int32_t>(command));
             setString(answer, "ostrel.PrinterName", printer);
         } else {
-            status = 10553;
+            status = VOK_kErrBadArgument;
         }
         bool sent = reply(command, status, answer);
         if (answer != nullptr) {

@@ -1,6 +1,7 @@
 // The library's alerts and information window in a QApplication host: real widgets from the
 // library's toolkit module, driven offscreen.
 #include "GetingInfo.h"
+#include "VOK_Errors.h"
 #include "VOK_Msg.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST_F(ServicesUiTest, ControllerClassIsUsableFromOutsideTheLibrary) {
 TEST_F(ServicesUiTest, AlertShowsTheLongTextAsPlainTextWithOneOkButton) {
     SeenAlert seen;
     answerAlert(&seen);
-    dspErrAlert_ForINFO(-43);
+    dspErrAlert_ForINFO(VOK_kErrFileNotFound);
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.text, QStringLiteral("Title 10404"));
     EXPECT_EQ(seen.informative, QStringLiteral("Message for 10404: 100% %s %d <b>x</b>"));
@@ -159,7 +160,7 @@ TEST_F(ServicesUiTest, AnAlertWithoutTextsShowsNothing) {
         }
     });
     watcher.start(20);
-    dspErrAlert_ForINFO(-43);
+    dspErrAlert_ForINFO(VOK_kErrFileNotFound);
     watcher.stop();
     EXPECT_FALSE(appeared);
 }

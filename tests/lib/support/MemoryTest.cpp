@@ -1,5 +1,6 @@
 // Tests of the memory wrappers and the handles beneath them: sizes, clearing, resizing, lock
 // state and which release goes with which allocation.
+#include "VOK_Errors.h"
 #include "VOK_Mem.h"
 
 #include <gtest/gtest.h>
@@ -103,11 +104,11 @@ TEST(MemoryBlocks, FreeMemIgnoresNullAndForeignPointers) {
 TEST(MemoryBlocks, NullOutArgumentsAreBadParameters) {
     void *block = VOK_Mem_AllocateMem(8);
     VokHandle h = Vok_Mem_NewHandle(8);
-    EXPECT_EQ(VOK_Mem_GetMemSize(block, nullptr), -50);
-    EXPECT_EQ(VOK_Mem_GetHandleSize(h, nullptr), -50);
-    EXPECT_EQ(VOK_Mem_GetPtrSize(block, nullptr), -50);
-    EXPECT_EQ(VOK_Mem_SetMemSize(nullptr, 8), -50);
-    EXPECT_EQ(VOK_Mem_SetMemSizeSys(nullptr, 8), -50);
+    EXPECT_EQ(VOK_Mem_GetMemSize(block, nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Mem_GetHandleSize(h, nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Mem_GetPtrSize(block, nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Mem_SetMemSize(nullptr, 8), VOK_kErrParam);
+    EXPECT_EQ(VOK_Mem_SetMemSizeSys(nullptr, 8), VOK_kErrParam);
     VOK_Size size = -1;
     EXPECT_EQ(VOK_Mem_GetMemSize(nullptr, &size), 0);
     EXPECT_EQ(size, 0);
@@ -125,10 +126,14 @@ struct SetMemSizeCase {
 };
 
 const SetMemSizeCase kSetMemSizeCases[] = {
-    {VOK_Mem_SetMemSize, 64, 128, 0},   {VOK_Mem_SetMemSize, 128, 16, 0},
-    {VOK_Mem_SetMemSize, 0, 10, 0},     {VOK_Mem_SetMemSize, -1, 32, 0},
-    {VOK_Mem_SetMemSizeSys, 64, 64, 0}, {VOK_Mem_SetMemSizeSys, -1, 5, 0},
-    {VOK_Mem_SetMemSize, 64, -1, -108}, {VOK_Mem_SetMemSizeSys, -1, -5, -108},
+    {VOK_Mem_SetMemSize, 64, 128, 0},
+    {VOK_Mem_SetMemSize, 128, 16, 0},
+    {VOK_Mem_SetMemSize, 0, 10, 0},
+    {VOK_Mem_SetMemSize, -1, 32, 0},
+    {VOK_Mem_SetMemSizeSys, 64, 64, 0},
+    {VOK_Mem_SetMemSizeSys, -1, 5, 0},
+    {VOK_Mem_SetMemSize, 64, -1, VOK_kErrMemFull},
+    {VOK_Mem_SetMemSizeSys, -1, -5, VOK_kErrMemFull},
 };
 
 // from -1 means the stored pointer starts out null.
@@ -194,7 +199,7 @@ TEST(MemoryHandles, NewHandlesHaveTheirSizeAndStartUnlocked) {
             }
             // FreeMem finds the handle of any block it owns and disposes of it.
             VOK_Mem_FreeMem(*h);
-            EXPECT_EQ(VOK_Mem_GetHandleSize(h, &got), -109);
+            EXPECT_EQ(VOK_Mem_GetHandleSize(h, &got), VOK_kErrNilHandle);
             EXPECT_EQ(got, 0);
         }
     }
@@ -207,13 +212,13 @@ TEST(MemoryHandles, DeadAndNullHandlesReportTheMemoryError) {
     Vok_Mem_DisposeHandle(nullptr);
     for (VokHandle bad : {h, static_cast<VokHandle>(nullptr)}) {
         VOK_Size size = -1;
-        EXPECT_EQ(VOK_Mem_GetHandleSize(bad, &size), -109);
+        EXPECT_EQ(VOK_Mem_GetHandleSize(bad, &size), VOK_kErrNilHandle);
         EXPECT_EQ(size, 0);
-        EXPECT_EQ(Vok_Mem_HLock(bad), -109);
-        EXPECT_EQ(Vok_Mem_HUnlock(bad), -109);
-        EXPECT_EQ(Vok_Mem_HSetState(bad, 0x80), -109);
+        EXPECT_EQ(Vok_Mem_HLock(bad), VOK_kErrNilHandle);
+        EXPECT_EQ(Vok_Mem_HUnlock(bad), VOK_kErrNilHandle);
+        EXPECT_EQ(Vok_Mem_HSetState(bad, 0x80), VOK_kErrNilHandle);
         EXPECT_EQ(Vok_Mem_HGetState(bad), 0);
-        EXPECT_EQ(Vok_Mem_SetHandleSize(bad, 10), -109);
+        EXPECT_EQ(Vok_Mem_SetHandleSize(bad, 10), VOK_kErrNilHandle);
     }
     // A live handle of size 0 answers 0: the last memory error is clear.
     VokHandle empty = Vok_Mem_NewHandle(0);
@@ -259,9 +264,15 @@ struct ResizeCase {
 };
 
 const ResizeCase kResizeCases[] = {
-    {16, 4096, 0x00, 0},    {16, 4096, 0x80, 0}, {4096, 16, 0x80, 0},
-    {100, 100, 0xC0, 0},    {0, 1000, 0x80, 0},  {1000, 0, 0x00, 0},
-    {64, 1 << 20, 0x20, 0}, {64, -1, 0x80, -50}, {64, 0x80000000L, 0x00, -108},
+    {16, 4096, 0x00, 0},
+    {16, 4096, 0x80, 0},
+    {4096, 16, 0x80, 0},
+    {100, 100, 0xC0, 0},
+    {0, 1000, 0x80, 0},
+    {1000, 0, 0x00, 0},
+    {64, 1 << 20, 0x20, 0},
+    {64, -1, 0x80, VOK_kErrParam},
+    {64, 0x80000000L, 0x00, VOK_kErrMemFull},
 };
 
 TEST(MemoryHandles, SetHandleSizeKeepsContentAndState) {

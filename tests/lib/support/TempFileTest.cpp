@@ -1,5 +1,6 @@
 // Tests of the scratch files in /tmp/ and the permission helpers: the file's life through its
 // context, names that are refused, planted links and foreign files, and permission changes.
+#include "VOK_Errors.h"
 #include "VOK_Utl_Temp.h"
 #include "VOK_Value.h"
 #include "platform/SystemVersion.h"
@@ -103,15 +104,15 @@ TEST_F(TempFileTest, RefusedNamesAndArguments) {
         std::string name;
         VOK_Status result;
     } cases[] = {
-        {"", -37},
-        {".", -37},
-        {"..", -37},
-        {"../etc-passwd", -37},
-        {"sub/file", -37},
-        {"/abs", -37},
-        {std::string("nul\0byte", 8), -37},
-        {"bad-utf8-\xff", -37},
-        {std::string(129, 'n'), -37},
+        {"", VOK_kErrBadName},
+        {".", VOK_kErrBadName},
+        {"..", VOK_kErrBadName},
+        {"../etc-passwd", VOK_kErrBadName},
+        {"sub/file", VOK_kErrBadName},
+        {"/abs", VOK_kErrBadName},
+        {std::string("nul\0byte", 8), VOK_kErrBadName},
+        {"bad-utf8-\xff", VOK_kErrBadName},
+        {std::string(129, 'n'), VOK_kErrBadName},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,24 +127,24 @@ TEST_F(TempFileTest, RefusedNamesAndArguments) {
     EXPECT_EQ(VOK_Utl_TempInitialize(&ctx, bytes(longest)), 0);
     VOK_Utl_TempTerminate(ctx);
     std::string p = pascal(name_);
-    EXPECT_EQ(VOK_Utl_TempInitialize(nullptr, bytes(p)), -50);
-    EXPECT_EQ(VOK_Utl_TempInitialize(&ctx, nullptr), -50);
+    EXPECT_EQ(VOK_Utl_TempInitialize(nullptr, bytes(p)), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempInitialize(&ctx, nullptr), VOK_kErrParam);
 
     uint32_t count = 1;
     char buf[1];
-    EXPECT_EQ(VOK_Utl_TempCreate(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempOpen(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempRead(nullptr, &count, buf), -50);
-    EXPECT_EQ(VOK_Utl_TempFileRead(nullptr, &count, buf), -50);
-    EXPECT_EQ(VOK_Utl_TempWrite(nullptr, &count, buf), -50);
-    EXPECT_EQ(VOK_Utl_TempFileWrite(nullptr, &count, buf), -50);
-    EXPECT_EQ(VOK_Utl_TempFileGetSize(nullptr, &count), -50);
-    EXPECT_EQ(VOK_Utl_TempFileSetPos(nullptr, 0), -50);
-    EXPECT_EQ(VOK_Utl_TempFileRewind(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempFileReset(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempClose(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempFileClose(nullptr), -50);
-    EXPECT_EQ(VOK_Utl_TempDelete(nullptr), -50);
+    EXPECT_EQ(VOK_Utl_TempCreate(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempOpen(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempRead(nullptr, &count, buf), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileRead(nullptr, &count, buf), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempWrite(nullptr, &count, buf), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileWrite(nullptr, &count, buf), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileGetSize(nullptr, &count), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileSetPos(nullptr, 0), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileRewind(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileReset(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempClose(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempFileClose(nullptr), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_TempDelete(nullptr), VOK_kErrParam);
     EXPECT_EQ(VOK_Utl_TempFileDelete(nullptr), 0);
     EXPECT_EQ(VOK_Utl_TempTerminate(nullptr), 0);
 }
@@ -159,21 +160,34 @@ struct Step {
 };
 
 const Step kLife[] = {
-    {Op::Size, "", 0, 0, 0},       {Op::Write, "hello, ", 7, 0, 0},
-    {Op::Write, "world", 5, 0, 0}, {Op::Size, "", 0, 12, 0},
-    {Op::Read, "", 4, 0, -39}, // at the end: nothing left
-    {Op::Rewind, "", 0, 0, 0},     {Op::Read, "hello", 5, 0, 0},
-    {Op::SetPos, "", 0, 7, 0},     {Op::Read, "world", 10, 0, -39}, // fewer bytes than asked for
-    {Op::SetPos, "", 0, 100, 0}, // past the end is a position like any other
-    {Op::Read, "", 1, 0, -39},     {Op::SetPos, "", 0, -1, -40},
-    {Op::SetPos, "", 0, 0, 0},     {Op::Write, "J", 1, 0, 0},
-    {Op::Rewind, "", 0, 0, 0},     {Op::Read, "Jello, world", 12, 0, 0},
-    {Op::Reset, "", 0, 0, 0},      {Op::Size, "", 0, 0, 0},
-    {Op::Write, "again", 5, 0, 0}, {Op::Size, "", 0, 5, 0},
-    {Op::Rewind, "", 0, 0, 0},     {Op::Read, "again", 5, 0, 0},
-    {Op::Close, "", 0, 0, 0},      {Op::Read, "", 5, 0, -51},
-    {Op::Write, "x", 1, 0, -51},   {Op::Size, "", 0, 0, -51},
-    {Op::SetPos, "", 0, 0, -51},   {Op::Reset, "", 0, 0, -51},
+    {Op::Size, "", 0, 0, 0},
+    {Op::Write, "hello, ", 7, 0, 0},
+    {Op::Write, "world", 5, 0, 0},
+    {Op::Size, "", 0, 12, 0},
+    {Op::Read, "", 4, 0, VOK_kErrEndOfFile}, // at the end: nothing left
+    {Op::Rewind, "", 0, 0, 0},
+    {Op::Read, "hello", 5, 0, 0},
+    {Op::SetPos, "", 0, 7, 0},
+    {Op::Read, "world", 10, 0, VOK_kErrEndOfFile}, // fewer bytes than asked for
+    {Op::SetPos, "", 0, 100, 0},                   // past the end is a position like any other
+    {Op::Read, "", 1, 0, VOK_kErrEndOfFile},
+    {Op::SetPos, "", 0, -1, VOK_kErrBadPosition},
+    {Op::SetPos, "", 0, 0, 0},
+    {Op::Write, "J", 1, 0, 0},
+    {Op::Rewind, "", 0, 0, 0},
+    {Op::Read, "Jello, world", 12, 0, 0},
+    {Op::Reset, "", 0, 0, 0},
+    {Op::Size, "", 0, 0, 0},
+    {Op::Write, "again", 5, 0, 0},
+    {Op::Size, "", 0, 5, 0},
+    {Op::Rewind, "", 0, 0, 0},
+    {Op::Read, "again", 5, 0, 0},
+    {Op::Close, "", 0, 0, 0},
+    {Op::Read, "", 5, 0, VOK_kErrFileNotOpen},
+    {Op::Write, "x", 1, 0, VOK_kErrFileNotOpen},
+    {Op::Size, "", 0, 0, VOK_kErrFileNotOpen},
+    {Op::SetPos, "", 0, 0, VOK_kErrFileNotOpen},
+    {Op::Reset, "", 0, 0, VOK_kErrFileNotOpen},
     {Op::Close, "", 0, 0, 0},
 };
 
@@ -285,7 +299,7 @@ TEST_F(TempFileTest, CreateWithoutAnExistingFileRefusesOneMadeInBetween) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::write(fd, "theirs", 6), 6);
     ::close(fd);
-    EXPECT_EQ(VOK_Utl_TempCreate(ctx), -48);
+    EXPECT_EQ(VOK_Utl_TempCreate(ctx), VOK_kErrDuplicateName);
     EXPECT_EQ(ctx->forkRefNum, 0);
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
@@ -310,8 +324,9 @@ TEST_F(TempFileTest, PlantedSymbolicLinkIsRefusedNotFollowed) {
         if (!plantedFirst) {
             ASSERT_EQ(::symlink(target.c_str(), path_.c_str()), 0);
         }
-        EXPECT_EQ(VOK_Utl_TempCreate(ctx), plantedFirst ? -54 : -48);
-        EXPECT_EQ(VOK_Utl_TempOpen(ctx), -54);
+        EXPECT_EQ(VOK_Utl_TempCreate(ctx),
+                  plantedFirst ? VOK_kErrPermission : VOK_kErrDuplicateName);
+        EXPECT_EQ(VOK_Utl_TempOpen(ctx), VOK_kErrPermission);
         EXPECT_EQ(ctx->forkRefNum, 0);
         struct stat st {};
         ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
@@ -328,7 +343,7 @@ TEST_F(TempFileTest, AFolderOrAnotherUsersFileAtTheNameIsRefused) {
     ASSERT_EQ(::mkdir(path_.c_str(), 0700), 0);
     VokTempFile *ctx = init();
     EXPECT_EQ(ctx->exists, 1);
-    EXPECT_EQ(VOK_Utl_TempCreate(ctx), -54);
+    EXPECT_EQ(VOK_Utl_TempCreate(ctx), VOK_kErrPermission);
     EXPECT_EQ(VOK_Utl_TempDelete(ctx), 0);
     struct stat st {};
     EXPECT_EQ(::stat(path_.c_str(), &st), 0) << "a folder is never deleted";
@@ -344,8 +359,8 @@ TEST_F(TempFileTest, AFolderOrAnotherUsersFileAtTheNameIsRefused) {
     ::close(fd);
     ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
     ctx = init();
-    EXPECT_EQ(VOK_Utl_TempCreate(ctx), -54);
-    EXPECT_EQ(VOK_Utl_TempOpen(ctx), -54);
+    EXPECT_EQ(VOK_Utl_TempCreate(ctx), VOK_kErrPermission);
+    EXPECT_EQ(VOK_Utl_TempOpen(ctx), VOK_kErrPermission);
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 7);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -354,7 +369,7 @@ TEST_F(TempFileTest, AFolderOrAnotherUsersFileAtTheNameIsRefused) {
 
 TEST_F(TempFileTest, OpenReachesAnExistingFileOfOurOwn) {
     VokTempFile *ctx = init();
-    EXPECT_EQ(VOK_Utl_TempOpen(ctx), -43);
+    EXPECT_EQ(VOK_Utl_TempOpen(ctx), VOK_kErrFileNotFound);
     VOK_Utl_TempTerminate(ctx);
     int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY, 0600);
     ASSERT_EQ(::write(fd, "kept", 4), 4);
@@ -391,7 +406,7 @@ TEST_F(TempFileTest, SizeBeyond32BitsIsAnError) {
         GTEST_SKIP() << "the file system here cannot hold a sparse 4 GiB file";
     }
     uint32_t size = 0;
-    EXPECT_EQ(VOK_Utl_TempFileGetSize(ctx, &size), -36);
+    EXPECT_EQ(VOK_Utl_TempFileGetSize(ctx, &size), VOK_kErrIO);
     ASSERT_EQ(::truncate(path_.c_str(), 0xFFFFFFFFLL), 0);
     EXPECT_EQ(VOK_Utl_TempFileGetSize(ctx, &size), 0);
     EXPECT_EQ(size, 0xFFFFFFFFu);
@@ -458,8 +473,8 @@ TEST_F(PermissionTest, OctalModeIsAppliedThroughTheFileSystem) {
         EXPECT_EQ(modeOf(path), c.after);
     }
     EXPECT_EQ(VOK_Utl_ChangeFileAccessPrivilegesAtPipe((dir_ + "/missing").c_str(), "777"), -1);
-    EXPECT_EQ(VOK_Utl_ChangeFileAccessPrivilegesAtPipe(nullptr, "777"), -50);
-    EXPECT_EQ(VOK_Utl_ChangeFileAccessPrivilegesAtPipe("/tmp", nullptr), -50);
+    EXPECT_EQ(VOK_Utl_ChangeFileAccessPrivilegesAtPipe(nullptr, "777"), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_ChangeFileAccessPrivilegesAtPipe("/tmp", nullptr), VOK_kErrParam);
 }
 
 TEST_F(PermissionTest, OlderSystemsAndAFailedVersionQueryLeaveTheModeAlone) {
@@ -506,11 +521,11 @@ TEST_F(PermissionTest, ChangePermissionAddsBitsToThoseThere) {
         VOK_ValRelease(p);
     }
     VOK_ValueRef missing = VOK_ValStringCreate((dir_ + "/none").c_str());
-    EXPECT_EQ(VOK_Utl_ChangePermission(missing, 0777), -43);
+    EXPECT_EQ(VOK_Utl_ChangePermission(missing, 0777), VOK_kErrFileNotFound);
     VOK_ValRelease(missing);
     VOK_ValueRef number = VOK_ValNumberCreateSInt32(1);
-    EXPECT_EQ(VOK_Utl_ChangePermission(number, 0777), -50);
-    EXPECT_EQ(VOK_Utl_ChangePermission(nullptr, 0777), -50);
+    EXPECT_EQ(VOK_Utl_ChangePermission(number, 0777), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_ChangePermission(nullptr, 0777), VOK_kErrParam);
     VOK_ValRelease(number);
 }
 

@@ -14,6 +14,7 @@
 #include "CFWrapTicket.h"
 #include "TicketTestSupport.h"
 #include "VOK_CheckAndGet.h"
+#include "VOK_Errors.h"
 #include "VOK_PrintSettings.h"
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
@@ -170,37 +171,38 @@ TEST_F(AccessLayer, WithoutPrintCoreFunctionsEveryCallTakesItsFallback) {
     int32_t i = 0;
     uint32_t u = 0;
     char buf[4];
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFString(t, 0, 0, k, &obj), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFArray(t, 0, 0, k, &obj), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFData(t, 0, 0, k, &obj), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFDictionary(t, 0, 0, k, &obj), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFNumber(t, 0, 0, k, &obj), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetBoolean(t, 0, 0, k, &b), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetCString(t, 0, 0, k, 4, VOK_kStringEncodingUTF8, buf), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetDouble(t, 0, 0, k, &d), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetPMRect(t, 0, 0, k, &rect), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetSInt32(t, 0, 0, k, &i), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetUInt32(t, 0, 0, k, &u), -9589);
-    EXPECT_EQ(VOK_Utl_PMTicketGetTicket(t, k, 0, &obj), -9589);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFString(t, 0, 0, k, &obj), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFArray(t, 0, 0, k, &obj), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFData(t, 0, 0, k, &obj), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFDictionary(t, 0, 0, k, &obj), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFNumber(t, 0, 0, k, &obj), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetBoolean(t, 0, 0, k, &b), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCString(t, 0, 0, k, 4, VOK_kStringEncodingUTF8, buf),
+              VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetDouble(t, 0, 0, k, &d), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetPMRect(t, 0, 0, k, &rect), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetSInt32(t, 0, 0, k, &i), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetUInt32(t, 0, 0, k, &u), VOK_kErrKeyNotFound);
+    EXPECT_EQ(VOK_Utl_PMTicketGetTicket(t, k, 0, &obj), VOK_kErrKeyNotFound);
     // Creating, copying and the XML functions answer -108 with null outs.
     auto poisoned = [] { return reinterpret_cast<VOK_ValueRef>(0x10); };
     VOK_ValueRef out = poisoned(), error = poisoned();
-    EXPECT_EQ(VOK_Utl_PMTicketCreate(nullptr, k, &out), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketCreate(nullptr, k, &out), VOK_kErrMemFull);
     EXPECT_EQ(out, nullptr);
     out = poisoned();
-    EXPECT_EQ(VOK_Utl_PMTicketCopy(nullptr, t, &out), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketCopy(nullptr, t, &out), VOK_kErrMemFull);
     EXPECT_EQ(out, nullptr);
     out = poisoned();
-    EXPECT_EQ(VOK_Utl_PMXMLToTicket(nullptr, v, &out, &error), -108);
+    EXPECT_EQ(VOK_Utl_PMXMLToTicket(nullptr, v, &out, &error), VOK_kErrMemFull);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(error, nullptr);
     out = poisoned();
-    EXPECT_EQ(VOK_Utl_PMTicketToXML(t, &out), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketToXML(t, &out), VOK_kErrMemFull);
     EXPECT_EQ(out, nullptr);
     out = poisoned();
-    EXPECT_EQ(VOK_Utl_PMTicketReadXMLFromFile(nullptr, "/nonexistent", &out), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketReadXMLFromFile(nullptr, "/nonexistent", &out), VOK_kErrMemFull);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, "/nonexistent/file"), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, "/nonexistent/file"), VOK_kErrMemFull);
 }
 
 TEST_F(AccessLayer, ObjectGettersHandOutANewReference) {
@@ -220,7 +222,7 @@ TEST_F(AccessLayer, ObjectGettersHandOutANewReference) {
     EXPECT_EQ(borrowed->refCount(), 1) << "the emulation's own getter lends the value";
     Owned missing = str("missing");
     got = nullptr;
-    EXPECT_EQ(VOK_Utl_PMTicketGetCFNumber(t, 0, 0, missing, &got), -9589);
+    EXPECT_EQ(VOK_Utl_PMTicketGetCFNumber(t, 0, 0, missing, &got), VOK_kErrKeyNotFound);
     EXPECT_EQ(got, nullptr);
     // The sub-ticket getter lends its result.
     Owned sub = ticket("com.apple.print.PageTicket");
@@ -279,11 +281,12 @@ TEST_F(TicketFileAccess, WriteReplacesTheFileAndOpensItToEveryone) {
     EXPECT_EQ(getString(back, "model"), "X-100");
     // A failed write returns its code and keeps the old file.
     setString(t, "bad", "\x01");
-    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, file.c_str()), -30870);
+    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, file.c_str()), VOK_kErrTicketFailed);
     Owned again;
     ASSERT_EQ(VOK_Utl_PMTicketReadXMLFromFile(nullptr, file.c_str(), again.out()), 0);
     EXPECT_EQ(getString(again, "model"), "X-100");
-    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, (dir_ / "missing/x").c_str()), -30870);
+    EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, (dir_ / "missing/x").c_str()),
+              VOK_kErrTicketFailed);
 }
 
 TEST_F(AccessLayer, StringSettersFromCAndLengthPrefixedStrings) {
@@ -291,8 +294,8 @@ TEST_F(AccessLayer, StringSettersFromCAndLengthPrefixedStrings) {
     Owned k = str("s");
     ASSERT_EQ(VOK_Utl_PMTicketSetCString(t, nullptr, k, "caf\xC3\xA9", 0), 0);
     EXPECT_EQ(getString(t, "s"), "caf\xC3\xA9");
-    EXPECT_EQ(VOK_Utl_PMTicketSetCString(t, nullptr, k, "\xC3", 0), -108) << "not UTF-8";
-    EXPECT_EQ(VOK_Utl_PMTicketSetCString(t, nullptr, k, nullptr, 0), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketSetCString(t, nullptr, k, "\xC3", 0), VOK_kErrMemFull) << "not UTF-8";
+    EXPECT_EQ(VOK_Utl_PMTicketSetCString(t, nullptr, k, nullptr, 0), VOK_kErrMemFull);
     const unsigned char pascal[] = {3, 'a', 'b', 'c', 'd', 'e'};
     ASSERT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, pascal, 0), 0);
     EXPECT_EQ(getString(t, "s"), "abc");
@@ -300,8 +303,8 @@ TEST_F(AccessLayer, StringSettersFromCAndLengthPrefixedStrings) {
     ASSERT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, empty, 0), 0);
     EXPECT_EQ(getString(t, "s"), "");
     const unsigned char broken[] = {1, 0xFF};
-    EXPECT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, broken, 0), -108);
-    EXPECT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, nullptr, 0), -108);
+    EXPECT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, broken, 0), VOK_kErrMemFull);
+    EXPECT_EQ(VOK_Utl_PMTicketSetPString(t, nullptr, k, nullptr, 0), VOK_kErrMemFull);
     Owned sub = ticket("com.apple.print.PageTicket");
     EXPECT_EQ(VOK_Utl_PMTicketSetSubTicket(t, sub, 0), 0);
     EXPECT_EQ(VOK_ValArrayGetCount(VOK_ValDictGet(t, "cfwrappmticket.subtickets")), 0);
@@ -356,10 +359,10 @@ TEST_F(AccessLayer, MergeReplacesTheSubTicketArrayWholeAndRefusesEmptySources) {
 
     Owned empty(VOK_ValDictCreate());
     Owned before(VOK_ValCopyDeep(dest));
-    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(dest, empty), -30890);
+    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(dest, empty), VOK_kErrMergeEmpty);
     EXPECT_EQ(VOK_ValEqual(dest, before), 1) << "the destination is unchanged";
-    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(nullptr, src), -50);
-    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(dest, nullptr), -50);
+    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(nullptr, src), VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(dest, nullptr), VOK_kErrParam);
     EXPECT_EQ(VOK_Utl_PMTicketMergeNoCopy(dest, dest), 0) << "merging into itself is harmless";
     EXPECT_EQ(VOK_ValEqual(dest, before), 1);
 }
@@ -372,10 +375,12 @@ TEST_F(AccessLayer, MergeCopiesTheBaseAndNeedsAnAllocator) {
     VOK_ValDictSet(src, "a", s);
     VOK_ValDictSet(src, "b", s);
     VOK_ValueRef merged = nullptr;
-    EXPECT_EQ(VOK_Utl_PMTicketMerge(nullptr, base, src, &merged), -50)
+    EXPECT_EQ(VOK_Utl_PMTicketMerge(nullptr, base, src, &merged), VOK_kErrParam)
         << "the default allocator must be given explicitly";
-    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), nullptr, src, &merged), -50);
-    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), base, nullptr, &merged), -50);
+    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), nullptr, src, &merged),
+              VOK_kErrParam);
+    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), base, nullptr, &merged),
+              VOK_kErrParam);
     ASSERT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), base, src, &merged), 0);
     Owned owned(merged);
     EXPECT_NE(merged, base.get());
@@ -385,7 +390,8 @@ TEST_F(AccessLayer, MergeCopiesTheBaseAndNeedsAnAllocator) {
     EXPECT_EQ(VOK_ValDictGet(base, "b"), nullptr);
     Owned empty(VOK_ValDictCreate());
     merged = reinterpret_cast<VOK_ValueRef>(4);
-    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), base, empty, &merged), -30890);
+    EXPECT_EQ(VOK_Utl_PMTicketMerge(VOK_ValAllocatorDefault(), base, empty, &merged),
+              VOK_kErrMergeEmpty);
     EXPECT_EQ(merged, reinterpret_cast<VOK_ValueRef>(4));
 }
 
@@ -401,7 +407,8 @@ TEST_F(AccessLayer, SubTicketOfAJobTicketByKind) {
     std::vector<Owned> subs;
     for (const auto &k : kinds) {
         VOK_ValueRef out = reinterpret_cast<VOK_ValueRef>(1);
-        EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, k.kind, &out), -30891) << k.kind;
+        EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, k.kind, &out), VOK_kErrUnknownKind)
+            << k.kind;
         EXPECT_EQ(out, nullptr);
         subs.push_back(ticket(k.type));
         ASSERT_EQ(CFWrapTicketSetTicket(job, subs.back(), 0), 0);
@@ -410,10 +417,11 @@ TEST_F(AccessLayer, SubTicketOfAJobTicketByKind) {
     }
     for (int32_t unknown : {0, 3, 9, 10, 12, -1}) {
         VOK_ValueRef out = reinterpret_cast<VOK_ValueRef>(1);
-        EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, unknown, &out), -30891) << unknown;
+        EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, unknown, &out), VOK_kErrUnknownKind)
+            << unknown;
         EXPECT_EQ(out, nullptr);
     }
-    EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, 4, nullptr), -30891);
+    EXPECT_EQ(VOK_Utl_GetTicketRefFromJobTicket(job, 4, nullptr), VOK_kErrUnknownKind);
 }
 
 TEST_F(AccessLayer, SessionDataByKind) {
@@ -429,7 +437,8 @@ TEST_F(AccessLayer, SessionDataByKind) {
     int32_t n = 100;
     for (const auto &k : kinds) {
         int32_t value = 5;
-        EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, k.kind, &value), -30891) << k.kind;
+        EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, k.kind, &value), VOK_kErrUnknownKind)
+            << k.kind;
         EXPECT_EQ(value, 0);
         Owned number(VOK_ValNumberCreateSInt32(++n));
         ASSERT_EQ(VOK_PrintSessionSetDataInSession(session, k.name, number), 0);
@@ -437,12 +446,13 @@ TEST_F(AccessLayer, SessionDataByKind) {
         EXPECT_EQ(value, n);
     }
     int32_t value = 5;
-    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, 7, &value), -30891) << "no session kind 7";
+    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, 7, &value), VOK_kErrUnknownKind)
+        << "no session kind 7";
     EXPECT_EQ(value, 0);
     Owned text = str("not a number");
     ASSERT_EQ(VOK_PrintSessionSetDataInSession(session, "PMPageFormatTicket", text), 0);
-    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, 4, &value), -30891);
-    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(nullptr, 4, &value), -30891);
+    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(session, 4, &value), VOK_kErrUnknownKind);
+    EXPECT_EQ(VOK_Utl_GetTicketRefFromSession(nullptr, 4, &value), VOK_kErrUnknownKind);
     VOK_PrintSessionRelease(session);
 }
 

@@ -8,13 +8,12 @@
 
 #include "CFWrapTicket.h"
 #include "TicketTestSupport.h"
+#include "VOK_Errors.h"
 #include "VOK_Value.h"
 
 using namespace tickettest;
 
 namespace {
-
-constexpr int32_t kFailed = -30870, kNotFound = -9589, kNoSub = -9583, kCannotAdd = -9584;
 
 TEST(CFWrapTicket, NewTicketHoldsExactlyTheThreeFixedEntries) {
     Owned t = ticket("com.apple.print.JobTicket");
@@ -28,14 +27,14 @@ TEST(CFWrapTicket, NewTicketHoldsExactlyTheThreeFixedEntries) {
     EXPECT_EQ(VOK_ValArrayGetCount(subs), 0);
 
     VOK_ValueRef out = reinterpret_cast<VOK_ValueRef>(&out);
-    EXPECT_EQ(CFWrapTicketCreate(nullptr, nullptr, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketCreate(nullptr, nullptr, &out), VOK_kErrTicketFailed);
     EXPECT_EQ(out, nullptr) << "a failed create clears its out argument";
     Owned number(VOK_ValNumberCreateSInt32(1));
     out = reinterpret_cast<VOK_ValueRef>(&out);
-    EXPECT_EQ(CFWrapTicketCreate(nullptr, number, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketCreate(nullptr, number, &out), VOK_kErrTicketFailed);
     EXPECT_EQ(out, nullptr);
     Owned type = str("x");
-    EXPECT_EQ(CFWrapTicketCreate(nullptr, type, nullptr), kFailed);
+    EXPECT_EQ(CFWrapTicketCreate(nullptr, type, nullptr), VOK_kErrTicketFailed);
     EXPECT_EQ(CFWrapTicketRelease(nullptr), 0);
 }
 
@@ -70,13 +69,13 @@ TEST(CFWrapTicket, LookUpRuleSearchesSubTicketsDepthFirst) {
         int32_t code;
         const char *value;
     } cases[] = {
-        {"top", 0, "job"},          // own entry
-        {"deep", 0, "format"},      // only in a sub-ticket of a sub-ticket
-        {"shared", 0, "settings"},  // the nearer sub-ticket wins over its own child
-        {"order", 0, "format"},     // depth first: the first sub-ticket's child before paper
-        {"paperOnly", 0, "paper"},  // found in the second sub-ticket
-        {"missing", kNotFound, ""}, // nowhere
-        {"TOP", kNotFound, ""},     // look-ups by key are exact
+        {"top", 0, "job"},         // own entry
+        {"deep", 0, "format"},     // only in a sub-ticket of a sub-ticket
+        {"shared", 0, "settings"}, // the nearer sub-ticket wins over its own child
+        {"order", 0, "format"},    // depth first: the first sub-ticket's child before paper
+        {"paperOnly", 0, "paper"}, // found in the second sub-ticket
+        {"missing", VOK_kErrKeyNotFound, ""}, // nowhere
+        {"TOP", VOK_kErrKeyNotFound, ""},     // look-ups by key are exact
     };
     for (const auto &c : cases) {
         int32_t code = 1;
@@ -87,7 +86,7 @@ TEST(CFWrapTicket, LookUpRuleSearchesSubTicketsDepthFirst) {
     Owned bare(VOK_ValDictCreate());
     int32_t code = 0;
     getString(bare, "x", &code);
-    EXPECT_EQ(code, kNotFound);
+    EXPECT_EQ(code, VOK_kErrKeyNotFound);
 }
 
 TEST(CFWrapTicket, SharedSubTicketsAreSearchedOnce) {
@@ -107,9 +106,9 @@ TEST(CFWrapTicket, SharedSubTicketsAreSearchedOnce) {
     EXPECT_EQ(getString(levels.front(), "bottom", &code), "found");
     EXPECT_EQ(code, 0);
     getString(levels.front(), "missing", &code);
-    EXPECT_EQ(code, kNotFound);
+    EXPECT_EQ(code, VOK_kErrKeyNotFound);
     Owned extra = ticket("vendor.Extra");
-    EXPECT_EQ(CFWrapTicketSetTicket(levels.back(), levels.front(), 0), kCannotAdd)
+    EXPECT_EQ(CFWrapTicketSetTicket(levels.back(), levels.front(), 0), VOK_kErrCannotAddSubTicket)
         << "the first level is reachable from itself through the last";
     EXPECT_EQ(CFWrapTicketSetTicket(levels.front(), extra, 0), 0);
 }
@@ -125,9 +124,9 @@ TEST(CFWrapTicket, ObjectGettersHandOutTheStoredObjectWhateverItsKind) {
         VOK_ValueRef v = nullptr;
         EXPECT_EQ(g(t, 7, 9, k, &v), 0);
         EXPECT_EQ(v, data.get()) << "the indices are ignored and the object is not copied";
-        EXPECT_EQ(g(t, 0, 0, k, nullptr), kFailed);
-        EXPECT_EQ(g(nullptr, 0, 0, k, &v), kFailed);
-        EXPECT_EQ(g(t, 0, 0, nullptr, &v), kFailed);
+        EXPECT_EQ(g(t, 0, 0, k, nullptr), VOK_kErrTicketFailed);
+        EXPECT_EQ(g(nullptr, 0, 0, k, &v), VOK_kErrTicketFailed);
+        EXPECT_EQ(g(t, 0, 0, nullptr, &v), VOK_kErrTicketFailed);
     }
 }
 
@@ -142,10 +141,10 @@ TEST(CFWrapTicket, NumberConversions) {
     } cases[] = {
         {"int32", VOK_ValNumberCreateSInt32(-12), 0, -12},
         {"int64 in range", VOK_ValNumberCreateSInt64(70000), 0, 70000},
-        {"int64 out of range", VOK_ValNumberCreateSInt64(1LL << 33), kFailed, 0},
+        {"int64 out of range", VOK_ValNumberCreateSInt64(1LL << 33), VOK_kErrTicketFailed, 0},
         {"whole double", VOK_ValNumberCreateDouble(8.0), 0, 8},
-        {"fraction", VOK_ValNumberCreateDouble(2.75), kFailed, 2},
-        {"negative fraction", VOK_ValNumberCreateDouble(-2.75), kFailed, -2},
+        {"fraction", VOK_ValNumberCreateDouble(2.75), VOK_kErrTicketFailed, 2},
+        {"negative fraction", VOK_ValNumberCreateDouble(-2.75), VOK_kErrTicketFailed, -2},
     };
     for (const auto &c : cases) {
         Owned stored(c.stored);
@@ -174,10 +173,10 @@ TEST(CFWrapTicket, NumberConversions) {
     setString(t, "s", "12");
     Owned s = str("s");
     int32_t v = 99;
-    EXPECT_EQ(CFWrapTicketGetSInt32(t, 0, 0, s, &v), kFailed);
+    EXPECT_EQ(CFWrapTicketGetSInt32(t, 0, 0, s, &v), VOK_kErrTicketFailed);
     EXPECT_EQ(v, 99);
     double d = 1.5;
-    EXPECT_EQ(CFWrapTicketGetDouble(t, 0, 0, s, &d), kFailed);
+    EXPECT_EQ(CFWrapTicketGetDouble(t, 0, 0, s, &d), VOK_kErrTicketFailed);
     EXPECT_EQ(d, 1.5);
 }
 
@@ -198,7 +197,7 @@ TEST(CFWrapTicket, BooleansStoreTrueOnlyForTheByteOne) {
     setString(t, "s", "true");
     Owned s = str("s");
     VOK_Boolean b = 7;
-    EXPECT_EQ(CFWrapTicketGetBoolean(t, 0, 0, s, &b), kFailed);
+    EXPECT_EQ(CFWrapTicketGetBoolean(t, 0, 0, s, &b), VOK_kErrTicketFailed);
     EXPECT_EQ(b, 7);
 }
 
@@ -226,8 +225,10 @@ TEST(CFWrapTicket, CStringConvertsIntoTheBuffer) {
     }
     char buf[8];
     Owned missing = str("missing");
-    EXPECT_EQ(CFWrapTicketGetCString(t, 0, 0, missing, 8, VOK_kStringEncodingUTF8, buf), kNotFound);
-    EXPECT_EQ(CFWrapTicketGetCString(t, 0, 0, k, 8, VOK_kStringEncodingUTF8, nullptr), kFailed);
+    EXPECT_EQ(CFWrapTicketGetCString(t, 0, 0, missing, 8, VOK_kStringEncodingUTF8, buf),
+              VOK_kErrKeyNotFound);
+    EXPECT_EQ(CFWrapTicketGetCString(t, 0, 0, k, 8, VOK_kStringEncodingUTF8, nullptr),
+              VOK_kErrTicketFailed);
 }
 
 TEST(CFWrapTicket, RectanglesSkipPaperInformation) {
@@ -236,7 +237,7 @@ TEST(CFWrapTicket, RectanglesSkipPaperInformation) {
     VOK_PMRect paperRect{1, 2, 3, 4};
     ASSERT_EQ(CFWrapTicketSetPMRect(tree.paper, nullptr, k, &paperRect, 0), 0);
     VOK_PMRect r{};
-    EXPECT_EQ(CFWrapTicketGetPMRect(tree.job, 0, 0, k, &r), kNotFound)
+    EXPECT_EQ(CFWrapTicketGetPMRect(tree.job, 0, 0, k, &r), VOK_kErrKeyNotFound)
         << "a rectangle only in a paper-information sub-ticket is not seen";
     // An untyped sub-ticket is skipped too, with everything below it.
     Owned untyped(VOK_ValDictCreate());
@@ -247,7 +248,7 @@ TEST(CFWrapTicket, RectanglesSkipPaperInformation) {
     VOK_ValArrayAppend(subs, below);
     ASSERT_EQ(CFWrapTicketSetPMRect(untyped, nullptr, k, &paperRect, 0), 0);
     VOK_ValArrayAppend(VOK_ValDictGet(tree.job, "cfwrappmticket.subtickets"), untyped);
-    EXPECT_EQ(CFWrapTicketGetPMRect(tree.job, 0, 0, k, &r), kNotFound);
+    EXPECT_EQ(CFWrapTicketGetPMRect(tree.job, 0, 0, k, &r), VOK_kErrKeyNotFound);
     // The same rectangle in the page-format sub-ticket is found; other getters see all.
     VOK_PMRect formatRect{-1.5, 0, 842.25, 595};
     ASSERT_EQ(CFWrapTicketSetPMRect(tree.format, nullptr, k, &formatRect, 0), 0);
@@ -264,11 +265,11 @@ TEST(CFWrapTicket, RectanglesSkipPaperInformation) {
     } cases[] = {
         {"three numbers",
          {VOK_ValNumberCreateDouble(1), VOK_ValNumberCreateDouble(2), VOK_ValNumberCreateDouble(3)},
-         kFailed},
+         VOK_kErrTicketFailed},
         {"a string element",
          {VOK_ValNumberCreateDouble(1), VOK_ValStringCreate("2"), VOK_ValNumberCreateDouble(3),
           VOK_ValNumberCreateDouble(4)},
-         kFailed},
+         VOK_kErrTicketFailed},
         {"integers and five elements",
          {VOK_ValNumberCreateSInt32(1), VOK_ValNumberCreateSInt32(2), VOK_ValNumberCreateSInt32(3),
           VOK_ValNumberCreateSInt32(4), VOK_ValNumberCreateSInt32(5)},
@@ -308,19 +309,22 @@ TEST(CFWrapTicket, IntegerArraysAreSigned32BitNumbers) {
     EXPECT_EQ(VOK_ValArrayGetCount(VOK_ValDictGet(t, "list")), 3) << "setters replace";
     ASSERT_EQ(CFWrapTicketSetSInt32Array(t, nullptr, k, nullptr, 0, 0), 0);
     EXPECT_EQ(VOK_ValArrayGetCount(VOK_ValDictGet(t, "list")), 0);
-    EXPECT_EQ(CFWrapTicketSetSInt32Array(t, nullptr, k, nullptr, 2, 0), kFailed);
+    EXPECT_EQ(CFWrapTicketSetSInt32Array(t, nullptr, k, nullptr, 2, 0), VOK_kErrTicketFailed);
 }
 
 TEST(CFWrapTicket, SettersCheckTheirArguments) {
     Owned t = ticket("com.apple.print.JobTicket");
     Owned k = str("k"), v = str("v"), number(VOK_ValNumberCreateSInt32(1));
-    EXPECT_EQ(CFWrapTicketSetCFString(nullptr, nullptr, k, v, 0), kFailed);
-    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, nullptr, v, 0), kFailed);
-    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, number, v, 0), kFailed) << "a key is a string";
-    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, k, nullptr, 0), kFailed);
-    EXPECT_EQ(CFWrapTicketSetCFDictionary(t, nullptr, k, t, 0), kFailed) << "not into itself";
-    EXPECT_EQ(CFWrapTicketSetPMRect(t, nullptr, k, nullptr, 0), kFailed);
-    EXPECT_EQ(CFWrapTicketSetSInt32(number, nullptr, k, 1, 0), kFailed) << "not a ticket";
+    EXPECT_EQ(CFWrapTicketSetCFString(nullptr, nullptr, k, v, 0), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, nullptr, v, 0), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, number, v, 0), VOK_kErrTicketFailed)
+        << "a key is a string";
+    EXPECT_EQ(CFWrapTicketSetCFString(t, nullptr, k, nullptr, 0), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketSetCFDictionary(t, nullptr, k, t, 0), VOK_kErrTicketFailed)
+        << "not into itself";
+    EXPECT_EQ(CFWrapTicketSetPMRect(t, nullptr, k, nullptr, 0), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketSetSInt32(number, nullptr, k, 1, 0), VOK_kErrTicketFailed)
+        << "not a ticket";
     EXPECT_EQ(VOK_ValDictGetCount(t), 3);
 }
 
@@ -344,8 +348,9 @@ TEST(CFWrapTicket, GetTicketExaminesDirectSubTicketsOnly) {
     } cases[] = {
         {"com.apple.print.PrintSettingsTicket", 0, tree.settings},
         {"COM.APPLE.PRINT.paperinfoticket", 0, tree.paper},
-        {"com.apple.print.PageFormatTicket", kNoSub, nullptr}, // only below a sub-ticket
-        {"com.apple.print.Other", kNoSub, nullptr},
+        {"com.apple.print.PageFormatTicket", VOK_kErrNoSubTicket,
+         nullptr}, // only below a sub-ticket
+        {"com.apple.print.Other", VOK_kErrNoSubTicket, nullptr},
     };
     for (const auto &c : cases) {
         Owned type = str(c.type);
@@ -358,8 +363,8 @@ TEST(CFWrapTicket, GetTicketExaminesDirectSubTicketsOnly) {
     Owned bare(VOK_ValDictCreate());
     Owned type = str("com.apple.print.PrintSettingsTicket");
     VOK_ValueRef sub = nullptr;
-    EXPECT_EQ(CFWrapTicketGetTicket(bare, type, 0, &sub), kNoSub);
-    EXPECT_EQ(CFWrapTicketGetTicket(tree.job, nullptr, 0, &sub), kFailed);
+    EXPECT_EQ(CFWrapTicketGetTicket(bare, type, 0, &sub), VOK_kErrNoSubTicket);
+    EXPECT_EQ(CFWrapTicketGetTicket(tree.job, nullptr, 0, &sub), VOK_kErrTicketFailed);
 }
 
 TEST(CFWrapTicket, SetTicketReplacesASubTicketOfTheSameType) {
@@ -392,14 +397,14 @@ TEST(CFWrapTicket, SetTicketHoldsByReferenceAndRefusesWhatCannotBeAdded) {
     EXPECT_EQ(getString(job, "later"), "seen") << "the sub-ticket is not copied";
 
     Owned untyped(VOK_ValDictCreate());
-    EXPECT_EQ(CFWrapTicketSetTicket(job, untyped, 0), kCannotAdd);
+    EXPECT_EQ(CFWrapTicketSetTicket(job, untyped, 0), VOK_kErrCannotAddSubTicket);
     Owned noArray(VOK_ValDictCreate());
-    EXPECT_EQ(CFWrapTicketSetTicket(noArray, sub, 0), kCannotAdd);
-    EXPECT_EQ(CFWrapTicketSetTicket(nullptr, sub, 0), kFailed);
-    EXPECT_EQ(CFWrapTicketSetTicket(job, nullptr, 0), kFailed);
+    EXPECT_EQ(CFWrapTicketSetTicket(noArray, sub, 0), VOK_kErrCannotAddSubTicket);
+    EXPECT_EQ(CFWrapTicketSetTicket(nullptr, sub, 0), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketSetTicket(job, nullptr, 0), VOK_kErrTicketFailed);
     // A ticket may not end up inside itself.
-    EXPECT_EQ(CFWrapTicketSetTicket(job, job, 0), kCannotAdd);
-    EXPECT_EQ(CFWrapTicketSetTicket(sub, job, 0), kCannotAdd);
+    EXPECT_EQ(CFWrapTicketSetTicket(job, job, 0), VOK_kErrCannotAddSubTicket);
+    EXPECT_EQ(CFWrapTicketSetTicket(sub, job, 0), VOK_kErrCannotAddSubTicket);
     EXPECT_EQ(VOK_ValArrayGetCount(VOK_ValDictGet(sub, "cfwrappmticket.subtickets")), 0);
     // A container without its own array uses the first array the look-up rule finds.
     Owned outer(VOK_ValDictCreate());
@@ -425,18 +430,18 @@ TEST(CFWrapTicket, CopyIsDeepAndMutable) {
     EXPECT_EQ(getString(tree.job, "shared"), "settings") << "the original is untouched";
     EXPECT_EQ(getString(copy, "shared"), "changed");
     VOK_ValueRef out = nullptr;
-    EXPECT_EQ(CFWrapTicketCopy(nullptr, nullptr, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketCopy(nullptr, nullptr, &out), VOK_kErrTicketFailed);
     // A ticket made to hold itself through the value functions cannot be copied.
     Owned looped = ticket("com.apple.print.JobTicket");
     VOK_ValArrayAppend(VOK_ValDictGet(looped, "cfwrappmticket.subtickets"), looped);
     out = reinterpret_cast<VOK_ValueRef>(6);
-    EXPECT_EQ(CFWrapTicketCopy(nullptr, looped, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketCopy(nullptr, looped, &out), VOK_kErrTicketFailed);
     EXPECT_EQ(out, reinterpret_cast<VOK_ValueRef>(6));
     int32_t code = 0;
     getString(looped, "nowhere", &code);
-    EXPECT_EQ(code, -9589) << "look-ups end at the depth limit";
+    EXPECT_EQ(code, VOK_kErrKeyNotFound) << "look-ups end at the depth limit";
     VOK_ValArrayRemoveAt(VOK_ValDictGet(looped, "cfwrappmticket.subtickets"), 0);
-    EXPECT_EQ(CFWrapTicketCopy(nullptr, tree.job, nullptr), kFailed);
+    EXPECT_EQ(CFWrapTicketCopy(nullptr, tree.job, nullptr), VOK_kErrTicketFailed);
 }
 
 TEST(CFWrapTicket, RawFormRoundTripsEveryEntryAndSubTicket) {
@@ -489,21 +494,21 @@ TEST(CFWrapTicket, RawFormRefusesWhatIsNotATicketDocument) {
         Owned data(VOK_ValDataCreate(c.xml.data(), static_cast<int64_t>(c.xml.size())));
         VOK_ValueRef out = reinterpret_cast<VOK_ValueRef>(2);
         VOK_ValueRef error = reinterpret_cast<VOK_ValueRef>(1);
-        EXPECT_EQ(CFWrapXMLToTicket(nullptr, data, &out, &error), kFailed) << c.name;
+        EXPECT_EQ(CFWrapXMLToTicket(nullptr, data, &out, &error), VOK_kErrTicketFailed) << c.name;
         EXPECT_EQ(out, reinterpret_cast<VOK_ValueRef>(2)) << c.name << ": out left alone";
         EXPECT_EQ(error, nullptr) << c.name;
     }
     VOK_ValueRef out = nullptr;
     Owned notData = str("<plist/>");
-    EXPECT_EQ(CFWrapXMLToTicket(nullptr, notData, &out, nullptr), kFailed);
-    EXPECT_EQ(CFWrapXMLToTicket(nullptr, nullptr, &out, nullptr), kFailed);
-    EXPECT_EQ(CFWrapTicketToXML(nullptr, &out), kFailed);
+    EXPECT_EQ(CFWrapXMLToTicket(nullptr, notData, &out, nullptr), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapXMLToTicket(nullptr, nullptr, &out, nullptr), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketToXML(nullptr, &out), VOK_kErrTicketFailed);
     Owned t = ticket("com.apple.print.JobTicket");
-    EXPECT_EQ(CFWrapTicketToXML(t, nullptr), kFailed);
+    EXPECT_EQ(CFWrapTicketToXML(t, nullptr), VOK_kErrTicketFailed);
     // A string XML cannot carry makes the raw form fail instead of writing a broken document.
     setString(t, "bad", std::string("a\x02") + "b");
     out = nullptr;
-    EXPECT_EQ(CFWrapTicketToXML(t, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketToXML(t, &out), VOK_kErrTicketFailed);
     EXPECT_EQ(out, nullptr);
 }
 

@@ -12,14 +12,13 @@
 
 #include "CFWrapTicket.h"
 #include "TicketTestSupport.h"
+#include "VOK_Errors.h"
 #include "VOK_Value.h"
 
 using namespace tickettest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int32_t kFailed = -30870, kCannotAdd = -9584, kFileError = -9781;
 
 class TicketFile : public ::testing::Test {
 protected:
@@ -268,35 +267,39 @@ TEST_F(TicketFile, AFileWithoutSubTicketsGivesATicketThatRefusesSubTickets) {
     Owned owned(back);
     EXPECT_EQ(VOK_ValDictGet(back, "cfwrappmticket.subtickets"), nullptr);
     Owned sub = ticket("com.apple.print.PageTicket");
-    EXPECT_EQ(CFWrapTicketSetTicket(back, sub, 0), kCannotAdd);
+    EXPECT_EQ(CFWrapTicketSetTicket(back, sub, 0), VOK_kErrCannotAddSubTicket);
 }
 
 TEST_F(TicketFile, FailuresGiveTheirCodesAndLeaveNoPartialFile) {
     Owned job = ticket("com.apple.print.JobTicket");
     VOK_ValueRef out = reinterpret_cast<VOK_ValueRef>(3);
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("missing").c_str(), &out), kFileError);
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, dir_.c_str(), &out), kFileError)
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("missing").c_str(), &out),
+              VOK_kErrTicketFile);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, dir_.c_str(), &out), VOK_kErrTicketFile)
         << "a folder is not a ticket file";
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("fifo").c_str(), &out), kFileError)
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("fifo").c_str(), &out), VOK_kErrTicketFile)
         << "a FIFO is refused at once instead of waiting for a writer";
     fs::remove(path("fifo"));
     writeText(path("junk"), "<plist><dict><key>a</key></dict>");
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("junk").c_str(), &out), kFailed);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("junk").c_str(), &out),
+              VOK_kErrTicketFailed);
     writeText(path("array"), "<plist><array/></plist>");
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("array").c_str(), &out), kFailed);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, path("array").c_str(), &out),
+              VOK_kErrTicketFailed);
     EXPECT_EQ(out, reinterpret_cast<VOK_ValueRef>(3)) << "out left alone on failure";
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, nullptr, &out), kFailed);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, nullptr, &out), VOK_kErrTicketFailed);
 
-    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, path("no/such/folder/t").c_str()), kFileError);
-    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, ""), kFileError);
-    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, "", &out), kFileError);
-    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, nullptr), kFailed);
-    EXPECT_EQ(CFWrapTicketWriteXMLToFile(nullptr, path("x").c_str()), kFailed);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, path("no/such/folder/t").c_str()),
+              VOK_kErrTicketFile);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, ""), VOK_kErrTicketFile);
+    EXPECT_EQ(CFWrapTicketReadXMLFromFile(nullptr, "", &out), VOK_kErrTicketFile);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, nullptr), VOK_kErrTicketFailed);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(nullptr, path("x").c_str()), VOK_kErrTicketFailed);
     // A ticket that cannot be written leaves an existing file as it was, and no stray file.
     writeText(path("keep"), "old contents");
     setString(job, "bad", std::string("\x01"));
-    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, path("keep").c_str()), kFailed);
+    EXPECT_EQ(CFWrapTicketWriteXMLToFile(job, path("keep").c_str()), VOK_kErrTicketFailed);
     std::ifstream in(path("keep"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "old contents");

@@ -8,6 +8,7 @@
 
 #include "CFWrapTicket.h"
 #include "TicketTestSupport.h"
+#include "VOK_Errors.h"
 #include "VOK_Tkt.h"
 #include "VOK_Value.h"
 
@@ -88,7 +89,7 @@ TEST(TktReaders, StoredDefaults) {
     uv = 0;
     EXPECT_EQ(VOK_Tkt_GetUInt32WithSetDefault(t, u, &uv, 1, client), 0);
     EXPECT_EQ(uv, 40000u);
-    EXPECT_EQ(VOK_Tkt_GetSInt32WithSetDefault(nullptr, k, &v, 1, client), -30870)
+    EXPECT_EQ(VOK_Tkt_GetSInt32WithSetDefault(nullptr, k, &v, 1, client), VOK_kErrTicketFailed)
         << "the setter's failure comes back";
 
     Owned s = str("name");
