@@ -4,17 +4,17 @@
    Getters take (ticket, node index, item index, key, out) and ignore both indices; they hand
    out the stored value without a new reference. Setters take (ticket, client id, key, value,
    lock flag), ignore client id and lock flag, and store at the top level. Keys, ticket types
-   and client ids are string values. Results: 0, or -30870 (bad argument, object not made,
-   number does not convert, XML not parsed or produced), -9589 (key not found), -9583 (no
-   sub-ticket of the type), -9584 (sub-ticket cannot be added), -9781 (file not read or
-   written).
+   and client ids are string values. Results: 0, or VOK_kErrTicketFailed (bad argument, object not
+   made, number does not convert, XML not parsed or produced), VOK_kErrKeyNotFound (key not found),
+   VOK_kErrNoSubTicket (no sub-ticket of the type), VOK_kErrCannotAddSubTicket (sub-ticket cannot be
+   added), VOK_kErrTicketFile (file not read or written).
 
-   A typed getter applied to an entry of another kind answers -30870 and leaves its out
-   argument alone; the Boolean getter also reads a number (true when not zero). The C-string
+   A typed getter applied to an entry of another kind answers VOK_kErrTicketFailed and leaves its
+   out argument alone; the Boolean getter also reads a number (true when not zero). The C-string
    getter answers 0 also when the text has no form in the encoding or does not fit the buffer,
    and then leaves an empty string in the buffer. A ticket is never added into itself, directly
-   or through its sub-tickets (-9584). The file form is written to a new file that replaces the
-   old one only when complete. */
+   or through its sub-tickets (VOK_kErrCannotAddSubTicket). The file form is written to a new file
+   that replaces the old one only when complete. */
 #ifndef CFWRAPTICKET_H
 #define CFWRAPTICKET_H
 

@@ -30,7 +30,7 @@ typedef struct VokPDEInfo {
    encoding, percent escapes decoded twice) into *outTicket (a new ticket for the caller to
    release). 0 or the ticket layer's code for a missing or unreadable file; -1 when the URI has
    no scheme, matches no rule, or names a folder or file that would leave the caches folder
-   ("/" inside, ".", ".."); -50 for a null out argument or a URI that is not text. */
+   ("/" inside, ".", ".."); VOK_kErrParam for a null out argument or a URI that is not text. */
 BRIVO_EXPORT VOK_Status VOK_INF_GetPrinterInfoTicketFromCaches(const char *deviceURI,
                                                                VOK_PMTicketRef *outTicket);
 
@@ -39,25 +39,26 @@ BRIVO_EXPORT VOK_Status VOK_CocoaUtl_getPrinterInfoFromCaches(VOK_ValueRef devic
                                                               VOK_PMTicketRef *outTicket);
 
 /* Starts a pane on the print settings: a new context in *outContext, and the shared time stamp
-   set to 0. -50 for null settings or out argument, -108 without memory, else the result of
-   storing the stamp (on failure *outContext is null). The two middle arguments are ignored. */
+   set to 0. VOK_kErrParam for null settings or out argument, VOK_kErrMemFull without memory, else
+   the result of storing the stamp (on failure *outContext is null). The two middle arguments are
+   ignored. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDEInitialize(VOK_PrintSettingsRef printSettings, void *unused1,
                                               void *unused2, VokPDEInfo **outContext);
 
-/* Releases the context; -50 for null. */
+/* Releases the context; VOK_kErrParam for null. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDETerminate(void *unused1, void *unused2, VokPDEInfo *context);
 
 /* Puts a current printer-information ticket in *ticket: the one last fetched while no other
    pane refreshed since, else a fresh one from the accessor (accessor command
-   kPDEGetPrinterInfoTicket, merged into *ticket). Failures other than -50 are also shown to the
-   user. -50 for a null context or pointer. */
+   kPDEGetPrinterInfoTicket, merged into *ticket). Failures other than VOK_kErrParam are also shown
+   to the user. VOK_kErrParam for a null context or pointer. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDEGetPrinterInfoTicket(VokAccessor accessor, VokPDEInfo *context,
                                                         VOK_PMTicketRef *ticket);
 
 /* Refreshes the ticket (accessor command kPDEUpdatePrinterInfoTicket, merged into *ticket) and
    raises the shared time stamp so that every other pane fetches again. Without the quiet flag the
-   "Get Info ..." window shows while the accessor works and the outcome is shown to the user. -50
-   for a null context or pointer. The third argument is ignored. */
+   "Get Info ..." window shows while the accessor works and the outcome is shown to the user.
+   VOK_kErrParam for a null context or pointer. The third argument is ignored. */
 BRIVO_EXPORT VOK_Status VOK_INF_PDEUpdatePrinterInfoTicketWithParamTicket(VokAccessor accessor,
                                                                           VokPDEInfo *context,
                                                                           void *unused,

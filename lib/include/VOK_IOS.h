@@ -9,8 +9,8 @@
  * else hex 80000001. Integer arrays come back as a zero-filled memory handle of count 32-bit
  * values (free with Vok_Mem_DisposeHandle): numbers as they are, "true" 1, "false" 0, "UNKNOWN"
  * hex 80000000, any other string ("FAILURE" included) 0, other elements hex 80000000. Results: 0,
- * 10553 for a null argument, 10554 when a copy or handle cannot be made, -9589 for a missing entry
- * or class, or a ticket-layer code. */
+ * VOK_kErrBadArgument for a null argument, VOK_kErrCannotMake when a copy or handle cannot be made,
+ * VOK_kErrKeyNotFound for a missing entry or class, or a ticket-layer code. */
 #ifndef VOK_IOS_H
 #define VOK_IOS_H
 
@@ -140,13 +140,13 @@ BRIVO_EXPORT VOK_Status VOK_IOS_TicketGetCFData(VOK_PMTicketRef ticket, VOK_Valu
                                                 VOK_ValueRef key, VOK_ValueRef *value);
 
 /* Requests an attribute by storing the unknown marker of its type code (IOS_kAttr... of IOS.h):
- * one-class and two-class. 10553 for a type code not in the table. */
+ * one-class and two-class. VOK_kErrBadArgument for a type code not in the table. */
 BRIVO_EXPORT VOK_Status VOK_IOS_TicketSetPrinterInfo(VOK_PMTicketRef ticket, VOK_ValueRef key,
                                                      int32_t typeCode);
 BRIVO_EXPORT VOK_Status VOK_IOS_TicketSetPrinterSubInfo(VOK_PMTicketRef ticket,
                                                         VOK_ValueRef className, VOK_ValueRef key,
                                                         int32_t typeCode);
-/* The class dictionary, a new reference; -9589 when the class is missing. */
+/* The class dictionary, a new reference; VOK_kErrKeyNotFound when the class is missing. */
 BRIVO_EXPORT VOK_Status VOK_IOS_TicketGetDictionaryRef(VOK_PMTicketRef ticket,
                                                        VOK_ValueRef className,
                                                        VOK_ValueRef *outDictionary);
@@ -154,14 +154,15 @@ BRIVO_EXPORT VOK_Status VOK_IOS_TicketGetDictionaryRef(VOK_PMTicketRef ticket,
 BRIVO_EXPORT VOK_Status VOK_IOS_TicketSetDictionaryRef(VOK_PMTicketRef ticket,
                                                        VOK_ValueRef dictionary,
                                                        VOK_ValueRef className);
-/* The sub-ticket of that type through the system's own ticket function only; -9589 where the
- * system offers none (as on this platform). */
+/* The sub-ticket of that type through the system's own ticket function only; VOK_kErrKeyNotFound
+ * where the system offers none (as on this platform). */
 BRIVO_EXPORT VOK_Status VOK_IOS_TicketGetSubTicketRef(VOK_PMTicketRef ticket,
                                                       VOK_ValueRef ticketType,
                                                       VOK_PMTicketRef *outSubTicket);
 
-/* List helpers of IOS_IOMList... and IOS_PrinterList...: counts (10553 for a null list), the
- * module name at index as a length-prefixed string (buffer of at least 256 bytes), disposing. */
+/* List helpers of IOS_IOMList... and IOS_PrinterList...: counts (VOK_kErrBadArgument for a null
+ * list), the module name at index as a length-prefixed string (buffer of at least 256 bytes),
+ * disposing. */
 BRIVO_EXPORT VOK_Status VOK_IOS_GetIOMListCount(VOK_PMTicketRef list, int32_t *outCount);
 BRIVO_EXPORT VOK_Status VOK_IOS_GetIOMName(VOK_PMTicketRef list, uint32_t index,
                                            unsigned char *pascalName);

@@ -11,9 +11,10 @@
    family hands out the block of a locked handle and finds the handle again from the block when
    it is freed. The "Sys" variants behave exactly like their plain counterparts.
 
-   Memory errors are 16-bit codes: 0 none, -50 bad parameter, -108 out of memory, -109 not a
-   live handle, -117 the block is locked and cannot move. The last one met by the calling thread
-   is kept. All functions may be called from any thread. */
+   Memory errors are 16-bit codes: 0 none, VOK_kErrParam bad parameter, VOK_kErrMemFull out of
+   memory, VOK_kErrNilHandle not a live handle, VOK_kErrMemLocked the block is locked and cannot
+   move. The last one met by the calling thread is kept. All functions may be called from any
+   thread. */
 #ifndef VOK_MEM_H
 #define VOK_MEM_H
 
@@ -50,21 +51,22 @@ BRIVO_EXPORT void *VOK_Mem_AllocateMemSysClear(VOK_Size size);
 BRIVO_EXPORT void VOK_Mem_FreeMem(void *block);
 
 /* Frees *block (when not null) and stores a new, uninitialized block of size bytes: the old
-   content is not kept. 0; -50 for a null address; -108 when the new block cannot be made
+   content is not kept. 0; VOK_kErrParam for a null address; VOK_kErrMemFull when the new block
+   cannot be made
    (*block is then null). */
 BRIVO_EXPORT VOK_Status VOK_Mem_SetMemSize(void **block, VOK_Size size);
 BRIVO_EXPORT VOK_Status VOK_Mem_SetMemSizeSys(void **block, VOK_Size size);
 
-/* The size of the handle that owns block; 0 for null or a pointer without a handle. 0, or -50
-   for a null out argument. */
+/* The size of the handle that owns block; 0 for null or a pointer without a handle. 0, or
+   VOK_kErrParam for a null out argument. */
 BRIVO_EXPORT VOK_Status VOK_Mem_GetMemSize(const void *block, VOK_Size *outSize);
 
 /* The handle's size. When the size is 0 the result is the last memory error (so a dead handle
-   answers -109), else 0; -50 for a null out argument. */
+   answers VOK_kErrNilHandle), else 0; VOK_kErrParam for a null out argument. */
 BRIVO_EXPORT VOK_Status VOK_Mem_GetHandleSize(VokHandle handle, VOK_Size *outSize);
 
 /* The size of a block made by Vok_Mem_NewPtr (or of a handle's block); 0 for null or an unknown
-   pointer. 0, or -50 for a null out argument. */
+   pointer. 0, or VOK_kErrParam for a null out argument. */
 BRIVO_EXPORT VOK_Status VOK_Mem_GetPtrSize(const void *pointer, VOK_Size *outSize);
 
 /* --- Handles --- */
@@ -82,8 +84,8 @@ BRIVO_EXPORT void Vok_Mem_DisposeHandle(VokHandle handle);
    locked, though its block may move. The first memory error met, else 0. */
 BRIVO_EXPORT VokMemErr Vok_Mem_SetHandleSize(VokHandle handle, VOK_Size size);
 
-/* Lock and unlock; the memory error (0, or -109 for a null or dead handle). While a handle is
-   locked its block does not move. */
+/* Lock and unlock; the memory error (0, or VOK_kErrNilHandle for a null or dead handle). While a
+   handle is locked its block does not move. */
 BRIVO_EXPORT VokMemErr Vok_Mem_HLock(VokHandle handle);
 BRIVO_EXPORT VokMemErr Vok_Mem_HUnlock(VokHandle handle);
 

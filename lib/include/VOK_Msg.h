@@ -17,9 +17,10 @@ BRIVO_EXTERN_C_BEGIN
 
 /* Looks the code up through an accessor (accessor command kGetErrMsg) and hands out the short and
    the long text as string values with a new reference each (release them with VOK_ValRelease). 0,
-   or an error code: -50 when no accessor can be started (or an out argument is null), otherwise the
-   channel's or the ticket layer's code (-9589 when the database has no long text for the code).
-   The short text is null when the database has none. On failure both outs are null. */
+   or an error code: VOK_kErrParam when no accessor can be started (or an out argument is null),
+   otherwise the channel's or the ticket layer's code (VOK_kErrKeyNotFound when the database has no
+   long text for the code). The short text is null when the database has none. On failure both outs
+   are null. */
 BRIVO_EXPORT VOK_Status VOK_Msg_GetErrMsg(int32_t errorCode, VOK_ValueRef *outShortText,
                                           VOK_ValueRef *outLongText);
 

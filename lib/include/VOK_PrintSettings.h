@@ -3,9 +3,9 @@
 
    Both kinds of object are reference counted (Create gives the first reference; Retain and
    Release ignore null) and lock themselves, so several threads may read and write one object.
-   A stored value is retained by the object; getters hand it out borrowed. Results: 0, -50 for
-   a null object, name or out argument, -108 when the value cannot be stored, -9589 when no
-   value has that name. */
+   A stored value is retained by the object; getters hand it out borrowed. Results: 0, VOK_kErrParam
+   for a null object, name or out argument, VOK_kErrMemFull when the value cannot be stored,
+   VOK_kErrKeyNotFound when no value has that name. */
 #ifndef VOK_PRINTSETTINGS_H
 #define VOK_PRINTSETTINGS_H
 

@@ -74,7 +74,7 @@ BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketSetTicket(VOK_PMTicketRef containerTicke
 BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketReleaseItem(VOK_PMTicketRef ticket, VOK_ValueRef key);
 BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketRelease(VOK_PMTicketRef ticket);
 
-/* Object getters: a new reference for the caller on success; -9589 when missing. */
+/* Object getters: a new reference for the caller on success; VOK_kErrKeyNotFound when missing. */
 BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketGetCFArray(VOK_PMTicketRef ticket, uint32_t nodeIndex,
                                                    uint32_t itemIndex, VOK_ValueRef key,
                                                    VOK_ValueRef *value);
@@ -114,7 +114,7 @@ BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketGetUInt32(VOK_PMTicketRef ticket, uint32
 BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketGetTicket(VOK_PMTicketRef ticket, VOK_ValueRef ticketType,
                                                   uint32_t index, VOK_PMTicketRef *subTicket);
 
-/* Creating, copying and the XML forms: -108 with null outs when the back-end lacks the
+/* Creating, copying and the XML forms: VOK_kErrMemFull with null outs when the back-end lacks the
    function. */
 BRIVO_EXPORT VOK_Status VOK_Utl_PMTicketCreate(VOK_AllocatorRef allocator, VOK_ValueRef ticketType,
                                                VOK_PMTicketRef *newTicket);

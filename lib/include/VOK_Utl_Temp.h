@@ -1,12 +1,14 @@
 /* Temporary files and permissions of BrivoCommonLib64: a named scratch file in "/tmp/" reached
    through a context, and permission changes on files.
 
-   Results are 0 or a file-system error code: -34 disk full, -36 input/output error, -37 bad
-   name, -39 end of file reached before all bytes were read, -40 bad position, -42 too many
-   files open, -43 file or folder not found, -44 read-only file system, -48 a file of that name
-   already exists, -50 bad parameter (a null context or buffer), -51 the file is not open, -54
-   permission denied (also: the name is taken by a symbolic link, a folder or a file of another
-   user), -108 out of memory. */
+   Results are 0 or a file-system error code: VOK_kErrDiskFull disk full, VOK_kErrIO input/output
+   error, VOK_kErrBadName bad name, VOK_kErrEndOfFile end of file reached before all bytes were
+   read, VOK_kErrBadPosition bad position, VOK_kErrTooManyFiles too many files open,
+   VOK_kErrFileNotFound file or folder not found, VOK_kErrWriteProtected read-only file system,
+   VOK_kErrDuplicateName a file of that name already exists, VOK_kErrParam bad parameter (a null
+   context or buffer), VOK_kErrFileNotOpen the file is not open, VOK_kErrPermission permission
+   denied (also: the name is taken by a symbolic link, a folder or a file of another user),
+   VOK_kErrMemFull out of memory. */
 #ifndef VOK_UTL_TEMP_H
 #define VOK_UTL_TEMP_H
 
@@ -37,23 +39,25 @@ typedef struct VokTempFile {
 
 /* Allocates a context for the file of the given length-prefixed name (system encoding, UTF-8)
    in "/tmp/" and records whether such a file exists. A name holding "/", a NUL byte, or being
-   "." or "..", is refused with -37, as is an empty name or one longer than 128 UTF-16 units.
-   -50 for a null out argument or name, -108 without memory. */
+   "." or "..", is refused with VOK_kErrBadName, as is an empty name or one longer than 128 UTF-16
+   units. VOK_kErrParam for a null out argument or name, VOK_kErrMemFull without memory. */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempInitialize(VokTempFile **outContext,
                                                const unsigned char *fileName);
 
 /* Deletes the file when `exists` is set, then creates it afresh, readable and writable by the
    owner only, and leaves it open for reading and writing at position 0. The file is created
    only when nothing has that name: a symbolic link, a folder or a file of another user found
-   there is not followed or removed (-54), and a name taken in between is refused (-48). */
+   there is not followed or removed (VOK_kErrPermission), and a name taken in between is refused
+   (VOK_kErrDuplicateName). */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempCreate(VokTempFile *context);
 
 /* Opens the existing file of the context for reading and writing at position 0 (a symbolic
-   link, a folder or another user's file is refused with -54; a missing file is -43). */
+   link, a folder or another user's file is refused with VOK_kErrPermission; a missing file is
+   VOK_kErrFileNotFound). */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempOpen(VokTempFile *context);
 
-/* Read up to *count bytes at the current position; *count becomes the number read (-39 when
-   the end came first). -51 when the file is not open. */
+/* Read up to *count bytes at the current position; *count becomes the number read
+   (VOK_kErrEndOfFile when the end came first). VOK_kErrFileNotOpen when the file is not open. */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempRead(VokTempFile *context, uint32_t *count, void *buffer);
 BRIVO_EXPORT VOK_Status VOK_Utl_TempFileRead(VokTempFile *context, uint32_t *count, void *buffer);
 
@@ -63,10 +67,10 @@ BRIVO_EXPORT VOK_Status VOK_Utl_TempWrite(VokTempFile *context, uint32_t *count,
 BRIVO_EXPORT VOK_Status VOK_Utl_TempFileWrite(VokTempFile *context, uint32_t *count,
                                               const void *buffer);
 
-/* The open file's size (-36 when it does not fit in 32 bits). */
+/* The open file's size (VOK_kErrIO when it does not fit in 32 bits). */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempFileGetSize(VokTempFile *context, uint32_t *outSize);
 
-/* Sets the position, counted from the start (-40 for a negative offset). */
+/* Sets the position, counted from the start (VOK_kErrBadPosition for a negative offset). */
 BRIVO_EXPORT VOK_Status VOK_Utl_TempFileSetPos(VokTempFile *context, int64_t offset);
 BRIVO_EXPORT VOK_Status VOK_Utl_TempFileRewind(VokTempFile *context);
 
@@ -88,13 +92,13 @@ BRIVO_EXPORT VOK_Status VOK_Utl_TempFileDelete(VokTempFile *context);
 BRIVO_EXPORT VOK_Status VOK_Utl_TempTerminate(VokTempFile *context);
 
 /* Adds the given permission bits to those of the file at path (a string value, followed when
-   it is a symbolic link). 0 or a file-system error; -50 when path is not a string. */
+   it is a symbolic link). 0 or a file-system error; VOK_kErrParam when path is not a string. */
 BRIVO_EXPORT VOK_Status VOK_Utl_ChangePermission(VOK_ValueRef path, uint32_t permissionBits);
 
 /* Sets the permission mode of the file at path to the octal mode given as text ("777"), with
-   chmod. -50 when either is null; the system version query's code when it fails; 0 without
-   doing anything on systems below version 0x1020; otherwise 0, or -1 when the mode is not an
-   octal number up to 7777 or cannot be applied. */
+   chmod. VOK_kErrParam when either is null; the system version query's code when it fails; 0
+   without doing anything on systems below version 0x1020; otherwise 0, or -1 when the mode is not
+   an octal number up to 7777 or cannot be applied. */
 BRIVO_EXPORT VOK_Status VOK_Utl_ChangeFileAccessPrivilegesAtPipe(const char *path,
                                                                  const char *mode);
 

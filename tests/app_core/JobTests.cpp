@@ -270,7 +270,7 @@ TEST_F(JobTest, AFileThatChangesSinceItWasOpenedIsNotSentOn) {
             },
             &chunks);
         ASSERT_EQ(controller_->startUpdate(record_, false), 0);
-        EXPECT_EQ(controller_->transferUpdate(file), -999);
+        EXPECT_EQ(controller_->transferUpdate(file), VOK_kErrBindNotCallable);
         NotificationCenter::defaultCenter().removeObserversOf(&chunks);
         const int job = FakeIOS_JobCount(printer_) - 1;
         EXPECT_EQ(FakeIOS_JobSendCount(printer_, job), c.sendsExpected);
@@ -288,7 +288,7 @@ TEST_F(JobTest, FilesAboveTheLimitAreRefusedUnread) {
     ASSERT_TRUE(huge.resize(MaxFirmwareFileSize + 1)); // sparse: no disk used
     huge.close();
     ASSERT_EQ(controller_->startUpdate(record_, false), 0);
-    EXPECT_EQ(controller_->transferUpdate(path), -999);
+    EXPECT_EQ(controller_->transferUpdate(path), VOK_kErrBindNotCallable);
     EXPECT_TRUE(progress_.empty());
     controller_->endUpdate(true);
 }

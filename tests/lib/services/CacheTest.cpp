@@ -231,9 +231,9 @@ TEST_F(CacheTest, RefusesUrisThatWouldReadOutsideTheCachesFolder) {
 
 TEST_F(CacheTest, BadArguments) {
     VOK_PMTicketRef t = nullptr;
-    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/P?x", nullptr), -50);
+    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/P?x", nullptr), VOK_kErrParam);
     EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches(nullptr, &t), VOK_kErrParam);
-    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/\xff?x", &t), -50);
+    EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("usb://Velmora/\xff?x", &t), VOK_kErrParam);
     EXPECT_EQ(VOK_INF_GetPrinterInfoTicketFromCaches("nothing", &t), VOK_kErrNoCacheRule);
     VOK_ValueRef n = VOK_ValNumberCreateSInt32(3);
     EXPECT_EQ(VOK_CocoaUtl_getPrinterInfoFromCaches(n, &t), VOK_kErrParam);

@@ -52,7 +52,8 @@ TEST(AbiGuardTest, PassesTheBodysResultThrough) {
 }
 
 TEST(AbiGuardTest, AnExceptionBecomesTheFallback) {
-    EXPECT_EQ(brivo::guard(-108, []() -> int { throw std::bad_alloc(); }), -108);
+    EXPECT_EQ(brivo::guard(VOK_kErrMemFull, []() -> int { throw std::bad_alloc(); }),
+              VOK_kErrMemFull);
     EXPECT_EQ(brivo::guard(-1, []() -> int { throw std::runtime_error("any"); }), -1);
     EXPECT_EQ(brivo::guard(nullptr, []() -> const char * { throw 3; }), nullptr);
 }
