@@ -17,6 +17,7 @@
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
 #include "manager/QuentaManager.h"
+#include "platform/AddressText.h"
 #include "platform/OperationQueue.h"
 #include "platform/StopSignals.h"
 
@@ -228,7 +229,7 @@ void QuentaCli::run() {
         !DownloadFileManager::setCatalogBase(options_.catalogBase)) {
         fail(ExitUsage, QStringLiteral("the catalog base \"%1\" is not an http or https address "
                                        "with a host")
-                            .arg(options_.catalogBase));
+                            .arg(addressWithoutUserInfo(options_.catalogBase)));
         return;
     }
     if (options_.command == CliOptions::Command::Analyze) {

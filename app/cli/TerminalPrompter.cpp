@@ -3,6 +3,8 @@
 
 #include <QJsonObject>
 
+#include "platform/AddressText.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <termios.h>
@@ -190,11 +192,11 @@ bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, 
     if (assumeDefault_ || !isatty(input_)) {
         out_.message(QStringLiteral("The server %1 asks for a user name and password; none can "
                                     "be asked for here.")
-                         .arg(url));
+                         .arg(addressWithoutUserInfo(url)));
         return false;
     }
-    out_.message(
-        QStringLiteral("The server %1 (%2) asks for credentials.\nUser name: ").arg(url, realm));
+    out_.message(QStringLiteral("The server %1 (%2) asks for credentials.\nUser name: ")
+                     .arg(addressWithoutUserInfo(url), realm));
     const auto name = readAnswer();
     if (!name || name->isEmpty())
         return false;
@@ -241,11 +243,12 @@ void TerminalPrompter::searchAborted() {
 void TerminalPrompter::downloadStarted(int kind, const QString &url, const QString &destination,
                                        int64_t knownSize) {
     if (!out_.jsonEvents())
-        out_.message(QStringLiteral("Downloading the %1 from %2").arg(kindName(kind), url));
+        out_.message(QStringLiteral("Downloading the %1 from %2")
+                         .arg(kindName(kind), addressWithoutUserInfo(url)));
     else
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("download")},
                        {QStringLiteral("kind"), kind},
-                       {QStringLiteral("url"), url},
+                       {QStringLiteral("url"), addressWithoutUserInfo(url)},
                        {QStringLiteral("destination"), destination},
                        {QStringLiteral("knownSize"), qint64(knownSize)}});
     out_.progress(QStringLiteral("download"), kind == FirmwareDownload ? 0.0 : -1.0);

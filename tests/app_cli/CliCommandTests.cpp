@@ -218,6 +218,28 @@ protected:
     QString firmware_;
 };
 
+// A password in a catalog address is never repeated: not in the error of a refused address, not
+// in the messages and download events of an accepted one, on neither stream.
+TEST_F(CliCommandTest, CatalogAddressCredentialsAreNeverShown) {
+    const CliResult refused =
+        run({"--catalog-base", "ftp://reader:s3cret@127.0.0.1", "search", "--json"});
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_TRUE(refused.err.contains("ftp://***@127.0.0.1")) << refused.err.toStdString();
+
+    serve();
+    // The address is given here, with credentials, instead of the served one run() adds.
+    auto server = std::move(server_);
+    QString base = server->base();
+    base.replace("http://", "http://reader:s3cret@");
+    const CliResult accepted = run({"--catalog-base", base, "search", "--json"});
+    server_ = std::move(server);
+    EXPECT_TRUE(accepted.err.contains("http://***@127.0.0.1")) << accepted.err.toStdString();
+    for (const CliResult *result : {&refused, &accepted}) {
+        EXPECT_FALSE(result->out.contains("s3cret")) << result->out.toStdString();
+        EXPECT_FALSE(result->err.contains("s3cret")) << result->err.toStdString();
+    }
+}
+
 TEST_F(CliCommandTest, SearchListsEveryFieldInJson) {
     addPrinter("QX-100", 1, 0, "alpha");
     addPrinter("QX-200", 2, 0, "beta");
