@@ -402,7 +402,7 @@ bool QuentaManager::translateWithFirm(const PrinterInfoPtr &record, uint32_t &ou
             return model && model->value(key).toLongLong() == target.value(key).toLongLong();
         };
         if (!same(FM_FirmSize) || !same(FM_FirmVersion) || !same(FM_FirmRevision))
-            return refuse(0x400);
+            return refuse(statusBits(StatusFlag::NotReachable));
         firmSize_.store(target.value(FM_FirmSize).toLongLong());
     } else {
         while (isDownloadFirm_.load())
