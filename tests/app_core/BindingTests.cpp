@@ -13,7 +13,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -150,133 +153,77 @@ TEST_F(BindingTest, AnEmptyOverrideFallsBackToTheBuildDefault) {
     EXPECT_STREQ(ACS_IOSFrameworkPath(), "/some/where/lib.so");
 }
 
-// Every wrapper with placeholder arguments and its fixed result (for the disposers and the
+// A stand-in argument of each parameter type: a text for a C string, a buffer for bytes, a slot
+// for an output, null for a handle or a callback, zero for a number.
+template <typename T> T placeholder() {
+    if constexpr (std::is_pointer_v<T>) {
+        using Pointee = std::remove_pointer_t<T>;
+        using Bare = std::remove_cv_t<Pointee>;
+        static char buffer[256];
+        if constexpr (std::is_same_v<Bare, char>) {
+            if constexpr (std::is_const_v<Pointee>)
+                return "k";
+            else
+                return buffer;
+        } else if constexpr (std::is_void_v<Bare>) {
+            return buffer;
+        } else if constexpr (std::is_class_v<Bare> || std::is_function_v<Pointee>) {
+            return nullptr;
+        } else {
+            static Bare slot{};
+            return &slot;
+        }
+    } else {
+        return T{};
+    }
+}
+
+// Calls a wrapper with stand-in arguments; its result as a number (0 for one without a result).
+template <typename Result, typename... Args>
+int32_t callWithPlaceholders(Result (*wrapper)(Args...)) {
+    if constexpr (std::is_void_v<Result>) {
+        wrapper(placeholder<Args>()...);
+        return 0;
+    } else {
+        return static_cast<int32_t>(wrapper(placeholder<Args>()...));
+    }
+}
+
+// Every wrapper of the binding's list, with its fixed result (for the disposers and the
 // terminate call, the result is only that nothing is reached).
 struct WrapperCase {
     const char *name;
     std::function<int32_t()> call;
     int32_t fixed;
+    bool returnsNothing;
 };
 
-int32_t voidCall(const std::function<void()> &f) {
-    f();
-    return 0;
-}
-
 const std::vector<WrapperCase> &wrapperCases() {
-    static char buffer[256];
-    static int32_t number = 0;
-    static uint32_t length = 0;
-    static ACS_Boolean flag = 0;
-    static ACS_IOSListRef list = nullptr;
-    static ACS_IOSTicketRef ticket = nullptr;
-    static ACS_IOSArrayRef array = nullptr;
-    static ACS_IOSConnection *connection = nullptr;
-    static ACS_IOSPrinterAddress *address = nullptr;
     static const std::vector<WrapperCase> cases = {
-        {"IOS_GetVersion", [] { return ACS_IOS_GetVersion(); }, 0},
-        {"IOS_IOMListCreate", [] { return ACS_IOS_IOMListCreate(&list); }, VOK_kErrBindNotCallable},
-        {"IOS_IOMListGetCount", [] { return ACS_IOS_IOMListGetCount(list); }, 0},
-        {"IOS_IOMListGetName", [] { return ACS_IOS_IOMListGetName(list, 0, buffer); },
-         VOK_kErrBindNotCallable},
-        {"IOS_IOMListDispose", [] { return voidCall([] { ACS_IOS_IOMListDispose(list); }); }, 0},
-        {"IOS_SearchKeyListCreate", [] { return ACS_IOS_SearchKeyListCreate(&list); },
-         VOK_kErrBindNotCallable},
-        {"IOS_SearchKeyListAppend", [] { return ACS_IOS_SearchKeyListAppend(list, "k"); },
-         VOK_kErrBindNotCallable},
-        {"IOS_SearchKeyListDispose",
-         [] { return voidCall([] { ACS_IOS_SearchKeyListDispose(list); }); }, 0},
-        {"IOS_PrinterListCreate",
-         [] { return ACS_IOS_PrinterListCreate("USB", nullptr, list, &list); },
-         VOK_kErrBindNotCallable},
-        {"IOS_PrinterListGetCount", [] { return ACS_IOS_PrinterListGetCount(list); }, 0},
-        {"IOS_PrinterListGetAddress",
-         [] { return ACS_IOS_PrinterListGetAddress(list, 0, buffer, &address); },
-         VOK_kErrBindNotCallable},
-        {"IOS_PrinterListDispose",
-         [] { return voidCall([] { ACS_IOS_PrinterListDispose(list); }); }, 0},
-        {"IOS_PrinterAddressCreate",
-         [] { return ACS_IOS_PrinterAddressCreate("USB", "p", nullptr, nullptr, &address); },
-         VOK_kErrBindNotCallable},
-        {"IOS_PrinterAddressDispose",
-         [] { return voidCall([] { ACS_IOS_PrinterAddressDispose(address); }); }, 0},
-        {"IOS_Initialize", [] { return ACS_IOS_Initialize(); }, VOK_kErrBindNotCallable},
-        {"IOS_Terminate", [] { return voidCall([] { ACS_IOS_Terminate(); }); }, 0},
-        {"IOS_JobOpen", [] { return ACS_IOS_JobOpen(&connection, address, ticket, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_JobSend", [] { return ACS_IOS_JobSend(connection, buffer, &length, 1, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_JobClose", [] { return ACS_IOS_JobClose(connection, 0, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminOpen", [] { return ACS_IOS_AdminOpen(&connection, address, ticket); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminGetInfo", [] { return ACS_IOS_AdminGetInfo(connection, ticket, ticket); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminSetInfo", [] { return ACS_IOS_AdminSetInfo(connection, ticket, ticket); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminControlInfo",
-         [] { return ACS_IOS_AdminControlInfo(connection, ticket, ticket); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminSetEventCallBack",
-         [] { return ACS_IOS_AdminSetEventCallBack(connection, nullptr, nullptr); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminResetEventCallBack", [] { return ACS_IOS_AdminResetEventCallBack(connection); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminIdleProc", [] { return ACS_IOS_AdminIdleProc(connection); },
-         VOK_kErrBindNotCallable},
-        {"IOS_AdminClose", [] { return ACS_IOS_AdminClose(connection); }, VOK_kErrBindNotCallable},
-        {"IOS_TicketCreate", [] { return ACS_IOS_TicketCreate(&ticket); }, VOK_kErrBindNotCallable},
-        {"IOS_TicketSetAttribute", [] { return ACS_IOS_TicketSetAttribute(ticket, "k", 1); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketSetCString", [] { return ACS_IOS_TicketSetCString(ticket, "k", "v"); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketSetSInt32", [] { return ACS_IOS_TicketSetSInt32(ticket, "k", 1); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketSetBoolean", [] { return ACS_IOS_TicketSetBoolean(ticket, "k", 1); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGetCString",
-         [] { return ACS_IOS_TicketGetCString(ticket, "k", buffer, sizeof buffer); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGetSInt32", [] { return ACS_IOS_TicketGetSInt32(ticket, "k", &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGetBoolean", [] { return ACS_IOS_TicketGetBoolean(ticket, "k", &flag); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGetData", [] { return ACS_IOS_TicketGetData(ticket, "k", nullptr, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGetArray", [] { return ACS_IOS_TicketGetArray(ticket, "k", &array); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketDispose", [] { return voidCall([] { ACS_IOS_TicketDispose(ticket); }); }, 0},
-        {"IOS_TicketSet2ClassAttribute",
-         [] { return ACS_IOS_TicketSet2ClassAttribute(ticket, "c", "k", 1); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGet2ClassCString",
-         [] { return ACS_IOS_TicketGet2ClassCString(ticket, "c", "k", buffer, sizeof buffer); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGet2ClassSInt32",
-         [] { return ACS_IOS_TicketGet2ClassSInt32(ticket, "c", "k", &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGet2ClassBoolean",
-         [] { return ACS_IOS_TicketGet2ClassBoolean(ticket, "c", "k", &flag); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGet2ClassData",
-         [] { return ACS_IOS_TicketGet2ClassData(ticket, "c", "k", nullptr, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_TicketGet2ClassArray",
-         [] { return ACS_IOS_TicketGet2ClassArray(ticket, "c", "k", &array); },
-         VOK_kErrBindNotCallable},
-        {"IOS_ArrayGetCount", [] { return ACS_IOS_ArrayGetCount(array); }, 0},
-        {"IOS_ArrayGetCString",
-         [] { return ACS_IOS_ArrayGetCString(array, 0, buffer, sizeof buffer); },
-         VOK_kErrBindNotCallable},
-        {"IOS_ArrayGetSInt32", [] { return ACS_IOS_ArrayGetSInt32(array, 0, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_ArrayGetBoolean", [] { return ACS_IOS_ArrayGetBoolean(array, 0, &flag); },
-         VOK_kErrBindNotCallable},
-        {"IOS_ArrayGetData", [] { return ACS_IOS_ArrayGetData(array, 0, nullptr, &number); },
-         VOK_kErrBindNotCallable},
-        {"IOS_ArrayDispose", [] { return voidCall([] { ACS_IOS_ArrayDispose(array); }); }, 0},
+#define ACS_IOS_PROC(Result, Name, Fixed, Params, Args)                                            \
+    {#Name, [] { return callWithPlaceholders(&ACS_##Name); }, static_cast<int32_t>(Fixed), false},
+#define ACS_IOS_PROC_VOID(Name, Params, Args)                                                      \
+    {#Name, [] { return callWithPlaceholders(&ACS_##Name); }, 0, true},
+#include "binding/ACSIOSNames.def"
     };
     return cases;
+}
+
+TEST_F(BindingTest, FixedResultsFollowTheRuleOfTheirKind) {
+    // Counts and the version answer 0, the seven without a result nothing, every other -999
+    // (VOK_kErrBindNotCallable).
+    const std::set<std::string> zero = {"IOS_GetVersion", "IOS_IOMListGetCount",
+                                        "IOS_PrinterListGetCount", "IOS_ArrayGetCount"};
+    const std::set<std::string> nothing = {"IOS_IOMListDispose",     "IOS_SearchKeyListDispose",
+                                           "IOS_PrinterListDispose", "IOS_PrinterAddressDispose",
+                                           "IOS_Terminate",          "IOS_TicketDispose",
+                                           "IOS_ArrayDispose"};
+    for (const WrapperCase &c : wrapperCases()) {
+        EXPECT_EQ(c.returnsNothing, nothing.count(c.name) == 1) << c.name;
+        const int32_t expected =
+            zero.count(c.name) || nothing.count(c.name) ? 0 : VOK_kErrBindNotCallable;
+        EXPECT_EQ(c.fixed, expected) << c.name;
+    }
 }
 
 TEST_F(BindingTest, EveryWrapperHasACaseInTableOrder) {
