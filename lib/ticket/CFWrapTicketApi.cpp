@@ -376,7 +376,13 @@ VOK_Status CFWrapTicketToXML(CFWrapTicketRef ticket, VOK_ValueRef *xmlData) {
     });
 }
 
-VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) {
+} // extern "C"
+
+namespace brivo::ticket {
+
+VOK_Status writeTicketFile(CFWrapTicketRef ticket, const char *path, mode_t accessMode,
+                           bool &modeApplied) {
+    modeApplied = accessMode == 0;
     DictValue *t = ticketOf(ticket);
     if (!t || !path)
         return VOK_kErrTicketFailed;
@@ -388,9 +394,20 @@ VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) 
         if (err != VOK_kNoErr)
             return err;
         const DataValue *bytes = asData(data.get());
-        return replaceFile(path, bytes->bytes().data(), bytes->bytes().size()) ? VOK_kNoErr
-                                                                               : VOK_kErrTicketFile;
+        return replaceFile(path, bytes->bytes().data(), bytes->bytes().size(), accessMode,
+                           modeApplied)
+                   ? VOK_kNoErr
+                   : VOK_kErrTicketFile;
     });
+}
+
+} // namespace brivo::ticket
+
+extern "C" {
+
+VOK_Status CFWrapTicketWriteXMLToFile(CFWrapTicketRef ticket, const char *path) {
+    bool modeApplied = false;
+    return brivo::ticket::writeTicketFile(ticket, path, 0, modeApplied);
 }
 
 VOK_Status CFWrapTicketReadXMLFromFile(VOK_AllocatorRef allocator, const char *path,

@@ -8,9 +8,11 @@
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Utl_Temp.h"
 #include "VOK_Value.h"
+#include "platform/SystemVersion.h"
 #include "platform/ValueOps.h"
 #include "ticket/TicketBackend.h"
 #include "ticket/TicketKeys.h"
+#include "ticket/TicketXml.h"
 
 using namespace brivo::ticket;
 
@@ -228,7 +230,20 @@ VOK_Status VOK_Utl_PMTicketReadXMLFromFile(VOK_AllocatorRef a, const char *path,
 VOK_Status VOK_Utl_PMTicketWriteXMLToFile(VOK_PMTicketRef t, const char *path) {
     VOK_Status err;
     if (emulated()) {
-        err = CFWrapTicketWriteXMLToFile(t, path);
+        // The file may be read and replaced by everyone (mode 777 on current systems). The
+        // mode is set on the new file's descriptor before it is renamed into place: a chmod of
+        // the path afterwards would follow a symbolic link put there meanwhile.
+        int32_t version = 0;
+        const VOK_Status versionErr = brivo::platform::querySystemVersion(&version);
+        const mode_t mode = versionErr == 0 && version >= 0x1020 ? 0777 : 0;
+        bool modeApplied = false;
+        err = brivo::ticket::writeTicketFile(reinterpret_cast<CFWrapTicketRef>(t), path, mode,
+                                             modeApplied);
+        if (err != VOK_kNoErr)
+            return err;
+        if (versionErr != 0)
+            return versionErr;
+        return modeApplied ? 0 : -1;
     } else {
         VOK_PMTicketWriteXMLToFileProcPtr f = VOK_CheckAndGet_PMTicketWriteXMLToFile();
         if (!f)

@@ -82,6 +82,13 @@ bool readWholeFile(const char *path, std::string &bytes) {
 }
 
 bool replaceFile(const char *path, const uint8_t *bytes, size_t length) {
+    bool modeApplied = false;
+    return replaceFile(path, bytes, length, 0, modeApplied);
+}
+
+bool replaceFile(const char *path, const uint8_t *bytes, size_t length, mode_t accessMode,
+                 bool &modeApplied) {
+    modeApplied = accessMode == 0;
     static std::atomic<unsigned> counter{0};
     // The new file's name is the target's with a suffix, its name part cut short enough that
     // a target whose own name is close to the longest allowed still gets a new file beside it.
@@ -114,6 +121,8 @@ bool replaceFile(const char *path, const uint8_t *bytes, size_t length) {
         }
         done += static_cast<size_t>(n);
     }
+    if (ok && accessMode != 0)
+        modeApplied = ::fchmod(fd, accessMode) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (ok && ::rename(temp.c_str(), path) != 0)

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "CFWrapTicket.h"
 #include "ticket/DictTicket.h"
+
+#include <sys/types.h>
 
 namespace brivo::ticket {
 
@@ -24,5 +27,14 @@ bool readWholeFile(const char *path, std::string &bytes);
 // the old one, so a failed write leaves no partial file and the old file in place. The new
 // file gets the usual permissions (0666 less the process's umask). False on any failure.
 bool replaceFile(const char *path, const uint8_t *bytes, size_t length);
+// The same, the new file given accessMode on its open descriptor before the rename (a path
+// could lead elsewhere by then): modeApplied tells whether that worked. A mode of 0 changes
+// nothing.
+bool replaceFile(const char *path, const uint8_t *bytes, size_t length, mode_t accessMode,
+                 bool &modeApplied);
+
+// Writes the ticket's file form to path through replaceFile with accessMode.
+VOK_Status writeTicketFile(CFWrapTicketRef ticket, const char *path, mode_t accessMode,
+                           bool &modeApplied);
 
 } // namespace brivo::ticket

@@ -2,13 +2,16 @@
 // writing with permissions, merging and the look-ups by kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "CFWrapTicket.h"
@@ -287,6 +290,45 @@ TEST_F(TicketFileAccess, WriteReplacesTheFileAndOpensItToEveryone) {
     EXPECT_EQ(getString(again, "model"), "X-100");
     EXPECT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, (dir_ / "missing/x").c_str()),
               VOK_kErrTicketFailed);
+}
+
+// The mode is set on the new file before it takes the ticket file's name: nothing changes the
+// file through its path once it is there (a chmod by path would follow a link put there). The
+// folder's events show the order: the mode change comes before the rename, never after it.
+TEST_F(TicketFileAccess, TheModeIsSetBeforeTheFileTakesItsName) {
+    const std::string name = "info.plist";
+    const std::string file = (dir_ / name).string();
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir_.c_str(), IN_ATTRIB | IN_MOVED_TO), 0);
+    Owned t = ticket("com.apple.print.PrinterInfoTicket");
+    setString(t, "model", "X-100");
+    ASSERT_EQ(VOK_Utl_PMTicketWriteXMLToFile(t, file.c_str()), 0);
+    std::vector<std::pair<uint32_t, std::string>> events;
+    alignas(inotify_event) char buffer[8192];
+    ssize_t got = 0;
+    while ((got = read(watch, buffer, sizeof buffer)) > 0) {
+        for (char *p = buffer; p < buffer + got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            events.emplace_back(event->mask & (IN_ATTRIB | IN_MOVED_TO),
+                                event->len ? std::string(event->name) : std::string());
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    const auto moved = std::find(events.begin(), events.end(),
+                                 std::pair<uint32_t, std::string>{IN_MOVED_TO, name});
+    ASSERT_NE(moved, events.end());
+    EXPECT_EQ(std::find_if(moved, events.end(), [](const auto &e) { return e.first == IN_ATTRIB; }),
+              events.end())
+        << "the mode was changed after the rename";
+    EXPECT_NE(
+        std::find_if(events.begin(), moved, [](const auto &e) { return e.first == IN_ATTRIB; }),
+        moved)
+        << "the mode was not changed before the rename";
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0777u);
 }
 
 TEST_F(AccessLayer, StringSettersFromCAndLengthPrefixedStrings) {
