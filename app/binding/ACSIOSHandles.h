@@ -49,6 +49,9 @@ private:
 using IOSSearchKeyListHolder = IOSUniqueHandle<ACS_IOSListRef, ACS_IOS_SearchKeyListDispose>;
 using IOSPrinterListHolder = IOSUniqueHandle<ACS_IOSListRef, ACS_IOS_PrinterListDispose>;
 using IOSTicketHolder = IOSUniqueHandle<ACS_IOSTicketRef, ACS_IOS_TicketDispose>;
+// An address used once and not kept by a record.
+using IOSPrinterAddressHolder =
+    IOSUniqueHandle<ACS_IOSPrinterAddress *, ACS_IOS_PrinterAddressDispose>;
 
 // A printer address shared by the records that reach the printer through it (the search's
 // record and the record of the attribute pass); the last owner disposes of it.

@@ -2,7 +2,7 @@
 // the accessor opens for review (a TLS handshake only; nothing else is read from the printer).
 #include "printers/PrinterCertificate.h"
 
-#include "binding/ACSIOSWrapInterface.h"
+#include "binding/ACSIOSHandles.h"
 
 namespace quenta {
 
@@ -26,53 +26,50 @@ QString textOf(ACS_IOSTicketRef ticket, const char *key) {
 // Opens a review connection to the printer, sends the request (a set when pinning, else a
 // get) and reads the certificate keys of the answer.
 int32_t exchange(const QString &uri, const QString &pinFingerprint, CertificateInfo &info) {
-    ACS_IOSPrinterAddress *address = nullptr;
+    // The holders give the address and the tickets back on every way out, after the connection
+    // is closed.
+    IOSPrinterAddressHolder address;
     const QByteArray uriBytes = uri.toUtf8();
-    int32_t result =
-        ACS_IOS_PrinterAddressCreate("VOK_LPR", uriBytes.constData(), nullptr, nullptr, &address);
+    int32_t result = ACS_IOS_PrinterAddressCreate("VOK_LPR", uriBytes.constData(), nullptr, nullptr,
+                                                  address.out());
     if (result != 0)
         return result;
-    ACS_IOSTicketRef options = nullptr;
-    ACS_IOSTicketRef request = nullptr;
-    ACS_IOSTicketRef reply = nullptr;
+    IOSTicketHolder options;
+    IOSTicketHolder request;
+    IOSTicketHolder reply;
     ACS_IOSConnection *connection = nullptr;
-    result = ACS_IOS_TicketCreate(&options);
+    result = ACS_IOS_TicketCreate(options.out());
     if (result == 0)
-        result = ACS_IOS_TicketSetBoolean(options, "ostrel.CertificateReview", 1);
+        result = ACS_IOS_TicketSetBoolean(options.get(), "ostrel.CertificateReview", 1);
     if (result == 0)
-        result = ACS_IOS_AdminOpen(&connection, address, options);
+        result = ACS_IOS_AdminOpen(&connection, address.get(), options.get());
     if (result == 0)
-        result = ACS_IOS_TicketCreate(&request);
+        result = ACS_IOS_TicketCreate(request.out());
     if (result == 0)
-        result = ACS_IOS_TicketCreate(&reply);
+        result = ACS_IOS_TicketCreate(reply.out());
     if (result == 0) {
         if (pinFingerprint.isEmpty()) {
             for (const char *key : {kFingerprint, kPinned, kTrust, kExpiration}) {
                 if (result == 0)
-                    result = ACS_IOS_TicketSetAttribute(request, key, kStringClass);
+                    result = ACS_IOS_TicketSetAttribute(request.get(), key, kStringClass);
             }
             if (result == 0)
-                result = ACS_IOS_AdminGetInfo(connection, request, reply);
+                result = ACS_IOS_AdminGetInfo(connection, request.get(), reply.get());
         } else {
             const QByteArray fingerprint = pinFingerprint.toUtf8();
-            result = ACS_IOS_TicketSetCString(request, kFingerprint, fingerprint.constData());
+            result = ACS_IOS_TicketSetCString(request.get(), kFingerprint, fingerprint.constData());
             if (result == 0)
-                result = ACS_IOS_AdminSetInfo(connection, request, reply);
+                result = ACS_IOS_AdminSetInfo(connection, request.get(), reply.get());
         }
     }
     if (result == 0) {
-        info.fingerprint = textOf(reply, kFingerprint);
-        info.pinned = textOf(reply, kPinned);
-        info.trust = textOf(reply, kTrust);
-        info.expiration = textOf(reply, kExpiration);
+        info.fingerprint = textOf(reply.get(), kFingerprint);
+        info.pinned = textOf(reply.get(), kPinned);
+        info.trust = textOf(reply.get(), kTrust);
+        info.expiration = textOf(reply.get(), kExpiration);
     }
     if (connection)
         ACS_IOS_AdminClose(connection);
-    for (ACS_IOSTicketRef ticket : {reply, request, options}) {
-        if (ticket)
-            ACS_IOS_TicketDispose(ticket);
-    }
-    ACS_IOS_PrinterAddressDispose(address);
     return result;
 }
 

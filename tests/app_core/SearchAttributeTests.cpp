@@ -4,6 +4,7 @@
 #include "VOK_Errors.h"
 
 #include "platform/LocalizedStrings.h"
+#include "printers/PrinterCertificate.h"
 
 #include <QByteArray>
 
@@ -481,6 +482,30 @@ TEST_F(AttributePassTest, StateAndDetailCodesAreConverted) {
         EXPECT_EQ(record->alertCode(), c.detail);
         EXPECT_EQ(record->statusType(), c.type);
     }
+}
+
+} // namespace
+
+namespace {
+
+using CertificateTest = quenta::testing::PrinterFixture;
+
+TEST_F(CertificateTest, AReviewGivesItsAddressAndTicketsBackOnEveryWayOut) {
+    const int printer = FakeIOS_AddPrinter("VOK_LPR", "ipps://127.0.0.1:1/ipp/print");
+    FakeIOS_SetString(printer, "ostrel.CertificateFingerprint", "AB:CD");
+    FakeIOS_SetString(printer, "ostrel.CertificateTrust", "new");
+    quenta::CertificateInfo info;
+    EXPECT_EQ(quenta::PrinterCertificate::review("ipps://127.0.0.1:1/ipp/print", info), 0);
+    EXPECT_EQ(info.fingerprint, "AB:CD");
+    EXPECT_EQ(info.trust, "new");
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 0);
+    EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
+
+    FakeIOS_SetFailure(printer, "AdminOpen", 10553, 0, 0, -1);
+    EXPECT_EQ(quenta::PrinterCertificate::review("ipps://127.0.0.1:1/ipp/print", info), 10553);
+    EXPECT_EQ(FakeIOS_LiveAddressCount(), 0);
+    EXPECT_EQ(FakeIOS_LiveTicketCount(), 0);
+    EXPECT_EQ(FakeIOS_CallCount("IOS_PrinterAddressDispose"), 2);
 }
 
 } // namespace
