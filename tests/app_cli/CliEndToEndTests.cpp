@@ -954,4 +954,24 @@ TEST_F(CliFleet, InterruptLetsTheTransferFinishAndStartsNoFurtherPrinter) {
     EXPECT_TRUE(results.at("p1").value("message").toString().contains("not started"));
 }
 
+TEST_F(CliFleet, AFileAlreadyDownloadedIsUsedWhenItIsTheCatalogsFile) {
+    auto &first = addPrinter("QX-100", "1.00", "p0");
+    auto &second = addPrinter("QX-100", "1.00", "p1");
+    serveTwoModels();
+    const ProgramRun run = quenta({"update", "p0", "p1", "--yes", "--no-verify", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_EQ(serverLog().count("/fw/qx100.jdl"), 1);
+    // Both back on the old version: the second fleet update sends the kept file again.
+    for (auto *printer : {&first, &second})
+        ASSERT_EQ(printer->control("version 1.00"), "ok");
+    const ProgramRun again = quenta({"update", "p0", "p1", "--yes", "--no-verify", "--json"});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString() << again.out.toStdString();
+    EXPECT_EQ(serverLog().count("/fw/qx100.jdl"), 0);
+    for (auto *printer : {&first, &second}) {
+        ASSERT_TRUE(printer->waitForCompletedJobs(2));
+        EXPECT_EQ(readAll(QString::fromStdString(printer->completedJobs().back())),
+                  readAll(qx100_));
+    }
+}
+
 } // namespace
