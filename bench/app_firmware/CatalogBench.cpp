@@ -1,5 +1,7 @@
 // Reading and arranging a catalog of 10,000 items (read, convert, newest per model), and the
-// parse alone for reference. With --write-catalog=PATH it only writes the catalog it measures.
+// parse alone for reference. With --write-catalog=PATH it only writes the catalog it measures;
+// with --read-catalog=PATH it only reads and arranges that file once, so that the whole process
+// can be timed against another whole process.
 #include "firmware/FirmAnalyzer.h"
 #include "firmware/FirmwareXMLDocument.h"
 #include "firmware/PrinterXML.h"
@@ -102,9 +104,18 @@ BENCHMARK(BM_ParseCatalogOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
-        const char *prefix = "--write-catalog=";
-        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
-            return writeCatalog(QString::fromLocal8Bit(argv[i] + std::strlen(prefix))) ? 0 : 1;
+        const char *writePrefix = "--write-catalog=";
+        if (std::strncmp(argv[i], writePrefix, std::strlen(writePrefix)) == 0)
+            return writeCatalog(QString::fromLocal8Bit(argv[i] + std::strlen(writePrefix))) ? 0 : 1;
+        const char *readPrefix = "--read-catalog=";
+        if (std::strncmp(argv[i], readPrefix, std::strlen(readPrefix)) == 0) {
+            quenta::FirmAnalyzer analyzer;
+            const QString path = QString::fromLocal8Bit(argv[i] + std::strlen(readPrefix));
+            return analyzer.changeFirmDictFromPrinterXML(path) == 0 &&
+                           analyzer.AllFirmDataArray().size() == 2500
+                       ? 0
+                       : 1;
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
