@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+#include "cli/CliTexts.h"
+
 namespace quenta {
 
 namespace {
@@ -61,11 +63,11 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
         } else if (i + 1 < arguments.size()) {
             out = arguments.at(++i);
         } else {
-            error = QStringLiteral("the option %1 needs a value").arg(option);
+            error = cliText("quenta.option.needsValue").arg(option);
             return false;
         }
         if (out.isEmpty()) {
-            error = QStringLiteral("the option %1 needs a non-empty value").arg(option);
+            error = cliText("quenta.option.needsNonEmptyValue").arg(option);
             return false;
         }
         return true;
@@ -78,7 +80,7 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             if (!rule) {
                 rule = findCommand(argument);
                 if (!rule) {
-                    error = QStringLiteral("unknown command \"%1\"").arg(argument);
+                    error = cliText("quenta.option.unknownCommand").arg(argument);
                     return std::nullopt;
                 }
                 options.command = rule->command;
@@ -109,8 +111,7 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             bool ok = false;
             const int number = value.toInt(&ok);
             if (!ok || number < 1 || number > 64) {
-                error = QStringLiteral("the option --jobs needs a number from 1 to 64, not \"%1\"")
-                            .arg(value);
+                error = cliText("quenta.option.jobsNumber").arg(value);
                 return std::nullopt;
             }
             options.jobs = number;
@@ -131,14 +132,12 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
             bool ok = false;
             const int number = value.toInt(&ok);
             if (!ok || number < 0) {
-                error = QStringLiteral("the option --candidate needs a number 0 or above, not "
-                                       "\"%1\"")
-                            .arg(value);
+                error = cliText("quenta.option.candidateNumber").arg(value);
                 return std::nullopt;
             }
             options.candidate = number;
         } else {
-            error = QStringLiteral("unknown option \"%1\"").arg(argument);
+            error = cliText("quenta.option.unknownOption").arg(argument);
             return std::nullopt;
         }
     }
@@ -146,55 +145,52 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
     if (options.help || options.version)
         return options;
     if (!rule) {
-        error = QStringLiteral("no command given");
+        error = cliText("quenta.option.noCommand");
         return std::nullopt;
     }
     const QString command = QString::fromLatin1(rule->name);
     if (sawWeb && sawFile) {
-        error = QStringLiteral("--web and --file cannot be used together");
+        error = cliText("quenta.option.webAndFile");
         return std::nullopt;
     }
     if ((sawWeb || sawFile) && !rule->takesSource) {
-        error = QStringLiteral("the command %1 takes no --web or --file").arg(command);
+        error = cliText("quenta.option.noSource").arg(command);
         return std::nullopt;
     }
     if (options.yes && !rule->takesYes) {
-        error = QStringLiteral("the command %1 takes no --yes").arg(command);
+        error = cliText("quenta.option.noYes").arg(command);
         return std::nullopt;
     }
     if (options.noVerify && rule->command != Command::Update &&
         rule->command != Command::Downgrade) {
-        error = QStringLiteral("the command %1 takes no --no-verify").arg(command);
+        error = cliText("quenta.option.noNoVerify").arg(command);
         return std::nullopt;
     }
     if ((options.all || options.sawJobs) && rule->command != Command::Update) {
-        error = QStringLiteral("the command %1 takes no %2")
+        error = cliText("quenta.option.noOption")
                     .arg(command, options.all ? QStringLiteral("--all") : QStringLiteral("--jobs"));
         return std::nullopt;
     }
     if (options.all && !positional.isEmpty()) {
-        error = QStringLiteral("--all and a PRINTER cannot be used together");
+        error = cliText("quenta.option.allAndPrinter");
         return std::nullopt;
     }
     if (options.candidate && !rule->takesCandidate) {
-        error = QStringLiteral("the command %1 takes no --candidate").arg(command);
+        error = cliText("quenta.option.noCandidate").arg(command);
         return std::nullopt;
     }
     options.web = !sawFile;
     if (rule->positionalMin < 0) {
         if (positional.isEmpty()) {
-            error = QStringLiteral("the command %1 needs at least one file").arg(command);
+            error = cliText("quenta.option.needsFile").arg(command);
             return std::nullopt;
         }
         options.files = positional;
     } else if (positional.size() < rule->positionalMin && !options.all) {
-        error = QStringLiteral(
-                    "the command %1 needs a printer (its index, address, machine name or unique "
-                    "id)")
-                    .arg(command);
+        error = cliText("quenta.option.needsPrinter").arg(command);
         return std::nullopt;
     } else if (positional.size() > rule->positionalMax) {
-        error = QStringLiteral("the command %1 got an unexpected argument \"%2\"")
+        error = cliText("quenta.option.unexpectedArgument")
                     .arg(command, positional.at(rule->positionalMax));
         return std::nullopt;
     } else if (!positional.isEmpty()) {
@@ -205,60 +201,7 @@ std::optional<CliOptions> CliOptions::parse(const QStringList &arguments, QStrin
 }
 
 QString CliOptions::usage() {
-    return QStringLiteral(
-        "Usage: quenta [--catalog-base URL] COMMAND [OPTIONS]\n"
-        "\n"
-        "Finds Velmora large-format printers and updates their firmware.\n"
-        "\n"
-        "Commands:\n"
-        "  search [--web | --file FIRMWARE] [--json]\n"
-        "      Search the printers and list them with the firmware they can receive.\n"
-        "  update PRINTER... [--web | --file FIRMWARE] [--yes] [--no-verify] [--json]\n"
-        "      Search, then update PRINTER (its index, address, machine name or unique id)\n"
-        "      and check that it comes back running the new firmware. Several printers\n"
-        "      are updated together, up to --jobs at once, after one confirmation.\n"
-        "  update --all [--web | --file FIRMWARE] [--jobs N] [--yes] [--no-verify] [--json]\n"
-        "      Update every printer that can take the firmware.\n"
-        "  downgrade PRINTER [--candidate N] [--yes] [--no-verify] [--json]\n"
-        "      Put a firmware file of the downgrade folder on PRINTER.\n"
-        "  candidates [--json]\n"
-        "      List the firmware files of the downgrade folder.\n"
-        "  history PRINTER [--json]\n"
-        "      Show the release notes of the firmware PRINTER can receive from the web.\n"
-        "  analyze FILE... [--json]\n"
-        "      Tell the models, name, version and size of firmware files.\n"
-        "  trust PRINTER [--yes] [--json]\n"
-        "      Show the TLS certificate the printer at the ipps:// address PRINTER presents\n"
-        "      and, once confirmed, trust it in place of the one trusted before.\n"
-        "\n"
-        "Options:\n"
-        "  --web                 firmware from the web catalog (the default)\n"
-        "  --file FIRMWARE       firmware from a file on this computer\n"
-        "  --candidate N         the downgrade candidate N of `quenta candidates`\n"
-        "  --yes, -y             answer every question with its default button\n"
-        "  --all                 every printer that can take an update (update)\n"
-        "  --jobs N              update up to N printers at once (1 to 64, default 4)\n"
-        "  --no-verify           end after the transfer, without checking the version\n"
-        "                        the printer reports when it is back\n"
-        "  --json                machine-readable output (JSON) on standard output\n"
-        "  --catalog-base URL    http or https address of the catalog server\n"
-        "  --help, -h            this text\n"
-        "  --version             the program's version\n"
-        "\n"
-        "Exit codes:\n"
-        "  0   done\n"
-        "  1   failed\n"
-        "  2   nothing to do (up to date, or no update possible)\n"
-        "  3   cancelled\n"
-        "  4   no such printer, or none found\n"
-        "  5   firmware sent, but the printer did not come back in time to show it\n"
-        "  64  bad usage\n"
-        "\n"
-        "Environment:\n"
-        "  QUENTA_CATALOG_BASE    catalog server address when --catalog-base is not given\n"
-        "  QUENTA_COMMONLIB_PATH  path of libBrivoCommonLib64.so to load\n"
-        "  QUENTA_VERIFY_TIMEOUT_SECONDS  how long to wait for an updated printer to\n"
-        "                         come back (default 600)\n");
+    return cliText("quenta.usage");
 }
 
 } // namespace quenta

@@ -1,6 +1,7 @@
 // Where quenta writes: results, messages, questions and progress.
 #include "cli/CliOutput.h"
 
+#include "cli/CliTexts.h"
 #include "cli/DisplayWidth.h"
 
 #include <QJsonDocument>
@@ -16,6 +17,16 @@ void writeLine(FILE *stream, const QString &text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+}
+// The task's name in the user's language; the JSON events keep the plain name.
+QString taskLabel(const QString &task) {
+    if (task == QLatin1String("search"))
+        return cliText("quenta.task.search");
+    if (task == QLatin1String("download"))
+        return cliText("quenta.task.download");
+    if (task == QLatin1String("transfer"))
+        return cliText("quenta.task.transfer");
+    return task;
 }
 } // namespace
 
@@ -105,7 +116,8 @@ void CliOutput::progress(const QString &task, double percent) {
                            QString(width - filled, QLatin1Char(' ')))
                       .arg(int(std::floor(clamped)), 3);
         }
-        const QByteArray line = (QStringLiteral("\r%1 %2").arg(padToWidth(task, 9), bar)).toUtf8();
+        const QByteArray line =
+            (QStringLiteral("\r%1 %2").arg(padToWidth(taskLabel(task), 9), bar)).toUtf8();
         std::fwrite(line.constData(), 1, size_t(line.size()), err_);
         std::fflush(err_);
         return;
@@ -117,9 +129,11 @@ void CliOutput::progress(const QString &task, double percent) {
     lastTask_ = task;
     lastStep_ = step;
     if (clamped < 0)
-        writeLine(err_, QStringLiteral("%1: working").arg(task));
+        writeLine(err_, cliText("quenta.progress.working").arg(taskLabel(task)));
     else
-        writeLine(err_, QStringLiteral("%1: %2%").arg(task).arg(int(std::floor(clamped))));
+        writeLine(
+            err_,
+            cliText("quenta.progress.percent").arg(taskLabel(task)).arg(int(std::floor(clamped))));
 }
 
 void CliOutput::progressDone(const QString &task) {

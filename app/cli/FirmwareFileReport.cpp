@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include "cli/CliTexts.h"
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
 #include "platform/OpenedFile.h"
@@ -16,14 +17,23 @@ FirmwareFileReport FirmwareFileReport::analyze(const QString &path) {
     report.path = path;
     OpenedFile file;
     if (!file.open(path, FirmAnalyzer::MaxFirmwareSize)) {
-        report.reason = file.problem() == OpenedFile::Problem::TooLarge
-                            ? QStringLiteral("it is far larger than any firmware file (%1 bytes; "
-                                             "at most %2 bytes, 4 GiB, are taken)")
-                                  .arg(QFileInfo(path).size())
-                                  .arg(FirmAnalyzer::MaxFirmwareSize)
-                        : file.problem() == OpenedFile::Problem::Unreadable
-                            ? QStringLiteral("the file cannot be read: %1").arg(file.problemText())
-                            : file.problemText();
+        switch (file.problem()) {
+        case OpenedFile::Problem::TooLarge:
+            report.reason = cliText("quenta.analyze.tooLarge")
+                                .arg(QFileInfo(path).size())
+                                .arg(FirmAnalyzer::MaxFirmwareSize);
+            break;
+        case OpenedFile::Problem::Missing:
+            report.reason = cliText("quenta.analyze.noFile");
+            break;
+        case OpenedFile::Problem::NotRegular:
+            report.reason = cliText("quenta.analyze.notRegular");
+            break;
+        default:
+            // The system's own words for why the file cannot be read.
+            report.reason = cliText("quenta.analyze.cannotRead").arg(file.problemText());
+            break;
+        }
         return report;
     }
     if (FirmAnalyzer::gatherFirmData(file, report.entries) && !report.entries.isEmpty()) {
@@ -35,22 +45,19 @@ FirmwareFileReport FirmwareFileReport::analyze(const QString &path) {
     const FileHeaderBytes bytes(file);
     unsigned char magic[2] = {0, 0};
     if (!bytes.read(0, magic, 2) || magic[0] != 0xCD || magic[1] != 0xCA) {
-        report.reason = QStringLiteral("it is not a firmware file (it does not begin with the "
-                                       "firmware packet header)");
+        report.reason = cliText("quenta.analyze.notFirmware");
         return report;
     }
     int nameLength = 0;
     qint64 offset = 0;
     if (!FirmAnalyzer::deviceNameLength(bytes, nameLength, offset)) {
-        report.reason = QStringLiteral("its header names no device (unknown packet command or a "
-                                       "header cut short)");
+        report.reason = cliText("quenta.analyze.noDevice");
         return report;
     }
     QByteArray name(qMax(nameLength, 0), '\0');
     if (nameLength < 1 || nameLength > 255 || bytes.size() < offset + nameLength + 1 ||
         !bytes.read(offset, reinterpret_cast<unsigned char *>(name.data()), nameLength)) {
-        report.reason = QStringLiteral("its device name is empty, too long or runs to the end of "
-                                       "the file");
+        report.reason = cliText("quenta.analyze.badDeviceName");
         return report;
     }
     const QString deviceName = QString::fromUtf8(name);
@@ -58,21 +65,13 @@ FirmwareFileReport FirmwareFileReport::analyze(const QString &path) {
     int revision = 0;
     const qsizetype separator = deviceName.indexOf(QStringLiteral("::"));
     if (separator < 0) {
-        report.reason =
-            QStringLiteral("its device name \"%1\" carries no firmware version").arg(deviceName);
+        report.reason = cliText("quenta.analyze.noVersion").arg(deviceName);
     } else if (!FirmAnalyzer::splitFirmVer(deviceName.mid(separator + 2), version, revision)) {
-        report.reason = QStringLiteral("the firmware version in \"%1\" is not of the form "
-                                       "VV.RR")
-                            .arg(deviceName);
+        report.reason = cliText("quenta.analyze.badVersion").arg(deviceName);
     } else if (!FirmAnalyzer::checkFirmVer(version)) {
-        report.reason = QStringLiteral("the firmware version %1 in \"%2\" is outside the "
-                                       "supported ranges (0-9, 20-29, 80-99)")
-                            .arg(version)
-                            .arg(deviceName);
+        report.reason = cliText("quenta.analyze.unsupportedVersion").arg(version).arg(deviceName);
     } else {
-        report.reason = QStringLiteral("its device name \"%1\" names no model or is not valid "
-                                       "UTF-8")
-                            .arg(deviceName);
+        report.reason = cliText("quenta.analyze.noModel").arg(deviceName);
     }
     return report;
 }
@@ -98,12 +97,12 @@ QJsonObject FirmwareFileReport::toJson() const {
 
 QString FirmwareFileReport::toText() const {
     if (!usable)
-        return QStringLiteral("%1: not usable: %2").arg(path, reason);
+        return cliText("quenta.analyze.notUsable").arg(path, reason);
     const QVariantMap &first = entries.first();
     QStringList models;
     for (const auto &entry : entries)
         models << entry.value(FM_ProductName).toString();
-    return QStringLiteral("%1: firmware \"%2\" version %3, %4 bytes, for %5")
+    return cliText("quenta.analyze.usable")
         .arg(path, first.value(FM_FirmName).toString(),
              FlowTexts::versionText(first.value(FM_FirmVersion).toInt(),
                                     first.value(FM_FirmRevision).toInt()))

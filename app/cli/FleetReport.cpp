@@ -1,6 +1,9 @@
 // The terminal's face of a fleet update: confirmation, per-printer progress, final report.
 #include "cli/FleetReport.h"
 
+#include "cli/CliTexts.h"
+#include "cli/DisplayWidth.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -25,6 +28,20 @@ QString stepWord(FleetUpdate::Step step) {
     return QString();
 }
 
+// The step as a person reads it; the JSON events keep the plain word.
+QString stepLabel(FleetUpdate::Step step) {
+    switch (step) {
+    case FleetUpdate::Step::Waiting:
+        return cliText("quenta.fleet.waiting");
+    case FleetUpdate::Step::Download:
+        return cliText("quenta.task.download");
+    case FleetUpdate::Step::Transfer:
+        return cliText("quenta.task.transfer");
+    default:
+        return stepWord(step);
+    }
+}
+
 QString nameOf(const FleetUpdate::Member &member) {
     return member.machineName.isEmpty() ? FlowTexts::text(QStringLiteral("WID137"))
                                         : member.machineName;
@@ -37,15 +54,15 @@ FleetConsole::FleetConsole(CliOutput &output, TerminalPrompter &prompter)
 QString FleetConsole::outcomeWord(FleetUpdate::Outcome outcome) {
     switch (outcome) {
     case FleetUpdate::Outcome::Done:
-        return QStringLiteral("done");
+        return cliText("quenta.fleet.done");
     case FleetUpdate::Outcome::Failed:
-        return QStringLiteral("failed");
+        return cliText("quenta.fleet.failed");
     case FleetUpdate::Outcome::Unverified:
-        return QStringLiteral("not verified");
+        return cliText("quenta.fleet.notVerified");
     case FleetUpdate::Outcome::NothingToDo:
-        return QStringLiteral("nothing to do");
+        return cliText("quenta.fleet.nothingToDo");
     case FleetUpdate::Outcome::Cancelled:
-        return QStringLiteral("cancelled");
+        return cliText("quenta.fleet.cancelled");
     }
     return QString();
 }
@@ -120,7 +137,7 @@ void FleetConsole::fleetStep(const FleetUpdate::Member &member, FleetUpdate::Ste
         out_.jsonLine(event);
         return;
     }
-    QString state = word;
+    QString state = stepLabel(step);
     if (step == FleetUpdate::Step::Verify)
         state = FlowTexts::text(QStringLiteral("WID410"));
     else if (percent >= 0)
@@ -175,26 +192,28 @@ void FleetConsole::report(const QList<FleetUpdate::MemberResult> &results, int e
                        {QStringLiteral("results"), list}});
         return;
     }
-    QList<QStringList> rows{{QStringLiteral("PRINTER"), QStringLiteral("FROM"),
-                             QStringLiteral("TO"), QStringLiteral("RESULT"),
-                             QStringLiteral("VERIFIED")}};
+    QList<QStringList> rows{{cliText("quenta.fleet.column.printer"),
+                             cliText("quenta.fleet.column.from"), cliText("quenta.fleet.column.to"),
+                             cliText("quenta.fleet.column.result"),
+                             cliText("quenta.fleet.column.verified")}};
     for (const auto &r : results) {
         const QString verified =
-            !r.verification ? (noVerify ? QStringLiteral("not checked") : QStringLiteral("-"))
-            : verifiedOf(r) ? QStringLiteral("yes")
-                            : QStringLiteral("no");
+            !r.verification ? (noVerify ? cliText("quenta.fleet.notChecked") : QStringLiteral("-"))
+            : verifiedOf(r) ? cliText("quenta.fleet.yes")
+                            : cliText("quenta.fleet.no");
         rows << QStringList{QStringLiteral("%1 %2").arg(r.member.index).arg(nameOf(r.member)),
                             r.member.fromVersion, r.member.toVersion, outcomeWord(r.outcome),
                             verified};
     }
-    QList<qsizetype> widths(rows.first().size(), 0);
+    // Measured in terminal columns, as the printer table.
+    QList<int> widths(rows.first().size(), 0);
     for (const auto &row : rows)
         for (qsizetype i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
     for (const auto &row : rows) {
         QStringList cells;
         for (qsizetype i = 0; i < row.size(); ++i)
-            cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
+            cells << (i + 1 < row.size() ? padToWidth(row[i], widths[i]) : row[i]);
         out_.result(cells.join(QStringLiteral("  ")));
     }
     for (const auto &r : results) {

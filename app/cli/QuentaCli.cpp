@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "binding/ACSIOSWrapInterface.h"
+#include "cli/CliTexts.h"
 #include "cli/DisplayWidth.h"
 #include "cli/FirmwareFileReport.h"
 #include "cli/SearchReport.h"
@@ -48,8 +49,8 @@ UpdateCheckReport updateCheckReport(const UpdateFlow::Result &result, bool noVer
         return {result.verification->verified(), result.verification->version,
                 result.verification->reason};
     if (result.success && noVerify)
-        return {false, QString(), QStringLiteral("not checked (--no-verify)")};
-    return {false, QString(), QStringLiteral("no firmware was installed")};
+        return {false, QString(), cliText("quenta.verify.notChecked")};
+    return {false, QString(), cliText("quenta.verify.notInstalled")};
 }
 
 // The update permission of the printer list: none of "up to date", "failed", "finished".
@@ -138,15 +139,12 @@ void QuentaCli::installInterruptHandler() {
 void QuentaCli::onInterrupt() {
     interrupted_ = true;
     if (updateFlow_ && updateFlow_->isTransferring()) {
-        out_.message(QStringLiteral("The firmware is being sent; stopping now could leave the "
-                                    "printer unusable, so the transfer goes on."));
+        out_.message(cliText("quenta.interrupt.duringTransfer"));
         return;
     }
     if (fleet_ && fleet_->isRunning()) {
         if (fleet_->isTransferring())
-            out_.message(QStringLiteral("Firmware is being sent; stopping now could leave a "
-                                        "printer unusable, so the transfers under way go on. No "
-                                        "further printer starts."));
+            out_.message(cliText("quenta.interrupt.duringFleetTransfer"));
         fleet_->stop();
         return;
     }
@@ -180,17 +178,11 @@ bool QuentaCli::createManager() {
         const QString path = QString::fromUtf8(ACS_IOSFrameworkPath());
         QString why;
         if (started == kACS_ErrNoFramework)
-            why = QStringLiteral("the printer I/O library %1 cannot be loaded (set "
-                                 "QUENTA_COMMONLIB_PATH to the path of libBrivoCommonLib64.so)")
-                      .arg(path);
+            why = cliText("quenta.library.cannotLoad").arg(path);
         else if (started == kACS_ErrMissingFunction)
-            why = QStringLiteral("the printer I/O library %1 lacks one of the I/O service "
-                                 "functions")
-                      .arg(path);
+            why = cliText("quenta.library.missingFunction").arg(path);
         else
-            why = QStringLiteral("the I/O service of the library %1 did not start (result %2)")
-                      .arg(path)
-                      .arg(started);
+            why = cliText("quenta.library.notStarted").arg(path).arg(started);
         fail(ExitFailed, why);
         return false;
     }
@@ -215,7 +207,7 @@ void QuentaCli::run() {
     }
     if (options_.version) {
         const QString text =
-            QStringLiteral("quenta %1 (build %2)")
+            cliText("quenta.version")
                 .arg(QStringLiteral(QUENTA_VERSION_STRING), QStringLiteral(QUENTA_BUILD_VERSION));
         if (options_.json)
             out_.jsonLine({{QStringLiteral("version"), QStringLiteral(QUENTA_VERSION_STRING)},
@@ -227,9 +219,8 @@ void QuentaCli::run() {
     }
     if (!options_.catalogBase.isEmpty() &&
         !DownloadFileManager::setCatalogBase(options_.catalogBase)) {
-        fail(ExitUsage, QStringLiteral("the catalog base \"%1\" is not an http or https address "
-                                       "with a host")
-                            .arg(addressWithoutUserInfo(options_.catalogBase)));
+        fail(ExitUsage,
+             cliText("quenta.catalog.badBase").arg(addressWithoutUserInfo(options_.catalogBase)));
         return;
     }
     if (options_.command == CliOptions::Command::Analyze) {
@@ -265,7 +256,7 @@ void QuentaCli::run() {
         runTrustCommand();
         break;
     default:
-        fail(ExitUsage, QStringLiteral("no command given"));
+        fail(ExitUsage, cliText("quenta.option.noCommand"));
     }
 }
 
@@ -275,9 +266,7 @@ void QuentaCli::startSearch(std::function<void()> then) {
         if (options_.web) {
             manager_->setFirmLocationType(1);
             if (searchFlow_->catalogURL().isEmpty()) {
-                fail(ExitUsage, QStringLiteral("no usable catalog address: the catalog base is "
-                                               "not an http or https address (see "
-                                               "--catalog-base and QUENTA_CATALOG_BASE)"));
+                fail(ExitUsage, cliText("quenta.catalog.noAddress"));
                 return;
             }
         } else {
@@ -296,32 +285,28 @@ void QuentaCli::onSearchFinished(SearchFlow::Outcome outcome) {
             afterSearch_();
         return;
     case SearchFlow::Outcome::Cancelled:
-        fail(ExitCancelled, QStringLiteral("the search was cancelled"));
+        fail(ExitCancelled, cliText("quenta.search.cancelled"));
         return;
     case SearchFlow::Outcome::DownloadCancelled:
-        fail(ExitCancelled, QStringLiteral("the download of the firmware catalog was cancelled"));
+        fail(ExitCancelled, cliText("quenta.catalog.downloadCancelled"));
         return;
     case SearchFlow::Outcome::DownloadFailed:
-        fail(ExitFailed, QStringLiteral("the firmware catalog or its release notes could not be "
-                                        "downloaded: %1")
-                             .arg(searchFlow_->downloadError()));
+        fail(ExitFailed,
+             cliText("quenta.catalog.downloadFailed").arg(searchFlow_->downloadError()));
         return;
     case SearchFlow::Outcome::FirmError:
-        fail(ExitFailed, QStringLiteral("the firmware file %1 cannot be used: %2")
+        fail(ExitFailed, cliText("quenta.firmware.unusable")
                              .arg(options_.firmwareFile,
                                   FirmwareFileReport::analyze(manager_->firmPath()).reason));
         return;
     case SearchFlow::Outcome::XMLError:
         fail(ExitFailed,
              searchFlow_->xmlErrorCode() == 2
-                 ? QStringLiteral("the firmware catalog is of a newer format than this program "
-                                  "reads (error 2)")
-                 : QStringLiteral("the firmware catalog or its release notes cannot be read "
-                                  "(error %1)")
-                       .arg(searchFlow_->xmlErrorCode()));
+                 ? cliText("quenta.catalog.newerFormat")
+                 : cliText("quenta.catalog.unreadable").arg(searchFlow_->xmlErrorCode()));
         return;
     case SearchFlow::Outcome::AlreadySearching:
-        fail(ExitFailed, QStringLiteral("a search is already running"));
+        fail(ExitFailed, cliText("quenta.search.alreadyRunning"));
         return;
     }
 }
@@ -374,7 +359,7 @@ void QuentaCli::printPrinters() {
         out_.jsonLine({{QStringLiteral("printers"), list}});
     } else {
         QList<QStringList> rows;
-        rows << QStringList{QStringLiteral("INDEX"),
+        rows << QStringList{cliText("quenta.column.index"),
                             FlowTexts::text(QStringLiteral("WID118")),
                             FlowTexts::text(QStringLiteral("WID119")),
                             FlowTexts::text(QStringLiteral("WID120")),
@@ -383,7 +368,7 @@ void QuentaCli::printPrinters() {
                             FlowTexts::text(QStringLiteral("WID123")),
                             FlowTexts::text(QStringLiteral("WID124")),
                             FlowTexts::text(QStringLiteral("WID125")),
-                            QStringLiteral("ADDRESS")};
+                            cliText("quenta.column.address")};
         for (const auto &printer : printers)
             rows << printerColumns(*printer);
         // Columns are measured in terminal columns: a Japanese character takes two.
@@ -445,10 +430,8 @@ PrinterInfoPtr QuentaCli::choosePrinter(const QString &wanted) {
         return choice.printer;
     }
     if (!choice.candidates.isEmpty()) {
-        QStringList lines{QStringLiteral("\"%1\" names %2 printers; nothing was sent. Give the "
-                                         "index or the address of one:")
-                              .arg(wanted)
-                              .arg(choice.candidates.size())};
+        QStringList lines{
+            cliText("quenta.printer.ambiguous").arg(wanted).arg(choice.candidates.size())};
         QJsonArray candidates;
         for (const auto &printer : choice.candidates) {
             lines << QStringLiteral("  %1  %2  %3")
@@ -470,11 +453,7 @@ PrinterInfoPtr QuentaCli::choosePrinter(const QString &wanted) {
         failNoPrinter();
         return nullptr;
     }
-    fail(ExitNoPrinter,
-         QStringLiteral("no printer \"%1\" among the %2 printers found (give an index, a "
-                        "machine name, a unique id or an address from `quenta search`)")
-             .arg(wanted)
-             .arg(printers.size()));
+    fail(ExitNoPrinter, cliText("quenta.printer.notFound").arg(wanted).arg(printers.size()));
     return nullptr;
 }
 
@@ -514,7 +493,7 @@ QList<PrinterInfoPtr> QuentaCli::listedPrinters() const {
 void QuentaCli::startUpdate(const PrinterInfoPtr &printer) {
     if (!isEnabledUpdate(printer->statusType())) {
         const QString message =
-            QStringLiteral("the printer %1 needs no update (%2)")
+            cliText("quenta.update.notNeeded")
                 .arg(orPlaceholder(printer->machineName(), "WID137"), printer->statusTypeStr());
         out_.message(message);
         if (options_.json)
@@ -557,14 +536,13 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
     } else if (result.statusType == statusBits(StatusFlag::UpdatePossible)) {
         if (result.declined || result.downloadCancelled) {
             code = ExitCancelled;
-            message = result.declined ? QStringLiteral("the update was cancelled")
-                                      : QStringLiteral("the firmware download was cancelled");
+            message = result.declined ? cliText("quenta.update.cancelled")
+                                      : cliText("quenta.update.downloadCancelled");
         } else {
             code = ExitFailed;
-            message =
-                result.failureDetail.isEmpty()
-                    ? QStringLiteral("the update did not start")
-                    : QStringLiteral("the update did not start: %1").arg(result.failureDetail);
+            message = result.failureDetail.isEmpty()
+                          ? cliText("quenta.update.notStarted")
+                          : cliText("quenta.update.notStartedBecause").arg(result.failureDetail);
         }
     } else if (StatusFlags::fromInt(result.statusType)
                    .testAnyFlags(StatusFlag::UpdateFailed | StatusFlag::NotReachable)) {
@@ -575,7 +553,7 @@ void QuentaCli::onUpdateFinished(const UpdateFlow::Result &result) {
         code = ExitNothingToDo;
     }
     if (message.isEmpty())
-        message = QStringLiteral("the update ended with status 0x%1").arg(result.statusType, 0, 16);
+        message = cliText("quenta.update.endedWithStatus").arg(result.statusType, 0, 16);
     // Said once, with its line breaks: on standard output when the update was done.
     if (code == ExitDone)
         out_.result(message);
@@ -614,7 +592,7 @@ void QuentaCli::runCandidatesCommand() {
     } else {
         for (qsizetype i = 0; i < candidates.size(); ++i) {
             const auto &entry = candidates[i];
-            out_.result(QStringLiteral("%1  %2 : ver %3.%4  %5")
+            out_.result(cliText("quenta.candidates.line")
                             .arg(i)
                             .arg(entry.value(FM_FirmName).toString())
                             .arg(entry.value(FM_FirmVersion).toInt(), 2, 10, QLatin1Char('0'))
@@ -623,8 +601,7 @@ void QuentaCli::runCandidatesCommand() {
         }
     }
     if (candidates.isEmpty()) {
-        out_.error(
-            QStringLiteral("no usable firmware file in the downgrade folder %1").arg(folder));
+        out_.error(cliText("quenta.candidates.none").arg(folder));
         finish(ExitNothingToDo);
         return;
     }
@@ -634,30 +611,25 @@ void QuentaCli::runCandidatesCommand() {
 void QuentaCli::runDowngradeCommand() {
     const auto candidates = manager_->AllArrangedFirmDictArray();
     if (candidates.isEmpty()) {
-        fail(ExitNothingToDo, QStringLiteral("no usable firmware file in the downgrade folder %1; "
-                                             "copy the firmware file there first")
-                                  .arg(DownloadFileManager::DownloadDataDir()));
+        fail(ExitNothingToDo,
+             cliText("quenta.downgrade.none").arg(DownloadFileManager::DownloadDataDir()));
         return;
     }
     int chosen = 0;
     if (options_.candidate) {
         chosen = *options_.candidate;
         if (chosen >= candidates.size()) {
-            fail(ExitUsage, QStringLiteral("there is no candidate %1; `quenta candidates` lists "
-                                           "%2")
-                                .arg(chosen)
-                                .arg(candidates.size()));
+            fail(ExitUsage,
+                 cliText("quenta.downgrade.noSuchCandidate").arg(chosen).arg(candidates.size()));
             return;
         }
     } else if (candidates.size() > 1 && !options_.yes) {
-        fail(ExitUsage, QStringLiteral("the downgrade folder holds %1 firmware files; choose one "
-                                       "with --candidate N (see `quenta candidates`)")
-                            .arg(candidates.size()));
+        fail(ExitUsage, cliText("quenta.downgrade.chooseCandidate").arg(candidates.size()));
         return;
     }
     QVariantMap choice = candidates.at(chosen);
     choice.insert(FM_Downgrade, true);
-    out_.message(QStringLiteral("Downgrade firmware: %1 : ver %2.%3 (%4)")
+    out_.message(cliText("quenta.downgrade.chosen")
                      .arg(choice.value(FM_FirmName).toString())
                      .arg(choice.value(FM_FirmVersion).toInt(), 2, 10, QLatin1Char('0'))
                      .arg(choice.value(FM_FirmRevision).toInt(), 2, 10, QLatin1Char('0'))
@@ -699,8 +671,7 @@ void QuentaCli::runHistoryCommand() {
             out_.result(note);
         }
         if (!printer->hasHistory() || note.isEmpty()) {
-            out_.error(QStringLiteral("the catalog has no release notes for %1")
-                           .arg(printer->productName()));
+            out_.error(cliText("quenta.history.noReleaseNotes").arg(printer->productName()));
             finish(ExitNothingToDo);
             return;
         }
@@ -746,8 +717,7 @@ void QuentaCli::startFleet() {
     }
     out_.setJsonContext({});
     if (chosen.isEmpty()) {
-        const QString message =
-            QStringLiteral("no printer found can take an update (see `quenta search`)");
+        const QString message = cliText("quenta.fleet.noneUpdatable");
         out_.error(message);
         if (options_.json)
             out_.jsonLine({{QStringLiteral("success"), false},
@@ -765,7 +735,7 @@ void QuentaCli::startFleet() {
 void QuentaCli::onFleetFinished(const QList<FleetUpdate::MemberResult> &results, bool declined) {
     updateRunning_ = false;
     if (declined) {
-        fail(ExitCancelled, QStringLiteral("the update was cancelled"));
+        fail(ExitCancelled, cliText("quenta.update.cancelled"));
         return;
     }
     const int code = FleetUpdate::exitCodeFor(results);

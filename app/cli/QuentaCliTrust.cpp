@@ -2,6 +2,9 @@
 // trusts it in place of the one pinned before.
 #include "cli/QuentaCli.h"
 
+#include "cli/CliTexts.h"
+#include "manager/FlowTexts.h"
+
 #include <QJsonObject>
 
 #include "printers/PrinterCertificate.h"
@@ -27,30 +30,21 @@ QJsonObject certificateJson(const QString &uri, const CertificateInfo &info) {
 void QuentaCli::runTrustCommand() {
     const QString uri = options_.printer;
     if (!uri.startsWith(QLatin1String("ipps://"), Qt::CaseInsensitive)) {
-        fail(ExitUsage, QStringLiteral("the command trust needs the printer's ipps:// address "
-                                       "(as the refusal of its certificate names it), not \"%1\"")
-                            .arg(uri));
+        fail(ExitUsage, cliText("quenta.trust.needsIpps").arg(uri));
         return;
     }
     CertificateInfo info;
     const int32_t reviewed = PrinterCertificate::review(uri, info);
     if (reviewed != 0) {
         fail(reviewed == kNotReachable ? ExitNoPrinter : ExitFailed,
-             QStringLiteral("cannot read the TLS certificate of the printer %1 (result %2)")
-                 .arg(uri)
-                 .arg(reviewed));
+             cliText("quenta.trust.cannotRead").arg(uri).arg(reviewed));
         return;
     }
-    out_.message(QStringLiteral("The printer %1 presents the TLS certificate\n  SHA-256 %2\n  "
-                                "valid until %3\nTrusted before: %4")
+    out_.message(cliText("quenta.trust.presents")
                      .arg(uri, info.fingerprint, info.expiration,
-                          info.pinned.isEmpty() ? QStringLiteral("none") : info.pinned));
+                          info.pinned.isEmpty() ? cliText("quenta.trust.none") : info.pinned));
     if (info.trust == QLatin1String("expired")) {
-        fail(ExitFailed,
-             QStringLiteral("the certificate of the printer %1 has expired and cannot be "
-                            "trusted; renew the printer's certificate")
-                 .arg(uri),
-             certificateJson(uri, info));
+        fail(ExitFailed, cliText("quenta.trust.expired").arg(uri), certificateJson(uri, info));
         return;
     }
     auto done = [&](const QString &message) {
@@ -65,43 +59,30 @@ void QuentaCli::runTrustCommand() {
         finish(ExitDone);
     };
     if (info.trust == QLatin1String("pinned")) {
-        done(QStringLiteral("the certificate of the printer %1 is already trusted").arg(uri));
+        done(cliText("quenta.trust.alreadyTrusted").arg(uri));
         return;
     }
     FlowPrompter::Question question;
     question.style = FlowPrompter::AlertStyle::Warning;
-    question.message = QStringLiteral("Trust this certificate for the printer %1?").arg(uri);
+    question.message = cliText("quenta.trust.question").arg(uri);
     question.informativeText =
-        info.pinned.isEmpty()
-            ? QStringLiteral("Only trust it if it is the certificate the printer shows itself.")
-            : QStringLiteral("It is not the certificate trusted before. Only trust it if the "
-                             "printer's certificate was renewed on purpose.");
-    question.defaultButtonTitle = QStringLiteral("Trust");
-    question.otherButtonTitle = QStringLiteral("Cancel");
+        info.pinned.isEmpty() ? cliText("quenta.trust.firstTime") : cliText("quenta.trust.changed");
+    question.defaultButtonTitle = cliText("quenta.trust.button");
+    question.otherButtonTitle = FlowTexts::text(QStringLiteral("WID147"));
     if (!prompter_.askQuestion(question)) {
-        fail(ExitCancelled,
-             QStringLiteral("the certificate of the printer %1 was not trusted").arg(uri),
-             certificateJson(uri, info));
+        fail(ExitCancelled, cliText("quenta.trust.declined").arg(uri), certificateJson(uri, info));
         return;
     }
     const QString shown = info.fingerprint;
     const int32_t pinned = PrinterCertificate::pin(uri, shown, info);
     if (pinned != 0) {
         fail(pinned == kNotReachable ? ExitNoPrinter : ExitFailed,
-             pinned == kNotTrusted
-                 ? QStringLiteral("the certificate of the printer %1 can no longer be trusted "
-                                  "(result %2)")
-                       .arg(uri)
-                       .arg(pinned)
-                 : QStringLiteral("the certificate of the printer %1 was not trusted: it is no "
-                                  "longer the one shown, or it cannot be stored (result %2)")
-                       .arg(uri)
-                       .arg(pinned),
+             pinned == kNotTrusted ? cliText("quenta.trust.noLongerTrusted").arg(uri).arg(pinned)
+                                   : cliText("quenta.trust.notStored").arg(uri).arg(pinned),
              certificateJson(uri, info));
         return;
     }
-    done(QStringLiteral("the certificate SHA-256 %1 of the printer %2 is trusted now")
-             .arg(shown, uri));
+    done(cliText("quenta.trust.trusted").arg(shown, uri));
 }
 
 } // namespace quenta

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "cli/CliTexts.h"
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
 
@@ -102,31 +103,27 @@ SearchReport SearchReport::make(const QList<QVariantMap> &firmList,
 
 QString SearchReport::text() const {
     QStringList lines;
-    lines << (models.isEmpty() ? QStringLiteral("no printer was found: the firmware names no model")
-                               : QStringLiteral("no printer of the firmware's models (%1) was "
-                                                "found.")
-                                     .arg(modelsText(models)));
-    lines << (browsing ? QStringLiteral("DNS-SD browsing was on (%1 seconds).").arg(browseSeconds)
-                       : QStringLiteral("DNS-SD browsing was off (BRIVO_BROWSE_SECONDS is 0)."));
+    lines << (models.isEmpty() ? cliText("quenta.report.noModels")
+                               : cliText("quenta.report.noPrinter").arg(modelsText(models)));
+    lines << (browsing ? cliText("quenta.report.browsingOn").arg(browseSeconds)
+                       : cliText("quenta.report.browsingOff"));
     if (configured.isEmpty()) {
-        lines << QStringLiteral("No printer addresses are configured (BRIVO_PRINTER_URIS, %1).")
-                     .arg(printersFile());
+        lines << cliText("quenta.report.noAddresses").arg(printersFile());
     } else if (unanswered.isEmpty()) {
-        lines << QStringLiteral("Every configured printer address answered.");
+        lines << cliText("quenta.report.allAnswered");
     } else {
-        lines << QStringLiteral("These configured printer addresses did not answer:");
+        lines << cliText("quenta.report.unanswered");
         for (const QString &address : unanswered)
             lines << QStringLiteral("  %1").arg(address);
     }
     if (answered.isEmpty()) {
-        lines << QStringLiteral("No printer answered.");
+        lines << cliText("quenta.report.noneAnswered");
     } else {
-        lines << QStringLiteral("These printers answered, but none is of the firmware's models or "
-                                "has a firmware version this program updates:");
+        lines << cliText("quenta.report.answered");
         for (const auto &printer : answered) {
             const QString version =
                 FlowTexts::versionText(printer->printerVerNo(), printer->printerRevNo());
-            lines << QStringLiteral("  %1 (%2, firmware %3) at %4")
+            lines << cliText("quenta.report.answeredPrinter")
                          .arg(printer->machineName(), printer->productName(), version,
                               printer->deviceURI());
         }

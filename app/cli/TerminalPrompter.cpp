@@ -3,6 +3,7 @@
 
 #include <QJsonObject>
 
+#include "cli/CliTexts.h"
 #include "platform/AddressText.h"
 
 #include <cerrno>
@@ -52,17 +53,6 @@ private:
 TerminalPrompter::TerminalPrompter(CliOutput &output, bool assumeDefault, int input)
     : out_(output), assumeDefault_(assumeDefault), input_(input) {}
 
-QString TerminalPrompter::kindName(int kind) {
-    switch (kind) {
-    case CatalogDownload:
-        return QStringLiteral("catalog");
-    case ReleaseNoteDownload:
-        return QStringLiteral("release notes");
-    default:
-        return QStringLiteral("firmware");
-    }
-}
-
 std::optional<QString> TerminalPrompter::readAnswer() {
     QByteArray line;
     char c = 0;
@@ -103,15 +93,17 @@ bool TerminalPrompter::ask(const Question &question, const QString &extra) {
     if (assumeDefault_) {
         answer = true;
         how = QStringLiteral("yes");
-        out_.message(QStringLiteral("-> %1 (--yes)").arg(question.defaultButtonTitle));
+        out_.message(cliText("quenta.question.answeredYes").arg(question.defaultButtonTitle));
     } else {
         for (int tries = 0; tries < 3; ++tries) {
-            out_.message(QStringLiteral("[%1 (default) / %2]? ")
+            out_.message(cliText("quenta.question.prompt")
                              .arg(question.defaultButtonTitle, question.otherButtonTitle));
             const auto reply = readAnswer();
             if (!reply) {
                 how = interrupted_ ? QStringLiteral("interrupt") : QStringLiteral("no input");
-                out_.message(QStringLiteral("-> %1 (%2)").arg(question.otherButtonTitle, how));
+                out_.message((interrupted_ ? cliText("quenta.question.answeredByInterrupt")
+                                           : cliText("quenta.question.answeredByNoInput"))
+                                 .arg(question.otherButtonTitle));
                 break;
             }
             const QString r = reply->toLower();
@@ -126,7 +118,7 @@ bool TerminalPrompter::ask(const Question &question, const QString &extra) {
                 how = QStringLiteral("user");
                 break;
             }
-            out_.message(QStringLiteral("Please answer with \"%1\" or \"%2\".")
+            out_.message(cliText("quenta.question.unclear")
                              .arg(question.defaultButtonTitle, question.otherButtonTitle));
             how = QStringLiteral("unclear");
         }
@@ -151,7 +143,7 @@ bool TerminalPrompter::askUpdateConfirmation(const UpdateConfirmation &confirmat
     if (confirmation.fromWeb) {
         extra += QStringLiteral("\n%1:\n%2")
                      .arg(confirmation.releaseNoteLabel, confirmation.releaseNote.isEmpty()
-                                                             ? QStringLiteral("(none)")
+                                                             ? cliText("quenta.history.none")
                                                              : confirmation.releaseNote);
     }
     return ask(confirmation.question, extra);
@@ -190,17 +182,15 @@ void TerminalPrompter::showAlert(const Alert &alert) {
 bool TerminalPrompter::askCredentials(const QString &url, const QString &realm, QString &user,
                                       QString &password) {
     if (assumeDefault_ || !isatty(input_)) {
-        out_.message(QStringLiteral("The server %1 asks for a user name and password; none can "
-                                    "be asked for here.")
-                         .arg(addressWithoutUserInfo(url)));
+        out_.message(cliText("quenta.credentials.cannotAsk").arg(addressWithoutUserInfo(url)));
         return false;
     }
-    out_.message(QStringLiteral("The server %1 (%2) asks for credentials.\nUser name: ")
-                     .arg(addressWithoutUserInfo(url), realm));
+    out_.message(cliText("quenta.credentials.ask").arg(addressWithoutUserInfo(url), realm));
+    out_.message(cliText("quenta.credentials.user"));
     const auto name = readAnswer();
     if (!name || name->isEmpty())
         return false;
-    out_.message(QStringLiteral("Password: "));
+    out_.message(cliText("quenta.credentials.password"));
     std::optional<QString> secret;
     {
         EchoOff quiet(input_);
@@ -243,8 +233,10 @@ void TerminalPrompter::searchAborted() {
 void TerminalPrompter::downloadStarted(int kind, const QString &url, const QString &destination,
                                        int64_t knownSize) {
     if (!out_.jsonEvents())
-        out_.message(QStringLiteral("Downloading the %1 from %2")
-                         .arg(kindName(kind), addressWithoutUserInfo(url)));
+        out_.message(cliText(kind == CatalogDownload       ? "quenta.download.catalog"
+                             : kind == ReleaseNoteDownload ? "quenta.download.releaseNotes"
+                                                           : "quenta.download.firmware")
+                         .arg(addressWithoutUserInfo(url)));
     else
         out_.jsonLine({{QStringLiteral("event"), QStringLiteral("download")},
                        {QStringLiteral("kind"), kind},
@@ -264,13 +256,14 @@ void TerminalPrompter::downloadEnded(int kind, DownloadEnd how) {
         out_.progress(QStringLiteral("download"), 100);
     out_.progressDone(QStringLiteral("download"));
     if (how == DownloadEnd::Cancelled)
-        out_.message(QStringLiteral("The %1 download was cancelled.").arg(kindName(kind)));
+        out_.message(cliText(kind == CatalogDownload       ? "quenta.download.catalogCancelled"
+                             : kind == ReleaseNoteDownload ? "quenta.download.releaseNotesCancelled"
+                                                           : "quenta.download.firmwareCancelled"));
 }
 
 void TerminalPrompter::transferStarted() {
     if (!out_.jsonEvents())
-        out_.message(QStringLiteral("Sending the firmware to the printer. Do not turn the "
-                                    "printer off."));
+        out_.message(cliText("quenta.transfer.started"));
     out_.progress(QStringLiteral("transfer"), 0);
 }
 
@@ -292,8 +285,7 @@ void TerminalPrompter::verificationStarted(const QString &statusText, const QStr
                        {QStringLiteral("version"), newVersion}});
         return;
     }
-    out_.message(
-        QStringLiteral("%1 (waiting for the printer to report %2)").arg(statusText, newVersion));
+    out_.message(cliText("quenta.verify.waiting").arg(statusText, newVersion));
 }
 
 } // namespace quenta

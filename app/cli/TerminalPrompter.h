@@ -64,7 +64,6 @@ private:
     bool ask(const Question &question, const QString &extra);
     // One line from standard input; nullopt at its end or on an interrupt.
     std::optional<QString> readAnswer();
-    static QString kindName(int kind);
 
     CliOutput &out_;
     bool assumeDefault_;

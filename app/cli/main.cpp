@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CliOptions.h"
+#include "cli/CliTexts.h"
 #include "cli/QuentaCli.h"
 
 int main(int argc, char **argv) {
@@ -12,8 +13,8 @@ int main(int argc, char **argv) {
     QString error;
     const auto options = quenta::CliOptions::parse(app.arguments().mid(1), error);
     if (!options) {
-        std::fprintf(stderr, "quenta: %s\nRun quenta --help for the commands and options.\n",
-                     error.toUtf8().constData());
+        std::fprintf(stderr, "quenta: %s\n%s\n", error.toUtf8().constData(),
+                     quenta::cliText("quenta.option.seeHelp").toUtf8().constData());
         return quenta::ExitUsage;
     }
     quenta::QuentaCli cli(*options);

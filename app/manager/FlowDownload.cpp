@@ -1,6 +1,8 @@
 // One download of a flow on the download layer, with its byte counts and expected size.
 #include "manager/FlowDownload.h"
 
+#include "manager/FlowTexts.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -18,12 +20,14 @@ public:
         QString reason = error.message;
         if (error.kind == FetraError::Kind::HttpStatus &&
             !reason.contains(QString::number(error.httpStatus)))
-            reason = QStringLiteral("HTTP status %1: %2").arg(error.httpStatus).arg(reason);
+            reason = FlowTexts::text(QStringLiteral("quenta.flow.httpStatus"))
+                         .arg(error.httpStatus)
+                         .arg(reason);
         owner_.onFailed(reason);
     }
     void cancelledAuth() override {
-        owner_.onFailed(QStringLiteral("the server at %1 asked for credentials and none were given")
-                            .arg(owner_.url_));
+        owner_.onFailed(
+            FlowTexts::text(QStringLiteral("quenta.flow.noCredentials")).arg(owner_.url_));
     }
     bool authenticationRequired(const FetraAuthRequest &request, QString &user,
                                 QString &password) override {
@@ -65,9 +69,7 @@ void FlowDownload::start(const QString &url, const QString &destination, int64_t
             manager_.get(),
             [this, guard] {
                 if (guard && running_)
-                    onFailed(QStringLiteral("no file name in the download folder can be made for "
-                                            "%1")
-                                 .arg(url_));
+                    onFailed(FlowTexts::text(QStringLiteral("quenta.flow.noFileName")).arg(url_));
             },
             Qt::QueuedConnection);
         return;
@@ -100,10 +102,12 @@ void FlowDownload::onFinished() {
 
 void FlowDownload::onFailed(const QString &reason) {
     running_ = false;
-    const QString text = url_.isEmpty() ? QStringLiteral("no download address is known") : reason;
+    const QString text =
+        url_.isEmpty() ? FlowTexts::text(QStringLiteral("quenta.flow.noAddress")) : reason;
     if (callbacks_.failed)
-        callbacks_.failed(text.isEmpty() ? QStringLiteral("the download of %1 failed").arg(url_)
-                                         : text);
+        callbacks_.failed(
+            text.isEmpty() ? FlowTexts::text(QStringLiteral("quenta.flow.downloadFailed")).arg(url_)
+                           : text);
 }
 
 bool FlowDownload::onCredentials(const QString &url, const QString &realm, QString &user,

@@ -89,10 +89,8 @@ FlowPrompter::Alert FlowTexts::downloadFailureAlert(const QString &detail) {
 FlowPrompter::Alert FlowTexts::catalogErrorAlert(int code) {
     if (code == 2)
         return alert(FlowPrompter::AlertStyle::Critical, text(QStringLiteral("WID316")), QString(),
-                     QStringLiteral("catalog format version newer than 1.0"));
-    return downloadFailureAlert(QStringLiteral("the firmware catalog or its release notes cannot "
-                                               "be read (error %1)")
-                                    .arg(code));
+                     text(QStringLiteral("quenta.flow.catalogNewer")));
+    return downloadFailureAlert(text(QStringLiteral("quenta.flow.catalogUnreadable")).arg(code));
 }
 
 std::optional<FlowPrompter::Alert> FlowTexts::updateOutcomeAlert(const QVariantMap &result) {

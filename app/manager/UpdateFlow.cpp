@@ -99,7 +99,7 @@ bool UpdateFlow::isDownloading() const {
 bool UpdateFlow::startFirmUpdating(const PrinterInfoPtr &printer) {
     refusal_.clear();
     if (quentaMgr_.isFirmUpdating()) {
-        refusal_ = QStringLiteral("an update is already running");
+        refusal_ = FlowTexts::text(QStringLiteral("quenta.flow.alreadyRunning"));
         return false;
     }
     // One update per printer at a time, also across processes: held until the flow has ended.
@@ -107,8 +107,8 @@ bool UpdateFlow::startFirmUpdating(const PrinterInfoPtr &printer) {
         const QString name =
             printer->machineName().isEmpty() ? printer->printerUniqId() : printer->machineName();
         refusal_ = updateLock_.problem().isEmpty()
-                       ? QStringLiteral("another update of %1 is running").arg(name)
-                       : QStringLiteral("the update of %1 cannot be locked: %2")
+                       ? FlowTexts::text(QStringLiteral("quenta.flow.lockedElsewhere")).arg(name)
+                       : FlowTexts::text(QStringLiteral("quenta.flow.cannotLock"))
                              .arg(name, updateLock_.problem());
         return false;
     }
@@ -228,8 +228,7 @@ void UpdateFlow::startJdlDownloading() {
     const QString fileName = printer ? printer->webFirmName() : QString();
     if (url.isEmpty() || !DownloadFileManager::isPlainFileName(fileName)) {
         downloadFailed_ = true;
-        failureDetail_ = QStringLiteral("the catalog gives no usable download address or file "
-                                        "name for the model %1")
+        failureDetail_ = FlowTexts::text(QStringLiteral("quenta.flow.noDownloadAddress"))
                              .arg(printer ? printer->productName() : QString());
         prompter_.showAlert(FlowTexts::downloadFailureAlert(failureDetail_));
         // The download error is marked too: the manager has passed its cancel point already and
@@ -275,13 +274,11 @@ void UpdateFlow::startProgressDownloading(const QString &destination) {
     if (!checkFreeFileSystemSize()) {
         downloadFailed_ = true;
         const auto free = QuentaManagerClock::freeSpaceOfHome();
-        failureDetail_ =
-            free ? QStringLiteral("not enough free disk space in the home folder: %1 bytes free, "
-                                  "%2 bytes needed")
-                       .arg(*free)
-                       .arg(uint64_t(printerInfo_ ? printerInfo_->firmFileSize() : 0) +
-                            downloadBufSize)
-                 : QStringLiteral("the free disk space of the home folder cannot be read");
+        failureDetail_ = free ? FlowTexts::text(QStringLiteral("quenta.flow.notEnoughSpace"))
+                                    .arg(*free)
+                                    .arg(uint64_t(printerInfo_ ? printerInfo_->firmFileSize() : 0) +
+                                         downloadBufSize)
+                              : FlowTexts::text(QStringLiteral("quenta.flow.freeSpaceUnknown"));
         prompter_.showAlert(FlowTexts::alert(FlowPrompter::AlertStyle::Critical,
                                              FlowTexts::text(QStringLiteral("WID317")), QString(),
                                              failureDetail_));
@@ -359,9 +356,7 @@ void UpdateFlow::changeProgressMainthread(const QVariantMap &userInfo) {
 
 void UpdateFlow::receiveDownloadFailMainthread() {
     downloadFailed_ = true;
-    failureDetail_ = QStringLiteral("the downloaded firmware file is not the file the catalog "
-                                    "names for the model %1 (other model or other size); it was "
-                                    "deleted")
+    failureDetail_ = FlowTexts::text(QStringLiteral("quenta.flow.wrongDownload"))
                          .arg(printerInfo_ ? printerInfo_->productName() : QString());
     prompter_.showAlert(FlowTexts::downloadFailureAlert(failureDetail_));
 }

@@ -576,6 +576,36 @@ TEST_F(CliCommandTest, TableColumnsLineUpWithWideCharacters) {
     EXPECT_GT(modelColumn(lines[1]), displayWidth(QStringLiteral("東京オフィスのプリンター")));
 }
 
+TEST_F(CliCommandTest, JapaneseRunSpeaksJapanese) {
+    addPrinter("QX-100", 1, 0, "alpha");
+    serve();
+    qputenv("LANGUAGE", "ja");
+    const CliResult history = run({"history", "alpha"});
+    const CliResult search = run({"search"});
+    const CliResult unknown = run({"update", "gamma", "--yes"});
+    qputenv("LANGUAGE", "en");
+    ASSERT_EQ(history.exitCode, 0) << history.err.toStdString();
+    EXPECT_TRUE(history.out.contains("現在のバージョン: 1.00")) << history.out.toStdString();
+    EXPECT_TRUE(history.out.contains("新しいバージョン: 1.10")) << history.out.toStdString();
+    EXPECT_FALSE(history.out.contains("Version")) << history.out.toStdString();
+    EXPECT_TRUE(history.err.contains("カタログを")) << history.err.toStdString();
+    ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+    const QString header = search.out.section('\n', 0, 0);
+    EXPECT_TRUE(header.startsWith("番号") && header.contains("プリンター名") &&
+                header.contains("アドレス"))
+        << header.toStdString();
+    EXPECT_TRUE(search.err.contains("検索: 100%")) << search.err.toStdString();
+    EXPECT_EQ(unknown.exitCode, 4);
+    EXPECT_TRUE(unknown.err.contains("見つかった 1 台のプリンターに「gamma」はありません"))
+        << unknown.err.toStdString();
+    // Without a table of its own a language gets the English texts.
+    qputenv("LANGUAGE", "fr");
+    const CliResult french = run({"update", "gamma", "--yes"});
+    qputenv("LANGUAGE", "en");
+    EXPECT_TRUE(french.err.contains("no printer \"gamma\" among the 1 printers found"))
+        << french.err.toStdString();
+}
+
 struct NoPrinterCase {
     const char *name;
     const char *model;      // the one printer's model, or null for none
