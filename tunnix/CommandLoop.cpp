@@ -27,8 +27,6 @@ Reply CommandLoop::answer(CommandHandler &handler, std::uint32_t command,
 
 int CommandLoop::run() {
     for (;;) {
-        // The caller usually sends its next request right after reading a reply.
-        brivo::accessor::awaitReadableBriefly(in_);
         std::uint8_t bytes[brivo::accessor::kHeaderSize];
         if (socket_read(in_, bytes, sizeof bytes) != 0) {
             // The caller closed the pipe (or it broke): nothing more will come.

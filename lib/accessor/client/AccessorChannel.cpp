@@ -74,7 +74,6 @@ VOK_Status runCommand(VokAccessor accessor, int32_t command, VOK_PMTicketRef req
     }
 
     std::uint8_t headerBytes[kHeaderSize];
-    awaitReadableBriefly(accessor.readFd);
     if (socket_read(accessor.readFd, headerBytes, kHeaderSize) != 0) {
         return VOK_kErrAccessor;
     }

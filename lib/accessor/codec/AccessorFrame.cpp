@@ -2,11 +2,9 @@
 #include "accessor/codec/AccessorFrame.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -131,20 +129,6 @@ int readMessage(int fd, FrameHeader &header, void **payload) {
     header = read;
     *payload = buffer;
     return 0;
-}
-
-void awaitReadableBriefly(int fd) {
-    static const bool severalProcessors = ::sysconf(_SC_NPROCESSORS_ONLN) > 1;
-    if (!severalProcessors) {
-        return; // the other side cannot run while this one watches
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    pollfd watched{fd, POLLIN, 0};
-    do {
-        if (::poll(&watched, 1, 0) != 0) {
-            return; // data, the end of the input or an error: the read that follows sees it
-        }
-    } while (std::chrono::steady_clock::now() < deadline);
 }
 
 } // namespace brivo::accessor

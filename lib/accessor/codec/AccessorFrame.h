@@ -57,12 +57,6 @@ int writeMessage(int fd, const FrameHeader &header, const void *payload);
 // anything is allocated.
 int readMessage(int fd, FrameHeader &header, void **payload);
 
-// Watches fd for up to about 200 microseconds without sleeping, until it can be read (or has
-// ended or failed). The two sides answer each other at once while a job streams, and waking a
-// sleeping process on another processor costs more than handling a chunk; so a reader about to
-// block on the other side's answer calls this first. Does nothing on a machine with one processor.
-void awaitReadableBriefly(int fd);
-
 } // namespace brivo::accessor
 
 #include "VOK_Lib.h"
