@@ -10,6 +10,7 @@
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowDownload.h"
 #include "manager/FlowTexts.h"
+#include "manager/PrinterUpdateLock.h"
 #include "manager/QuentaManager.h"
 #include "manager/QuentaManagerTestHooks.h"
 #include "manager/UpdateFlow.h"
@@ -288,6 +289,20 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
         result.outcome = Outcome::Failed;
         result.statusType = statusBits(StatusFlag::UpdatePossible);
         result.message = QStringLiteral("the update did not start: %1").arg(firmware.failure);
+        return result;
+    }
+    // One update per printer at a time, also across processes (another quenta, the window),
+    // held until this printer's update and its check have ended.
+    PrinterUpdateLock lock;
+    if (!lock.tryLock(printer->printerUniqId())) {
+        const QString name =
+            printer->machineName().isEmpty() ? printer->printerUniqId() : printer->machineName();
+        result.outcome = Outcome::Failed;
+        result.statusType = statusBits(StatusFlag::UpdatePossible);
+        result.message =
+            lock.problem().isEmpty()
+                ? QStringLiteral("another update of %1 is running").arg(name)
+                : QStringLiteral("the update of %1 cannot be locked: %2").arg(name, lock.problem());
         return result;
     }
     // Read again, as a single update does: the printer may have changed since the search.

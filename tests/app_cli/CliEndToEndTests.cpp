@@ -548,6 +548,36 @@ TEST_F(CliEndToEnd, TwoUpdatesOfOnePrinterAtOnceSendItOnce) {
     EXPECT_EQ(printer.completedJobs().size(), 1u);
 }
 
+// A fleet update takes the same lock for each of its printers: started beside a single update of
+// one of them, that printer gets the firmware once, and the other printer of the fleet gets it too.
+TEST_F(CliEndToEnd, AFleetAndASingleUpdateOfOnePrinterSendItOnce) {
+    auto &alpha = addPrinter("QX-100", "1.00", "alpha");
+    auto &beta = addPrinter("QX-100", "1.00", "beta");
+    serveCatalog(-1, 2 * 1024 * 1024);
+    const QProcessEnvironment env = environment();
+    QProcess single;
+    QProcess fleet;
+    const std::pair<QProcess *, QStringList> runs[] = {
+        {&single, {"update", "alpha", "--yes"}},
+        {&fleet, {"update", "alpha", "beta", "--yes", "--no-verify"}}};
+    for (const auto &[process, arguments] : runs) {
+        process->setProcessEnvironment(env);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start(QStringLiteral(QUENTA_PROGRAM), arguments);
+    }
+    ASSERT_TRUE(single.waitForFinished(120000));
+    ASSERT_TRUE(fleet.waitForFinished(120000));
+    const QString output = QString::fromUtf8(single.readAllStandardError()) + "\n---\n" +
+                           QString::fromUtf8(fleet.readAllStandardOutput()) +
+                           QString::fromUtf8(fleet.readAllStandardError());
+    EXPECT_TRUE(output.contains("another update of alpha is running")) << output.toStdString();
+    EXPECT_NE(single.exitCode() == 0, fleet.exitCode() == 0) << output.toStdString();
+    EXPECT_TRUE(alpha.waitForCompletedJobs(1));
+    EXPECT_TRUE(beta.waitForCompletedJobs(1));
+    EXPECT_EQ(alpha.completedJobs().size(), 1u) << output.toStdString();
+    EXPECT_EQ(beta.completedJobs().size(), 1u) << output.toStdString();
+}
+
 TEST_F(CliEndToEnd, DownloadedFileOfTheWrongSizeIsRefusedAndDeleted) {
     auto &printer = addPrinter("QX-100", "1.00", "alpha");
     serveCatalog(12345);
