@@ -31,8 +31,9 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
     // Forwarded calls check that the flow still lives: one may be under way while it is
     // destroyed, and the destructor keeps delivering them while it waits for its worker.
     const auto alive = alive_;
-    // The confirmation, the progress and the failure alert hold the worker until the main thread
-    // is done; the transfer start does not, because its panel stays up until the end.
+    // The confirmation and the failure alert hold the worker until the main thread is done. The
+    // transfer start and the progress do not: the panel stays up until the end, and a chunk's
+    // progress must not hold up the next chunk (the calls still run in the order posted).
     center.addObserver(
         CheckUpdatingNotification,
         [this, alive](const Notification &) {
@@ -57,7 +58,7 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
         [this, alive](const Notification &note) {
             const QVariantMap info = note.userInfo;
             performOnMainThreadWhileAlive(
-                alive, [this, info] { changeProgressMainthread(info); }, true);
+                alive, [this, info] { changeProgressMainthread(info); }, false);
         },
         this);
     center.addObserver(

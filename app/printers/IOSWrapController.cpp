@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
 
 namespace quenta {
 
@@ -78,6 +81,28 @@ void pause(std::chrono::milliseconds duration) {
         sleep(duration);
     else
         std::this_thread::sleep_for(duration);
+}
+
+// The pause after a chunk: it ends at a deadline taken when the chunk's send returned, so the
+// work done meanwhile (progress, reading the next chunk) is part of the pause, not added to it.
+// The thread's timer slack is kept to a microsecond while it sleeps, so the wake-up comes
+// at the deadline rather than up to 50 us after it. The test seam is given the pause's length.
+void pauseUntil(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds length) {
+    testhooks::SleepFunction sleep;
+    {
+        std::lock_guard lock(seams().mutex);
+        sleep = seams().sleep;
+    }
+    if (sleep) {
+        sleep(length);
+        return;
+    }
+    const int slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    if (slack > 1000)
+        prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    std::this_thread::sleep_until(deadline);
+    if (slack > 1000)
+        prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(slack), 0, 0, 0);
 }
 
 std::chrono::steady_clock::time_point now() {
@@ -614,6 +639,9 @@ int32_t IOSWrapController::transferUpdate(const OpenedFile &file, FirmwareJob &j
         // The position whose bytes are in the buffer: a chunk the printer did not take is sent
         // again as it is, one taken in part is read again from where it stopped.
         int64_t buffered = -1;
+        constexpr std::chrono::milliseconds kPause(kChunkPauseMs);
+        // When the pause after the chunk sent last ends; none before the first.
+        std::optional<std::chrono::steady_clock::time_point> pauseEnd;
         while (remaining != 0) {
             const bool last = remaining <= kChunkSize;
             const uint32_t offered = last ? static_cast<uint32_t>(remaining) : kChunkSize;
@@ -625,10 +653,13 @@ int32_t IOSWrapController::transferUpdate(const OpenedFile &file, FirmwareJob &j
                     return kACS_ErrNotCallable;
                 buffered = position;
             }
+            if (pauseEnd)
+                pauseUntil(*pauseEnd, kPause);
             uint32_t chunk = offered;
             int32_t printerStatus = 0;
             const int32_t sent = ACS_IOS_JobSend(job.context, chunkBuffer.data(), &chunk,
                                                  last ? 1 : 0, &printerStatus);
+            pauseEnd = std::chrono::steady_clock::now() + kPause;
             // Never step past what was offered, whatever the library answers.
             const uint32_t accepted = std::min(chunk, offered);
             const int32_t state =
@@ -643,8 +674,9 @@ int32_t IOSWrapController::transferUpdate(const OpenedFile &file, FirmwareJob &j
                 return state;
             position += accepted;
             remaining -= accepted;
-            pause(std::chrono::milliseconds(kChunkPauseMs));
         }
+        // The last chunk is followed by its pause too, before the job is closed.
+        pauseUntil(*pauseEnd, kPause);
     }
     reportProgress(job, 0, 64);
     return 0;

@@ -12,15 +12,15 @@ most 64 MiB above idle, whatever the file's size: the file is read piece by piec
 The transfer pauses 20 ms after every 32 KiB chunk, so 512 MiB take about six minutes.
 Exit status 0 when the goal is met, 1 when not, 2 when something could not run.
 """
-import argparse
 import os
-import re
 import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+from single_printer import build_paths, update_parser, quenta_env, start_printer
 
 
 def status_kib(pid, field):
@@ -35,30 +35,15 @@ def status_kib(pid, field):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build")
-    parser.add_argument("--size-mib", type=int, default=512)
+    parser = update_parser(__doc__, 512)
     parser.add_argument("--limit-mib", type=int, default=64)
     args = parser.parse_args()
-    bin_dir = os.path.join(os.path.abspath(args.build), "bin")
-    lib = os.path.join(os.path.abspath(args.build), "lib", "libBrivoCommonLib64.so")
+    bin_dir, lib = build_paths(args.build)
     root = tempfile.mkdtemp(prefix="update-rss-")
     sim = None
     try:
-        sim = subprocess.Popen([os.path.join(bin_dir, "printer-sim"), "--model", "QX-100",
-                                "--version", "1.00", "--info", "alpha", "--restart-delay", "0",
-                                "--jobs-dir", os.path.join(root, "jobs"), "--control"],
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        port = int(re.search(r"listening on (\d+)", sim.stdout.readline()).group(1))
-        sim.stdout.readline()
-        env = dict(os.environ, HOME=os.path.join(root, "home"),
-                   XDG_DATA_HOME=os.path.join(root, "data"),
-                   XDG_CONFIG_HOME=os.path.join(root, "config"), LANGUAGE="en",
-                   QUENTA_COMMONLIB_PATH=lib,
-                   BRIVO_TUNNIX_PATH=os.path.join(bin_dir, "Tunnix"),
-                   BRIVO_BROWSE_SECONDS="0",
-                   BRIVO_PRINTER_URIS=f"ipp://127.0.0.1:{port}/ipp/print")
-        os.makedirs(env["HOME"])
+        sim, port = start_printer(bin_dir, root)
+        env = quenta_env(bin_dir, lib, root, port)
 
         def peak_of_update(size):
             # The printer goes back to the older firmware before each run.

@@ -1,0 +1,44 @@
+"""One simulated printer on loopback and the environment in which quenta reaches only it."""
+import argparse
+import os
+import re
+import subprocess
+
+
+def update_parser(doc, size_mib):
+    """The arguments of an update benchmark: the build folder and the firmware's size."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--size-mib", type=int, default=size_mib)
+    return parser
+
+
+def build_paths(build):
+    """The folder of the programs and the library of a build folder."""
+    build = os.path.abspath(build)
+    return os.path.join(build, "bin"), os.path.join(build, "lib", "libBrivoCommonLib64.so")
+
+
+def start_printer(bin_dir, root, prefix=()):
+    """Starts printer-sim (model QX-100, firmware 1.00, named alpha); returns it and its port."""
+    sim = subprocess.Popen(list(prefix) + [os.path.join(bin_dir, "printer-sim"), "--model",
+                                           "QX-100", "--version", "1.00", "--info", "alpha",
+                                           "--restart-delay", "0", "--jobs-dir",
+                                           os.path.join(root, "jobs"), "--control"],
+                           stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    port = int(re.search(r"listening on (\d+)", sim.stdout.readline()).group(1))
+    sim.stdout.readline()
+    return sim, port
+
+
+def quenta_env(bin_dir, lib, root, port):
+    """The environment of a quenta that uses the real library and Tunnix, and this printer only."""
+    env = dict(os.environ, HOME=os.path.join(root, "home"),
+               XDG_DATA_HOME=os.path.join(root, "data"),
+               XDG_CONFIG_HOME=os.path.join(root, "config"), LANGUAGE="en",
+               QUENTA_COMMONLIB_PATH=lib,
+               BRIVO_TUNNIX_PATH=os.path.join(bin_dir, "Tunnix"),
+               BRIVO_BROWSE_SECONDS="0",
+               BRIVO_PRINTER_URIS=f"ipp://127.0.0.1:{port}/ipp/print")
+    os.makedirs(env["HOME"], exist_ok=True)
+    return env
