@@ -8,7 +8,7 @@
 // The tables live in this static library's resources; referencing them here keeps the linker
 // from dropping them.
 static void initCliTextResources() {
-    Q_INIT_RESOURCE(quenta_cli_strings);
+    Q_INIT_RESOURCE(quenta_cli_translations);
 }
 
 namespace quenta {

@@ -7,10 +7,10 @@
 #include "platform/LocalizedStrings.h"
 #include "printers/PrinterInfo.h"
 
-// The flows' English texts live in this library's resources; referencing them here keeps the
-// linker from dropping them from the static library.
+// The flows' texts live in this library's resources; referencing them here keeps the linker
+// from dropping them from the static library.
 static void initFlowTextResources() {
-    Q_INIT_RESOURCE(quenta_manager_strings);
+    Q_INIT_RESOURCE(quenta_manager_translations);
 }
 
 namespace quenta {

@@ -5,19 +5,32 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QReadWriteLock>
+#include <QTranslator>
+
+#include <memory>
+#include <optional>
 
 static void initPlatformStringResources() {
     Q_INIT_RESOURCE(quenta_platform_strings);
+    Q_INIT_RESOURCE(quenta_platform_translations);
 }
 
 namespace quenta {
 
 namespace {
 
-using Table = QHash<QString, QString>;
+// A compiled Qt Linguist file (.qm) whose messages are looked up by their id (the key). The
+// translator reads from a copy of the file's bytes, so that a resource file can be unregistered
+// while its texts stay loaded.
+struct CompiledTable {
+    QByteArray bytes;
+    QTranslator translator;
+};
+
+// The compiled tables of one language; a file loaded later overrides the same keys of an
+// earlier one.
+using Table = QList<std::shared_ptr<CompiledTable>>;
 
 // Tables from the resources and tables added from files are kept apart, so that rescanning the
 // resources never overrides what was added later.
@@ -36,55 +49,55 @@ Tables &tables() {
 
 const QString kResourceFolder = QStringLiteral(":/quenta/strings");
 
-bool readTable(const QString &path, Table &out) {
+std::shared_ptr<CompiledTable> readTable(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject object = document.object();
-    Table table;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return false;
-        table.insert(it.key(), it.value().toString());
-    }
-    out = table;
-    return true;
+        return nullptr;
+    auto table = std::make_shared<CompiledTable>();
+    table->bytes = file.readAll();
+    if (!table->translator.load(reinterpret_cast<const uchar *>(table->bytes.constData()),
+                                static_cast<int>(table->bytes.size())) ||
+        table->translator.isEmpty())
+        return nullptr;
+    return table;
 }
 
-// Language of a table file name: "ja.json" and "ja.ui.json" both give "ja".
+std::optional<QString> lookUp(const Table &table, const QString &key) {
+    const QByteArray id = key.toUtf8();
+    for (auto it = table.crbegin(); it != table.crend(); ++it) {
+        const QString text = (*it)->translator.translate(nullptr, id.constData());
+        if (!text.isNull())
+            return text;
+    }
+    return std::nullopt;
+}
+
+// Language of a table file name: "ja.qm" and "ja.ui.qm" both give "ja".
 QString languageOfFile(const QString &fileName) {
-    if (!fileName.endsWith(".json"))
+    if (!fileName.endsWith(".qm"))
         return {};
     return fileName.section('.', 0, 0);
-}
-
-void merge(QHash<QString, Table> &target, const QString &language, const Table &table) {
-    Table &into = target[language];
-    for (auto it = table.begin(); it != table.end(); ++it)
-        into.insert(it.key(), it.value());
 }
 
 int loadFolderInto(QHash<QString, Table> &target, const QString &folder) {
     int loaded = 0;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
+    const QStringList files = dir.entryList({"*.qm"}, QDir::Files, QDir::Name);
     for (const QString &fileName : files) {
         const QString language = languageOfFile(fileName);
-        Table table;
-        if (language.isEmpty() || !readTable(dir.filePath(fileName), table))
+        if (language.isEmpty())
             continue;
-        merge(target, language, table);
+        auto table = readTable(dir.filePath(fileName));
+        if (!table)
+            continue;
+        target[language].append(std::move(table));
         ++loaded;
     }
     return loaded;
 }
 
 QStringList currentResourceFiles() {
-    return QDir(kResourceFolder).entryList({"*.json"}, QDir::Files, QDir::Name);
+    return QDir(kResourceFolder).entryList({"*.qm"}, QDir::Files, QDir::Name);
 }
 
 // Reads the resource tables again when other libraries registered more table files since the
@@ -114,18 +127,24 @@ void ensureBuiltIn() {
     t.builtInLoaded = true;
 }
 
-const QString *find(const Tables &t, const QStringList &order, const QString &key) {
-    for (const QString &language : order) {
-        for (const QHash<QString, Table> *source : {&t.added, &t.resource}) {
-            auto table = source->constFind(language);
-            if (table == source->constEnd())
-                continue;
-            auto text = table->constFind(key);
-            if (text != table->constEnd())
-                return &*text;
-        }
+std::optional<QString> findInLanguage(const Tables &t, const QString &language,
+                                      const QString &key) {
+    for (const QHash<QString, Table> *source : {&t.added, &t.resource}) {
+        auto table = source->constFind(language);
+        if (table == source->constEnd())
+            continue;
+        if (auto text = lookUp(*table, key))
+            return text;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::optional<QString> find(const Tables &t, const QStringList &order, const QString &key) {
+    for (const QString &language : order) {
+        if (auto text = findInLanguage(t, language, key))
+            return text;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -152,13 +171,13 @@ QString LocalizedStrings::localizedString(const QString &key, const QString &def
     Tables &t = tables();
     {
         QReadLocker reader(&t.lock);
-        if (const QString *text = find(t, order, key))
+        if (auto text = find(t, order, key))
             return *text;
     }
     // A miss may mean that a library registered its tables after the first scan.
     QWriteLocker writer(&t.lock);
     rescanResources(t, false);
-    if (const QString *text = find(t, order, key))
+    if (auto text = find(t, order, key))
         return *text;
     return defaultValue.isEmpty() ? key : defaultValue;
 }
@@ -168,22 +187,17 @@ QString LocalizedStrings::stringInLanguage(const QString &key, const QString &la
     Tables &t = tables();
     QWriteLocker writer(&t.lock);
     rescanResources(t, false);
-    for (const QHash<QString, Table> *source : {&t.added, &t.resource}) {
-        auto table = source->constFind(language);
-        if (table != source->constEnd() && table->contains(key))
-            return table->value(key);
-    }
-    return {};
+    return findInLanguage(t, language, key).value_or(QString());
 }
 
 bool LocalizedStrings::loadTableFile(const QString &language, const QString &path) {
     ensureBuiltIn();
-    Table table;
-    if (language.isEmpty() || !readTable(path, table))
+    auto table = language.isEmpty() ? nullptr : readTable(path);
+    if (!table)
         return false;
     Tables &t = tables();
     QWriteLocker writer(&t.lock);
-    merge(t.added, language, table);
+    t.added[language].append(std::move(table));
     return true;
 }
 

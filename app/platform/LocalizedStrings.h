@@ -7,9 +7,10 @@
 
 namespace quenta {
 
-// Tables are JSON objects mapping keys to texts. The built-in tables are every file
-// ":/quenta/strings/<language>.json" or ":/quenta/strings/<language>.<part>.json" in the
-// application's resources (several files of one language are merged). They are read on first
+// Tables are Qt Linguist translation files (.ts sources compiled to .qm at build time) whose
+// message ids are the keys. The built-in tables are every file ":/quenta/strings/<language>.qm"
+// or ":/quenta/strings/<language>.<part>.qm" in the application's resources (several files of
+// one language are merged). They are read on first
 // use and read again when a lookup misses and more such files have been registered since (a
 // library that registers its own tables later may also call reloadResourceTables()). Tables
 // added from files or folders take precedence over the resource tables; a later added table
@@ -25,12 +26,12 @@ public:
     // The text of key in exactly this language's table (no fallback), or a null string.
     static QString stringInLanguage(const QString &key, const QString &language);
 
-    // Adds the table in file path (a resource path works too) under language. False when the
-    // file cannot be read or is not a JSON object of strings.
+    // Adds the compiled table (.qm) in file path (a resource path works too) under language.
+    // False when the file cannot be read or holds no translations.
     static bool loadTableFile(const QString &language, const QString &path);
 
-    // Adds every "<language>.json" and "<language>.<part>.json" of folder; returns how many
-    // files were loaded.
+    // Adds every "<language>.qm" and "<language>.<part>.qm" of folder; returns how many files
+    // were loaded.
     static int loadTablesFromDirectory(const QString &folder);
 
     // Reads the resource tables again (after Q_INIT_RESOURCE of another table file).

@@ -14,6 +14,7 @@
 
 static void initUiResources() {
     Q_INIT_RESOURCE(quenta_ui_resources);
+    Q_INIT_RESOURCE(quenta_ui_translations);
 }
 
 namespace quenta {

@@ -598,12 +598,16 @@ TEST_F(CliCommandTest, JapaneseRunSpeaksJapanese) {
     EXPECT_EQ(unknown.exitCode, 4);
     EXPECT_TRUE(unknown.err.contains("見つかった 1 台のプリンターに「gamma」はありません"))
         << unknown.err.toStdString();
-    // Without a table of its own a language gets the English texts.
+    // French has a table of its own; a language without one gets the English texts.
     qputenv("LANGUAGE", "fr");
     const CliResult french = run({"update", "gamma", "--yes"});
+    qputenv("LANGUAGE", "ko");
+    const CliResult korean = run({"update", "gamma", "--yes"});
     qputenv("LANGUAGE", "en");
-    EXPECT_TRUE(french.err.contains("no printer \"gamma\" among the 1 printers found"))
+    EXPECT_TRUE(french.err.contains("aucune imprimante « gamma » parmi les 1 imprimantes trouvées"))
         << french.err.toStdString();
+    EXPECT_TRUE(korean.err.contains("no printer \"gamma\" among the 1 printers found"))
+        << korean.err.toStdString();
 }
 
 struct NoPrinterCase {

@@ -1,11 +1,9 @@
-// Every text the command line shows comes from the string tables, in English and in Japanese:
-// the keys its sources name exist in both languages with the same placeholders, and a Japanese
-// run shows Japanese texts.
+// Every text the command line shows comes from the string tables, in English, Japanese, French
+// and German: the keys its sources name exist in every language with the same placeholders, and
+// every text of its own table is used.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -41,13 +39,20 @@ QSet<QString> placeholders(const QString &text) {
     return found;
 }
 
-QJsonObject table(const QString &path) {
+// The message ids of a translation source.
+QStringList idsOf(const QString &path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QJsonDocument::fromJson(file.readAll()).object();
+    static const QRegularExpression id(QStringLiteral("<message id=\"([^\"]+)\">"));
+    QStringList ids;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (auto match = id.globalMatch(text); match.hasNext();)
+        ids << match.next().captured(1);
+    ids.sort();
+    return ids;
 }
 
-TEST(CliTextsTest, EveryKeyTheCommandLineUsesHasAnEnglishAndAJapaneseText) {
+TEST(CliTextsTest, EveryKeyTheCommandLineUsesHasATextInEveryLanguage) {
     // Looking one text up registers the command line's and the flows' tables.
     cliText("quenta.usage");
     FlowTexts::text(QStringLiteral("WID143"));
@@ -58,27 +63,30 @@ TEST(CliTextsTest, EveryKeyTheCommandLineUsesHasAnEnglishAndAJapaneseText) {
     ASSERT_GT(keys.size(), 50);
     for (const QString &key : keys) {
         const QString english = LocalizedStrings::stringInLanguage(key, QStringLiteral("en"));
-        const QString japanese = LocalizedStrings::stringInLanguage(key, QStringLiteral("ja"));
         EXPECT_FALSE(english.isEmpty()) << key.toStdString() << " has no English text";
-        EXPECT_FALSE(japanese.isEmpty()) << key.toStdString() << " has no Japanese text";
-        EXPECT_EQ(placeholders(english), placeholders(japanese))
-            << key.toStdString() << ": the placeholders differ";
+        for (const char *language : {"ja", "fr", "de"}) {
+            const QString text =
+                LocalizedStrings::stringInLanguage(key, QString::fromLatin1(language));
+            EXPECT_FALSE(text.isEmpty()) << key.toStdString() << " has no text in " << language;
+            EXPECT_EQ(placeholders(english), placeholders(text))
+                << key.toStdString() << ": the placeholders differ in " << language;
+        }
     }
 }
 
-TEST(CliTextsTest, EnglishAndJapaneseTablesHaveTheSameKeysAndEveryOneIsUsed) {
+TEST(CliTextsTest, EveryLanguageHasTheSameKeysAndEveryOneIsUsed) {
     const QString source = QStringLiteral(QUENTA_SOURCE_DIR);
-    const QJsonObject english = table(source + "/app/cli/strings/en.cli.json");
-    const QJsonObject japanese = table(source + "/app/cli/strings/ja.cli.json");
-    EXPECT_EQ(english.keys(), japanese.keys());
+    const QStringList english = idsOf(source + "/app/cli/strings/en.cli.ts");
+    ASSERT_GT(english.size(), 50);
+    for (const char *language : {"ja", "fr", "de"})
+        EXPECT_EQ(idsOf(source + "/app/cli/strings/" + language + ".cli.ts"), english) << language;
     const QSet<QString> used = keysInSources(source + "/app/cli");
-    for (const QString &key : english.keys())
+    for (const QString &key : english)
         EXPECT_TRUE(used.contains(key)) << key.toStdString() << " is used nowhere";
-    for (const QString &key : QStringList{QStringLiteral("en"), QStringLiteral("ja")}) {
-        const QJsonObject flows = table(source + "/app/manager/strings/" + key + ".manager.json");
-        EXPECT_EQ(flows.keys(), table(source + "/app/manager/strings/en.manager.json").keys())
-            << key.toStdString();
-    }
+    const QStringList flows = idsOf(source + "/app/manager/strings/en.manager.ts");
+    for (const char *language : {"ja", "fr", "de"})
+        EXPECT_EQ(idsOf(source + "/app/manager/strings/" + language + ".manager.ts"), flows)
+            << language;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QResource>
 #include <QTemporaryDir>
 
@@ -13,6 +14,26 @@
 #include <ostream>
 
 namespace {
+
+// Writes the compiled table (.qm) of texts, keyed by message id, at path.
+bool writeCompiledTable(const QString &path, const QList<QPair<QString, QString>> &texts) {
+    QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                                "<TS version=\"2.1\"><context><name></name>\n");
+    for (const auto &[key, text] : texts)
+        ts += QStringLiteral("<message id=\"%1\"><source>%2</source><translation>%2</translation>"
+                             "</message>\n")
+                  .arg(key, text.toHtmlEscaped());
+    ts += QStringLiteral("</context></TS>\n");
+    QFile source(path + QStringLiteral(".ts"));
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(ts.toUtf8());
+    source.close();
+    const int status = QProcess::execute(QStringLiteral(QUENTA_LRELEASE),
+                                         {"-idbased", "-silent", source.fileName(), "-qm", path});
+    source.remove();
+    return status == 0 && QFile::exists(path);
+}
 
 // Sets the four locale variables for one test and restores them afterwards.
 class LocaleEnvironment {
@@ -106,38 +127,40 @@ TEST(LocalizedStringsTest, LoadedTablesExtendAndOverrideAndBadFilesAreRefused) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     };
-    write("fr.json", R"({"WID900": "Bonjour", "WID133": "A jour"})");
-    write("fr.extra.json", R"({"WID901": "Encore"})");
-    write("de.json", R"({"WID900": 5})");
-    write("broken.json", "{not json");
+    ASSERT_TRUE(
+        writeCompiledTable(dir.filePath("fr.qm"), {{"WID900", "Bonjour"}, {"WID133", "A jour"}}));
+    ASSERT_TRUE(writeCompiledTable(dir.filePath("fr.extra.qm"), {{"WID901", "Encore"}}));
+    ASSERT_TRUE(writeCompiledTable(dir.filePath("es.qm"), {}));
+    write("de.qm", R"({"WID900": "not a compiled table"})");
+    write("broken.qm", "\x3c\xb8\x64\x18 truncated");
     EXPECT_EQ(quenta::LocalizedStrings::loadTablesFromDirectory(dir.path()), 2);
-    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("de.json")));
-    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("missing.json")));
+    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("de.qm")));
+    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("es", dir.filePath("es.qm")));
+    EXPECT_FALSE(quenta::LocalizedStrings::loadTableFile("de", dir.filePath("missing.qm")));
 
     LocaleEnvironment env("fr_BE", nullptr, nullptr, nullptr);
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID900"), "Bonjour");
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID901"), "Encore");
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), "A jour");
-    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID137"), "Unknown printer");
+    // Keys the added tables lack come from the built-in French table.
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID137"), "Imprimante inconnue");
     EXPECT_TRUE(quenta::LocalizedStrings::tableLanguages().contains("fr"));
-    EXPECT_FALSE(quenta::LocalizedStrings::tableLanguages().contains("de"));
+    EXPECT_FALSE(quenta::LocalizedStrings::tableLanguages().contains("es"));
 }
 
 TEST(LocalizedStringsTest, TablesRegisteredLaterAreFoundWithoutOverridingAddedOnes) {
     LocaleEnvironment env("fr", nullptr, nullptr, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QFile added(dir.filePath("fr.json"));
-    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
-    added.write(R"({"WID133": "Ajoutée"})");
-    added.close();
-    ASSERT_TRUE(quenta::LocalizedStrings::loadTableFile("fr", added.fileName()));
+    const QString added = dir.filePath("fr.qm");
+    ASSERT_TRUE(writeCompiledTable(added, {{"WID133", QString::fromUtf8("Ajoutée")}}));
+    ASSERT_TRUE(quenta::LocalizedStrings::loadTableFile("fr", added));
 
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "WID950");
     ASSERT_TRUE(QResource::registerResource(LATE_STRINGS_RCC));
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "Texte tardif");
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID133"), QString::fromUtf8("Ajoutée"));
-    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID126"), "Update available");
+    EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID126"), "Mise à jour disponible");
     ASSERT_TRUE(QResource::unregisterResource(LATE_STRINGS_RCC));
     quenta::LocalizedStrings::reloadResourceTables();
     EXPECT_EQ(quenta::LocalizedStrings::localizedString("WID950"), "WID950");

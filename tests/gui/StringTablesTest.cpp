@@ -20,8 +20,8 @@ class StringTablesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void everyKeyHasATextInBothLanguages_data();
-    void everyKeyHasATextInBothLanguages();
+    void everyKeyHasATextInEveryLanguage_data();
+    void everyKeyHasATextInEveryLanguage();
 
 private:
     QSet<QString> keys_;
@@ -72,13 +72,15 @@ void StringTablesTest::initTestCase() {
     QVERIFY2(keys_.size() > 80, "fewer keys were found than the application uses");
 }
 
-void StringTablesTest::everyKeyHasATextInBothLanguages_data() {
+void StringTablesTest::everyKeyHasATextInEveryLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("English") << QStringLiteral("en");
     QTest::newRow("Japanese") << QStringLiteral("ja");
+    QTest::newRow("French") << QStringLiteral("fr");
+    QTest::newRow("German") << QStringLiteral("de");
 }
 
-void StringTablesTest::everyKeyHasATextInBothLanguages() {
+void StringTablesTest::everyKeyHasATextInEveryLanguage() {
     QFETCH(QString, language);
     QStringList missing;
     for (const QString &key : std::as_const(keys_))
