@@ -192,7 +192,8 @@ TEST_F(Downloads, UnknownLengthAndEmptyFiles) {
 TEST_F(Downloads, RelativeRedirectIsFollowed) {
     serve({"--redirect", "/old.bin=/fw.bin"});
     download(server_.url("/old.bin"), dest_);
-    ASSERT_EQ(recorder_.end, End::Finished);
+    ASSERT_EQ(recorder_.end, End::Finished)
+        << (recorder_.error ? recorder_.error->message.toStdString() : std::string());
     EXPECT_EQ(readFile(dest_), content_);
 }
 
