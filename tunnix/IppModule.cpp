@@ -5,8 +5,11 @@
 #include <cups/http.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <future>
+#include <map>
+#include <mutex>
 
 #include "DnsSdBrowser.h"
 #include "IppClient.h"
@@ -27,6 +30,44 @@ std::string lprUri(const std::string &host, int port) {
     cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, host.c_str(), port,
                            "/ipp/print");
     return uri;
+}
+
+// How long an address that ran into the timeout is passed over by later listings.
+constexpr std::chrono::seconds kSilentMemory{60};
+
+struct SilentAddresses {
+    std::mutex mutex;
+    std::map<std::string, std::chrono::steady_clock::time_point> until;
+};
+
+SilentAddresses &silentAddresses() {
+    static SilentAddresses silent;
+    return silent;
+}
+
+bool recentlySilent(const std::string &uri) {
+    auto &silent = silentAddresses();
+    std::lock_guard lock(silent.mutex);
+    const auto found = silent.until.find(uri);
+    if (found == silent.until.end()) {
+        return false;
+    }
+    if (found->second <= std::chrono::steady_clock::now()) {
+        silent.until.erase(found);
+        return false;
+    }
+    return true;
+}
+
+void noteAnswer(const std::string &uri, bool answered, std::chrono::steady_clock::duration took) {
+    auto &silent = silentAddresses();
+    std::lock_guard lock(silent.mutex);
+    if (answered) {
+        silent.until.erase(uri);
+    } else if (took >= std::chrono::seconds(ippTimeoutSeconds()) - std::chrono::milliseconds(250)) {
+        // Only an address that kept the request waiting; a refused connection costs nothing.
+        silent.until[uri] = std::chrono::steady_clock::now() + kSilentMemory;
+    }
 }
 
 } // namespace
@@ -50,7 +91,7 @@ bool samePrinter(const IppAttributes &a, const std::string &uriA, const IppAttri
 }
 
 std::optional<std::pair<std::string, IppAttributes>>
-firstAnswering(const std::vector<std::string> &uris) {
+firstAnswering(const std::vector<std::string> &uris, bool skipSilent) {
     // Every address is asked at the same time, so that one that does not answer costs one
     // timeout in all rather than one each.
     struct Answer {
@@ -60,9 +101,14 @@ firstAnswering(const std::vector<std::string> &uris) {
     std::vector<std::future<Answer>> answers;
     answers.reserve(uris.size());
     for (const auto &uri : uris) {
-        answers.push_back(std::async(std::launch::async, [uri] {
+        answers.push_back(std::async(std::launch::async, [uri, skipSilent] {
             Answer a;
+            if (skipSilent && recentlySilent(uri)) {
+                return a;
+            }
+            const auto start = std::chrono::steady_clock::now();
             a.status = IppClient::getPrinterAttributes(uri, a.attributes);
+            noteAnswer(uri, a.status == VOK_kNoErr, std::chrono::steady_clock::now() - start);
             return a;
         }));
     }
@@ -165,8 +211,8 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
     for (const auto &c : candidates) {
         std::vector<std::string> uris = {c.uri};
         uris.insert(uris.end(), c.otherUris.begin(), c.otherUris.end());
-        answers.push_back(std::async(std::launch::async,
-                                     [uris = std::move(uris)] { return firstAnswering(uris); }));
+        answers.push_back(std::async(
+            std::launch::async, [uris = std::move(uris)] { return firstAnswering(uris, true); }));
     }
     std::vector<FoundPrinter> found;
     // The printers kept so far, with what they answered: one printer reached through several

@@ -191,6 +191,45 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(6500));
 }
 
+TEST_F(PrinterCommandTest, ASilentPrinterCostsOneSearchOneTimeout) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    // A listening socket that accepts connections and never answers a request.
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(fd, 8), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    auto env = environment(printer);
+    const std::string silentUri =
+        "ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print";
+    env["BRIVO_PRINTER_URIS"] = printer.uri() + " " + silentUri;
+    env["BRIVO_IPP_TIMEOUT_SECONDS"] = "3";
+    TunnixProcess t("en_US.", env);
+    Ticket request = Ticket::create();
+    request.setString("iomName", "Rendezvous");
+    const auto start = std::chrono::steady_clock::now();
+    // The application's search lists the printers twice, a few seconds apart.
+    const auto first = t.call(Command::kPrinterListCreate, &request, 30000);
+    const auto second = t.call(Command::kPrinterListCreate, &request, 30000);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(VOK_ValArrayGetCount(first.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
+    EXPECT_EQ(VOK_ValArrayGetCount(second.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
+    // Two timeouts would be 6 s; one is 3 s.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
+    // The silent address is still asked when it is named on its own.
+    Ticket named = addressTicket("Rendezvous", silentUri);
+    const auto namedStart = std::chrono::steady_clock::now();
+    EXPECT_NE(t.call(Command::kAdminOpen, &named, 30000).status, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - namedStart, std::chrono::milliseconds(2500));
+    close(fd);
+}
+
 TEST_F(PrinterCommandTest, OnePrinterUnderSeveralSpellingsIsListedOnce) {
     PrinterSimOptions options;
     options.model = "PX-9000";
