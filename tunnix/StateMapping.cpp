@@ -1,6 +1,8 @@
 // Printer state, state reasons and firmware version text turned into the words the library reads.
 #include "StateMapping.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 
@@ -108,8 +110,12 @@ PrinterStatus mapPrinterStatus(std::optional<int> ippState, const std::vector<st
     std::uint32_t low = 0;
     std::optional<std::uint32_t> firstError;
     std::optional<std::uint32_t> firstWarning;
-    for (const auto &text : reasons) {
-        const StateReason reason = parseStateReason(text);
+    // A printer reports a handful of reasons; the work per reply is bounded by mapping only the
+    // first few hundred, whatever a faulty or hostile printer sends.
+    constexpr std::size_t kMostReasonsMapped = 256;
+    const std::size_t mapped = std::min(reasons.size(), kMostReasonsMapped);
+    for (std::size_t i = 0; i < mapped; ++i) {
+        const StateReason reason = parseStateReason(reasons[i]);
         switch (reason.severity) {
         case ReasonSeverity::Error:
             low |= kStateErrorReason;

@@ -27,6 +27,19 @@ TEST_P(PrinterStatusTest, MapsStateReasonsAndAccepting) {
     EXPECT_EQ(s.detailCode, c.detailCode) << std::hex << s.detailCode;
 }
 
+TEST(PrinterStatusBoundTest, OnlyTheFirstFewHundredReasonsAreMapped) {
+    // Twenty thousand warnings, then an error: the error lies past the reasons mapped.
+    std::vector<std::string> reasons(20000, "toner-low-warning");
+    reasons.push_back("cover-open-error");
+    const PrinterStatus s = mapPrinterStatus(3, reasons, true);
+    EXPECT_EQ(s.stateWord, 0x00030002u) << std::hex << s.stateWord;
+    EXPECT_EQ(s.detailCode, 0x0300000Au) << std::hex << s.detailCode;
+    // Within the bound an error still beats the warnings before it.
+    std::vector<std::string> few(200, "toner-low-warning");
+    few.push_back("cover-open-error");
+    EXPECT_NE(mapPrinterStatus(3, few, true).stateWord, 0x00030002u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrinterStatusTest,
     ::testing::Values(
