@@ -66,6 +66,8 @@ void CommandLineTest::answersAndExits_data() {
     QTest::newRow("--help") << QStringList{"--help"} << 0
                             << QStringLiteral("Usage: ") + QUENTA_TOOL_FILE << QString();
     QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringLiteral("--version") << QString();
+    QTest::newRow("--help-all") << QStringList{"--help-all"} << 0 << QStringLiteral("-platform")
+                                << QString();
     QTest::newRow("Qt's own option before --version")
         << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString();
     QTest::newRow("unknown option")
@@ -86,9 +88,9 @@ void CommandLineTest::answersAndExits() {
         QCOMPARE(run.out, QString());
     else
         QVERIFY2(run.out.contains(stdoutHas), qPrintable(run.out));
-    if (stderrHas.isEmpty())
+    if (stderrHas.isEmpty() && !arguments.contains(QStringLiteral("--help-all")))
         QCOMPARE(run.err, QString());
-    else
+    else if (!stderrHas.isEmpty())
         QVERIFY2(run.err.contains(stderrHas), qPrintable(run.err));
 }
 
