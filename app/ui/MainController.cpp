@@ -130,7 +130,11 @@ void MainController::awakeFromNib() {
         oPrinterListTable_->verticalHeader()->setDefaultSectionSize(26);
         setTableHeaderColumn();
         connect(oPrinterListTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this] { highlightedRecord_ = recordAt(selectedRow()); });
+                [this] {
+                    highlightedRecords_.clear();
+                    for (const int row : selectedRows())
+                        highlightedRecords_ << recordAt(row);
+                });
         connect(oPrinterListTable_, &QAbstractItemView::clicked, this, [this] { selectPrinter(); });
         connect(oPrinterListTable_, &QAbstractItemView::doubleClicked, this,
                 [this] { startUpdating(); });
@@ -626,13 +630,26 @@ void MainController::reloadTable() {
     if (!tableModel_)
         return;
     // A model reset clears the view's selection (without a signal); the highlight goes back to
-    // the row that now holds the same record, or nowhere when the record is no longer listed.
-    const PrinterInfoPtr highlighted = highlightedRecord_;
+    // the rows that now hold the same records, and leaves a record no longer listed.
+    const QList<PrinterInfoPtr> highlighted = highlightedRecords_;
     tableModel_->reloadData();
-    const int row = highlighted ? int(printerInfoArray_.indexOf(highlighted)) : -1;
-    highlightedRecord_ = row >= 0 ? highlighted : nullptr;
-    if (row >= 0 && oPrinterListTable_)
-        oPrinterListTable_->selectRow(row);
+    highlightedRecords_.clear();
+    QItemSelection rows;
+    for (const PrinterInfoPtr &record : highlighted) {
+        const int row = int(printerInfoArray_.indexOf(record));
+        if (row < 0)
+            continue;
+        highlightedRecords_ << record;
+        rows.select(tableModel_->index(row, 0),
+                    tableModel_->index(row, tableModel_->columnCount() - 1));
+    }
+    if (!rows.isEmpty() && oPrinterListTable_) {
+        // The first row becomes the current one, as a click on it would make it.
+        oPrinterListTable_->selectionModel()->setCurrentIndex(rows.first().topLeft(),
+                                                              QItemSelectionModel::NoUpdate);
+        oPrinterListTable_->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+    }
     fitColumnsToContents();
 }
 

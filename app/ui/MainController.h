@@ -185,9 +185,9 @@ private:
     QList<PrinterInfoPtr> printerInfoArray_;
     std::unique_ptr<QuentaManager> quentaMgr_;
     PrinterInfoPtr selectedPrinterInfo_;
-    // The record shown in the table's selected row, so that a reload selects that record's row
-    // again wherever the sort or the filter has put it.
-    PrinterInfoPtr highlightedRecord_;
+    // The records shown in the table's selected rows, so that a reload selects those records'
+    // rows again wherever the sort or the filter has put them.
+    QList<PrinterInfoPtr> highlightedRecords_;
     PrinterTableModel *tableModel_ = nullptr;
     QList<PrinterInfoSortDescriptor> sortDescriptors_;
     std::function<void()> terminateHandler_;

@@ -1374,6 +1374,12 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
              text("WID134"));
     QVERIFY(!mc_->fleetViewController()->oFleetProgressPanel()->isVisible());
     QVERIFY(mc_->isCanAppTerminate());
+    // The rows re-sorted and reloaded at every step; both printers are still the selection.
+    QStringList selected;
+    for (const QModelIndex &index : table()->selectionModel()->selectedRows())
+        selected << mc_->printerInfoArray().at(index.row())->machineName();
+    selected.sort();
+    QCOMPARE(selected, (QStringList{"alpha", "gamma"}));
     // Both got the file; the other printers got nothing new.
     const QByteArray sent = [&] {
         QFile f(file);
