@@ -665,21 +665,25 @@ void MainController::fitColumnsToContents() {
     const int last = count - 1;
     std::vector<int> need(count, 0);
     std::vector<int> want(count, 0);
+    std::vector<bool> userSized(count, false);
     int total = oPrinterListTable_->columnWidth(0);
     for (int i = 1; i < count; ++i) {
         // A little room after the text keeps it clear of the next column.
         need[i] = std::max(metrics.horizontalAdvance(columnHeader(i)) + 24,
                            view->sizeHintForColumn(i) + 12);
         const int current = oPrinterListTable_->columnWidth(i);
-        const int base = current == fittedWidths_[i] ? startWidths_[i] : current;
+        userSized[i] = current != fittedWidths_[i];
+        const int base = userSized[i] ? current : startWidths_[i];
         want[i] = i == last ? need[i] : std::max(base, need[i]);
         total += want[i];
     }
     // The last column stretches over what is left. When the columns would not fit the window,
     // those wider than their texts give up the difference, so that a longer status text (an
-    // update's steps) does not bring a horizontal scrollbar.
+    // update's steps) does not bring a horizontal scrollbar. The user's widths stay.
     int excess = oPrinterListTable_->isVisible() ? total - view->viewport()->width() : 0;
     for (int i = 1; i < last && excess > 0; ++i) {
+        if (userSized[i])
+            continue;
         const int give = std::min(excess, want[i] - need[i]);
         want[i] -= give;
         excess -= give;

@@ -1257,6 +1257,13 @@ void MainWindowTest::japaneseScreens() {
         QTest::qWait(50);
         QCOMPARE(across->maximum(), 0);
         saveScreenshot(ja.oPrinterListWindow(), "ja-main-window-after-update");
+        // A column the user has widened keeps its width through reloads, scrollbar or not.
+        ja.oPrinterListTable()->setColumnWidth(3, 300);
+        ja.updatePrinterLists({{StatusTypeDictKey, 0x100u}, {IconDictKey, 0u}});
+        QCOMPARE(ja.oPrinterListTable()->columnWidth(3), 300);
+        verifyNoCutTexts(ja.oPrinterListTable());
+        if (QTest::currentTestFailed())
+            return;
         ModalAnswerer close([](QWidget *modal) -> QAbstractButton * {
             if (modal->objectName() != QLatin1String("oHistoryWindow"))
                 return nullptr;
