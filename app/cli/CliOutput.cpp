@@ -3,6 +3,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/DisplayWidth.h"
+#include "cli/ShownText.h"
 
 #include <QJsonDocument>
 
@@ -12,8 +13,10 @@
 namespace quenta {
 
 namespace {
+// Every text line goes through shownText: texts from printers, the catalog and release notes reach
+// the terminal without control characters or bidirectional overrides.
 void writeLine(FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = shownText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
@@ -51,7 +54,7 @@ void CliOutput::result(const QString &text) {
 
 void CliOutput::raw(const QString &text) {
     endBarLine();
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = shownText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
     std::fflush(out_);
 }
@@ -63,7 +66,10 @@ void CliOutput::jsonLine(const QJsonObject &object) {
         if (!line.contains(it.key()))
             line.insert(it.key(), it.value());
     }
-    writeLine(out_, QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    const QByteArray bytes = shownJson(QJsonDocument(line).toJson(QJsonDocument::Compact));
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
 }
 
 void CliOutput::rawError(const QByteArray &bytes) {

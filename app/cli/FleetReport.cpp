@@ -3,6 +3,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/DisplayWidth.h"
+#include "cli/ShownText.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -110,8 +111,10 @@ void FleetConsole::drawLine(int position) {
         return;
     }
     const int up = int(lines_.size()) - position;
-    const QByteArray text =
-        QStringLiteral("\x1b[%1A\r\x1b[2K%2\x1b[%1B\r").arg(up).arg(lines_[position]).toUtf8();
+    const QByteArray text = QStringLiteral("\x1b[%1A\r\x1b[2K%2\x1b[%1B\r")
+                                .arg(up)
+                                .arg(shownText(lines_[position]))
+                                .toUtf8();
     out_.rawError(text);
 }
 

@@ -14,6 +14,7 @@
 #include "cli/DisplayWidth.h"
 #include "cli/FirmwareFileReport.h"
 #include "cli/SearchReport.h"
+#include "cli/ShownText.h"
 #include "firmware/DownloadFileManager.h"
 #include "firmware/FirmAnalyzer.h"
 #include "manager/FlowTexts.h"
@@ -312,16 +313,20 @@ void QuentaCli::onSearchFinished(SearchFlow::Outcome outcome) {
 }
 
 QStringList QuentaCli::printerColumns(const PrinterInfo &printer) {
-    return {QString::number(printer.printerIdx()),
-            orPlaceholder(printer.machineName(), "WID137"),
-            printer.statusTypeStr(),
-            printer.productName(),
-            FlowTexts::versionText(printer.printerVerNo(), printer.printerRevNo()),
-            FlowTexts::versionText(printer.firmVerNo(), printer.firmRevNo()),
-            connectionText(printer.portType()),
-            orPlaceholder(printer.locationName(), "WID136"),
-            orPlaceholder(printer.adminName(), "WID136"),
-            orPlaceholder(printer.deviceURI(), "WID136")};
+    // Shown as they will be printed, so that the columns are measured on the escaped texts.
+    QStringList columns{QString::number(printer.printerIdx()),
+                        orPlaceholder(printer.machineName(), "WID137"),
+                        printer.statusTypeStr(),
+                        printer.productName(),
+                        FlowTexts::versionText(printer.printerVerNo(), printer.printerRevNo()),
+                        FlowTexts::versionText(printer.firmVerNo(), printer.firmRevNo()),
+                        connectionText(printer.portType()),
+                        orPlaceholder(printer.locationName(), "WID136"),
+                        orPlaceholder(printer.adminName(), "WID136"),
+                        orPlaceholder(printer.deviceURI(), "WID136")};
+    for (QString &column : columns)
+        column = shownText(column);
+    return columns;
 }
 
 QJsonObject QuentaCli::printerJson(const PrinterInfo &printer) {

@@ -19,6 +19,7 @@
 #include "cli/CliOptions.h"
 #include "cli/DisplayWidth.h"
 #include "cli/QuentaCli.h"
+#include "cli/ShownText.h"
 #include "firmware/DownloadFileManager.h"
 #include "manager/QuentaManagerTestHooks.h"
 #include "printers/IOSWrapControllerTestHooks.h"
@@ -772,3 +773,42 @@ TEST_F(CliCommandTest, UnusableCatalogBaseIsBadUsage) {
 
 } // namespace
 } // namespace quenta::test
+
+TEST(ShownTextTest, ControlsAndDirectionOverridesAreWrittenVisibly) {
+    struct Case {
+        const char16_t *text;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {u"plain text", "plain text"},
+        {u"two\nlines\tand a tab", "two\nlines\tand a tab"},
+        {u"csi \x009b"
+         u"2J",
+         "csi \\u009B2J"},
+        {u"esc \x001b[31m", "esc \\u001B[31m"},
+        {u"back\rover", "back\\u000Dover"},
+        {u"del \x007f", "del \\u007F"},
+        {u"evil\x202etxt.exe", "evil\\u202Etxt.exe"},
+        {u"isolate \x2066x\x2069", "isolate \\u2066x\\u2069"},
+        {u"marks \x200e\x200f\x061c", "marks \\u200E\\u200F\\u061C"},
+        {u"Gr\x00fc\x00df"
+         u"e \x65e5\x672c",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe6\x97\xa5\xe6\x9c\xac"},
+        {u"\xd83d\xde00 emoji", "\xf0\x9f\x98\x80 emoji"},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(quenta::shownText(text).toStdString(), std::string(c.shown))
+            << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(ShownTextTest, JsonKeepsTheCharactersAsEscapes) {
+    const QJsonObject object{{"name", QString::fromUtf16(u"a\x009b"
+                                                         u"b\x202e"
+                                                         u"c")}};
+    const QByteArray json = quenta::shownJson(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(json.toStdString(), std::string("{\"name\":\"a\\u009Bb\\u202Ec\"}"));
+    EXPECT_EQ(QJsonDocument::fromJson(json).object(), object);
+}

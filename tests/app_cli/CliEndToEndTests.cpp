@@ -395,6 +395,52 @@ TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {
     EXPECT_FALSE(QFile::exists(downloads() + "/firm_releaseinfo.xml"));
 }
 
+// Texts from a printer and from the release notes reach the terminal without control characters
+// or bidirectional overrides: they are shown as \uXXXX, and JSON keeps them as escapes.
+TEST_F(CliEndToEnd, OutsideTextsReachTheTerminalWithoutControls) {
+    const std::string csi = "\xc2\x9b";     // U+009B
+    const std::string rlo = "\xe2\x80\xae"; // U+202E
+    const auto &printerSim = addPrinter("QX-100", "1.00", "al" + csi + "2Jpha" + rlo + "gpj",
+                                        {"--location", "room" + rlo + "5" + csi + "31m"});
+    serveCatalog();
+    writeText(root_.filePath("site/notes.xml"),
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<update_info version=\"1.0\"><update_data_item>"
+                                "<model>QX-100</model><release_note_en>Better\xc2\x9b"
+                                "2J colour\xe2\x80\xae.</release_note_en></update_data_item>"
+                                "</update_info>\n"));
+    const auto hasControls = [](const QString &text) {
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if ((u < 0x20 && u != '\n' && u != '\t') || (u >= 0x7f && u <= 0x9f) ||
+                (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+                return true;
+        }
+        return false;
+    };
+    const ProgramRun search = quenta({"search"});
+    ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+    EXPECT_FALSE(hasControls(search.out)) << search.out.toStdString();
+    EXPECT_FALSE(hasControls(search.err)) << search.err.toStdString();
+    EXPECT_TRUE(search.out.contains("al\\u009B2Jpha\\u202Egpj")) << search.out.toStdString();
+    EXPECT_TRUE(search.out.contains("room\\u202E5\\u009B31m")) << search.out.toStdString();
+
+    const ProgramRun notes = quenta({"history", QString::fromStdString(printerSim.uri())});
+    ASSERT_EQ(notes.exitCode, 0) << notes.err.toStdString();
+    EXPECT_FALSE(hasControls(notes.out)) << notes.out.toStdString();
+    EXPECT_TRUE(notes.out.contains("Better\\u009B2J colour\\u202E.")) << notes.out.toStdString();
+
+    const ProgramRun json = quenta({"search", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    EXPECT_FALSE(hasControls(json.out)) << json.out.toStdString();
+    const auto objects = json.json();
+    ASSERT_EQ(objects.size(), 1u) << json.out.toStdString();
+    const QJsonObject printer = objects.front().value("printers").toArray().at(0).toObject();
+    EXPECT_EQ(printer.value("machineName").toString().toStdString(),
+              "al" + csi + "2Jpha" + rlo + "gpj");
+    EXPECT_EQ(printer.value("location").toString().toStdString(), "room" + rlo + "5" + csi + "31m");
+}
+
 TEST_F(CliEndToEnd, UpdateSendsTheFirmwareBytesUnchanged) {
     auto &printer = addPrinter("QX-100", "1.00", "alpha");
     serveCatalog();
