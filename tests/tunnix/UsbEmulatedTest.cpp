@@ -80,8 +80,8 @@ protected:
     // Starts Tunnix under the emulator with these devices; with asUser, both run as that user.
     std::unique_ptr<TunnixProcess> start(const std::vector<EmulatedDevice> &devices,
                                          const std::string &asUser = {}) {
-        const std::string spec = home.path() + "/usb.json";
-        std::ofstream out(spec);
+        const std::string devicesFile = home.path() + "/usb.json";
+        std::ofstream out(devicesFile);
         out << R"({"devices": [)";
         for (std::size_t i = 0; i < devices.size(); ++i) {
             out << (i ? ", " : "")
@@ -104,7 +104,7 @@ protected:
                        "--clear-groups"};
         }
         for (const std::string &word :
-             {std::string("/usr/bin/python3"), std::string(USB_EMULATOR_PATH), spec}) {
+             {std::string("/usr/bin/python3"), std::string(USB_EMULATOR_PATH), devicesFile}) {
             wrapper.push_back(word);
         }
         return std::make_unique<TunnixProcess>("en_US.", env, home.path() + "/stderr", wrapper);

@@ -2,11 +2,11 @@
 """Runs a program against emulated USB printers: umockdev's testbed gives it the devices in
 sysfs and udev, and this process answers the usbdevfs ioctls that libusb sends to their nodes.
 
-    usb-emulator.py SPEC.json PROGRAM [ARGS...]
+    usb-emulator.py DEVICES.json PROGRAM [ARGS...]
 
 The program runs with libumockdev-preload and inherits this process's standard streams; this
 process ends with the program's exit status. With USB_EMULATOR_DEBUG set, every request is
-written to standard error. SPEC describes the devices:
+written to standard error. DEVICES describes the devices:
 
   {"devices": [{"bus": 1, "address": 2, "vendor": 0x1234, "product": 0x5678,
                 "manufacturer": "Velmora", "productName": "QX-100", "serial": "S1" (or absent),
@@ -91,8 +91,8 @@ def string_descriptor(text):
 
 
 class Device:
-    def __init__(self, spec):
-        self.spec = spec
+    def __init__(self, info):
+        self.info = info
         self.pending = []  # addresses of completed URBs, to be reaped
         self.in_flight = set()  # addresses of URBs that never complete
         self.sent = 0
@@ -102,8 +102,8 @@ class Device:
     def strings(self, index):
         if index == 0:
             return bytes([4, 3, 0x09, 0x04])
-        names = {1: self.spec.get("manufacturer", ""), 2: self.spec.get("productName", ""),
-                 3: self.spec.get("serial", "")}
+        names = {1: self.info.get("manufacturer", ""), 2: self.info.get("productName", ""),
+                 3: self.info.get("serial", "")}
         return string_descriptor(names.get(index, ""))
 
     def control(self, setup, data_out):
@@ -112,14 +112,14 @@ class Device:
         if request_type == 0x80 and request == 6 and value >> 8 == 3:
             return 0, self.strings(value & 0xFF)[:length]
         if request_type == 0x80 and request == 6 and value >> 8 == 1:
-            return 0, device_descriptor(self.spec)[:length]
+            return 0, device_descriptor(self.info)[:length]
         if request_type & 0x60 == 0x20 and request == 0 and request_type & 0x80:
-            text = self.spec.get("deviceId", "").encode()
+            text = self.info.get("deviceId", "").encode()
             return 0, (struct.pack(">H", len(text) + 2) + text)[:length]
         if request_type & 0x60 == 0x20 and request == 1 and request_type & 0x80:
-            return 0, bytes([self.spec.get("portStatus", 0x18)])
+            return 0, bytes([self.info.get("portStatus", 0x18)])
         if request_type & 0x60 == 0x20 and request == 2:
-            log = self.spec.get("resetLog")
+            log = self.info.get("resetLog")
             if log:
                 with open(log, "a") as out:
                     out.write("soft reset\n")
@@ -128,8 +128,8 @@ class Device:
 
     def bulk_out(self, data):
         """status for a bulk OUT transfer of data, None when it never completes."""
-        limit = {key: self.spec[key] for key in ("stallAfter", "unplugAfter", "hangAfter")
-                 if key in self.spec}
+        limit = {key: self.info[key] for key in ("stallAfter", "unplugAfter", "hangAfter")
+                 if key in self.info}
         for key, after in limit.items():
             if self.sent + len(data) > after:
                 keep = max(0, after - self.sent)
@@ -145,8 +145,8 @@ class Device:
 
     def append(self, data):
         self.sent += len(data)
-        if self.spec.get("bulkOut") and data:
-            with open(self.spec["bulkOut"], "ab") as out:
+        if self.info.get("bulkOut") and data:
+            with open(self.info["bulkOut"], "ab") as out:
                 out.write(data)
 
     def handle(self, client):
@@ -229,12 +229,12 @@ class Device:
 
 
 def main():
-    spec = json.load(open(sys.argv[1]))
+    described = json.load(open(sys.argv[1]))
     program = sys.argv[2:]
     testbed = UMockdev.Testbed.new()
     root = testbed.get_root_dir()
     handlers = []
-    for d in spec["devices"]:
+    for d in described["devices"]:
         bus, address = d.get("bus", 1), d["address"]
         node = f"/dev/bus/usb/{bus:03d}/{address:03d}"
         attributes = ["busnum", f"{bus}\n", "devnum", f"{address}\n",
