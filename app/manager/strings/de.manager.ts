@@ -11,38 +11,6 @@
         <source>No further action is needed.</source>
         <translation>Es ist nichts weiter zu tun.</translation>
     </message>
-    <message id="WID118">
-        <source>Printer Name</source>
-        <translation>Druckername</translation>
-    </message>
-    <message id="WID119">
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message id="WID120">
-        <source>Model</source>
-        <translation>Modell</translation>
-    </message>
-    <message id="WID121">
-        <source>Current Version</source>
-        <translation>Aktuelle Version</translation>
-    </message>
-    <message id="WID122">
-        <source>Update Version</source>
-        <translation>Update-Version</translation>
-    </message>
-    <message id="WID123">
-        <source>Connection</source>
-        <translation>Verbindung</translation>
-    </message>
-    <message id="WID124">
-        <source>Location</source>
-        <translation>Standort</translation>
-    </message>
-    <message id="WID125">
-        <source>Administrator</source>
-        <translation>Administrator</translation>
-    </message>
     <message id="WID143">
         <source>OK</source>
         <translation>OK</translation>
@@ -114,10 +82,6 @@
     <message id="WID201">
         <source>Do not turn the printer off and do not disconnect it while the firmware is being sent.</source>
         <translation>Schalten Sie den Drucker nicht aus und trennen Sie ihn nicht, während die Firmware gesendet wird.</translation>
-    </message>
-    <message id="WID211">
-        <source>Network</source>
-        <translation>Netzwerk</translation>
     </message>
     <message id="WID216">
         <source>Wait until the printer is ready before you use it.</source>

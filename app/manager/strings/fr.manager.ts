@@ -11,38 +11,6 @@
         <source>No further action is needed.</source>
         <translation>Aucune autre action n'est nécessaire.</translation>
     </message>
-    <message id="WID118">
-        <source>Printer Name</source>
-        <translation>Nom de l'imprimante</translation>
-    </message>
-    <message id="WID119">
-        <source>Status</source>
-        <translation>État</translation>
-    </message>
-    <message id="WID120">
-        <source>Model</source>
-        <translation>Modèle</translation>
-    </message>
-    <message id="WID121">
-        <source>Current Version</source>
-        <translation>Version actuelle</translation>
-    </message>
-    <message id="WID122">
-        <source>Update Version</source>
-        <translation>Version de mise à jour</translation>
-    </message>
-    <message id="WID123">
-        <source>Connection</source>
-        <translation>Connexion</translation>
-    </message>
-    <message id="WID124">
-        <source>Location</source>
-        <translation>Emplacement</translation>
-    </message>
-    <message id="WID125">
-        <source>Administrator</source>
-        <translation>Administrateur</translation>
-    </message>
     <message id="WID143">
         <source>OK</source>
         <translation>OK</translation>
@@ -114,10 +82,6 @@
     <message id="WID201">
         <source>Do not turn the printer off and do not disconnect it while the firmware is being sent.</source>
         <translation>N'éteignez pas l'imprimante et ne la débranchez pas pendant l'envoi du micrologiciel.</translation>
-    </message>
-    <message id="WID211">
-        <source>Network</source>
-        <translation>Réseau</translation>
     </message>
     <message id="WID216">
         <source>Wait until the printer is ready before you use it.</source>

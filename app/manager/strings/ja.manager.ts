@@ -11,38 +11,6 @@
         <source>No further action is needed.</source>
         <translation>これ以上の操作は必要ありません。</translation>
     </message>
-    <message id="WID118">
-        <source>Printer Name</source>
-        <translation>プリンター名</translation>
-    </message>
-    <message id="WID119">
-        <source>Status</source>
-        <translation>状態</translation>
-    </message>
-    <message id="WID120">
-        <source>Model</source>
-        <translation>機種</translation>
-    </message>
-    <message id="WID121">
-        <source>Current Version</source>
-        <translation>現在のバージョン</translation>
-    </message>
-    <message id="WID122">
-        <source>Update Version</source>
-        <translation>更新バージョン</translation>
-    </message>
-    <message id="WID123">
-        <source>Connection</source>
-        <translation>接続</translation>
-    </message>
-    <message id="WID124">
-        <source>Location</source>
-        <translation>設置場所</translation>
-    </message>
-    <message id="WID125">
-        <source>Administrator</source>
-        <translation>管理者</translation>
-    </message>
     <message id="WID143">
         <source>OK</source>
         <translation>OK</translation>
@@ -114,10 +82,6 @@
     <message id="WID201">
         <source>Do not turn the printer off and do not disconnect it while the firmware is being sent.</source>
         <translation>ファームウェアの送信中は、プリンターの電源を切ったりケーブルを抜いたりしないでください。</translation>
-    </message>
-    <message id="WID211">
-        <source>Network</source>
-        <translation>ネットワーク</translation>
     </message>
     <message id="WID216">
         <source>Wait until the printer is ready before you use it.</source>

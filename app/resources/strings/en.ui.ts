@@ -7,49 +7,9 @@
         <source>Searching for Printers</source>
         <translation>Searching for Printers</translation>
     </message>
-    <message id="WID102">
-        <source>Searching for printers.</source>
-        <translation>Searching for printers.</translation>
-    </message>
     <message id="WID103">
         <source>QuentaTool</source>
         <translation>QuentaTool</translation>
-    </message>
-    <message id="WID116">
-        <source>No further action is needed.</source>
-        <translation>No further action is needed.</translation>
-    </message>
-    <message id="WID118">
-        <source>Printer Name</source>
-        <translation>Printer Name</translation>
-    </message>
-    <message id="WID119">
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message id="WID120">
-        <source>Model</source>
-        <translation>Model</translation>
-    </message>
-    <message id="WID121">
-        <source>Current Version</source>
-        <translation>Current Version</translation>
-    </message>
-    <message id="WID122">
-        <source>Update Version</source>
-        <translation>Update Version</translation>
-    </message>
-    <message id="WID123">
-        <source>Connection</source>
-        <translation>Connection</translation>
-    </message>
-    <message id="WID124">
-        <source>Location</source>
-        <translation>Location</translation>
-    </message>
-    <message id="WID125">
-        <source>Administrator</source>
-        <translation>Administrator</translation>
     </message>
     <message id="WID139">
         <source>Downgrade Firmware</source>
@@ -67,10 +27,6 @@
         <source>Install older firmware only when you have been asked to. Do not turn the printer off while the firmware is being sent.</source>
         <translation>Install older firmware only when you have been asked to. Do not turn the printer off while the firmware is being sent.</translation>
     </message>
-    <message id="WID143">
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
     <message id="WID144">
         <source>Updating Firmware</source>
         <translation>Updating Firmware</translation>
@@ -82,18 +38,6 @@
     <message id="WID146">
         <source>Do not turn the printer off or disconnect it until the update is complete.</source>
         <translation>Do not turn the printer off or disconnect it until the update is complete.</translation>
-    </message>
-    <message id="WID147">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message id="WID155">
-        <source>Update</source>
-        <translation>Update</translation>
-    </message>
-    <message id="WID156">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
     </message>
     <message id="WID158">
         <source>No firmware for a downgrade was found.</source>
@@ -111,14 +55,6 @@
         <source>Reinstall QuentaTool, then start it again.</source>
         <translation>Reinstall QuentaTool, then start it again.</translation>
     </message>
-    <message id="WID182">
-        <source>The update has finished.</source>
-        <translation>The update has finished.</translation>
-    </message>
-    <message id="WID183">
-        <source>Check the printer before you use it.</source>
-        <translation>Check the printer before you use it.</translation>
-    </message>
     <message id="WID184">
         <source>Do you want to quit QuentaTool?</source>
         <translation>Do you want to quit QuentaTool?</translation>
@@ -126,54 +62,6 @@
     <message id="WID185">
         <source>Printers that are not updated yet can be updated the next time.</source>
         <translation>Printers that are not updated yet can be updated the next time.</translation>
-    </message>
-    <message id="WID186">
-        <source>The firmware update is complete.</source>
-        <translation>The firmware update is complete.</translation>
-    </message>
-    <message id="WID188">
-        <source>The printer restarts with the new firmware.</source>
-        <translation>The printer restarts with the new firmware.</translation>
-    </message>
-    <message id="WID190">
-        <source>The firmware update failed.</source>
-        <translation>The firmware update failed.</translation>
-    </message>
-    <message id="WID191">
-        <source>Check the printer and its connection, then try again.</source>
-        <translation>Check the printer and its connection, then try again.</translation>
-    </message>
-    <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>The printer is stopped.</translation>
-    </message>
-    <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>Resolve the printer's error, then try again.</translation>
-    </message>
-    <message id="WID194">
-        <source>The printer is offline.</source>
-        <translation>The printer is offline.</translation>
-    </message>
-    <message id="WID195">
-        <source>Turn the printer on and connect it, then try again.</source>
-        <translation>Turn the printer on and connect it, then try again.</translation>
-    </message>
-    <message id="WID196">
-        <source>Cannot communicate with the printer.</source>
-        <translation>Cannot communicate with the printer.</translation>
-    </message>
-    <message id="WID197">
-        <source>Check that the printer is on and connected, and that the firmware file is available.</source>
-        <translation>Check that the printer is on and connected, and that the firmware file is available.</translation>
-    </message>
-    <message id="WID200">
-        <source>Update the printer's firmware?</source>
-        <translation>Update the printer's firmware?</translation>
-    </message>
-    <message id="WID201">
-        <source>Do not turn the printer off and do not disconnect it while the firmware is being sent.</source>
-        <translation>Do not turn the printer off and do not disconnect it while the firmware is being sent.</translation>
     </message>
     <message id="WID202">
         <source>Show:</source>
@@ -199,17 +87,9 @@
         <source>Check that the printer is on and connected to the network or by USB, then search again.</source>
         <translation>Check that the printer is on and connected to the network or by USB, then search again.</translation>
     </message>
-    <message id="WID211">
-        <source>Network</source>
-        <translation>Network</translation>
-    </message>
     <message id="WID214">
         <source>Before you update, make sure that the printer is on, is not printing, and has no error. Do not turn off the printer or this computer during the update.</source>
         <translation>Before you update, make sure that the printer is on, is not printing, and has no error. Do not turn off the printer or this computer during the update.</translation>
-    </message>
-    <message id="WID216">
-        <source>Wait until the printer is ready before you use it.</source>
-        <translation>Wait until the printer is ready before you use it.</translation>
     </message>
     <message id="WID300">
         <source>Download the latest firmware from the web</source>
@@ -227,26 +107,6 @@
         <source>Downloading %@...</source>
         <translation>Downloading %@...</translation>
     </message>
-    <message id="WID304">
-        <source>the firmware data</source>
-        <translation>the firmware data</translation>
-    </message>
-    <message id="WID305">
-        <source>Could not download %@.</source>
-        <translation>Could not download %@.</translation>
-    </message>
-    <message id="WID306">
-        <source>Update Information</source>
-        <translation>Update Information</translation>
-    </message>
-    <message id="WID307">
-        <source>New Version</source>
-        <translation>New Version</translation>
-    </message>
-    <message id="WID308">
-        <source>Do you want to update the firmware now?</source>
-        <translation>Do you want to update the firmware now?</translation>
-    </message>
     <message id="WID309">
         <source>Show Update Information...</source>
         <translation>Show Update Information...</translation>
@@ -255,18 +115,6 @@
         <source>Close</source>
         <translation>Close</translation>
     </message>
-    <message id="WID311">
-        <source>This can take a minute.</source>
-        <translation>This can take a minute.</translation>
-    </message>
-    <message id="WID312">
-        <source>The selected firmware file cannot be used.</source>
-        <translation>The selected firmware file cannot be used.</translation>
-    </message>
-    <message id="WID313">
-        <source>Cancelling the search...</source>
-        <translation>Cancelling the search...</translation>
-    </message>
     <message id="WID314">
         <source>Choose...</source>
         <translation>Choose...</translation>
@@ -274,14 +122,6 @@
     <message id="WID315">
         <source>Next</source>
         <translation>Next</translation>
-    </message>
-    <message id="WID316">
-        <source>The firmware catalog is of a newer format than this version of the program can read. Please update the program.</source>
-        <translation>The firmware catalog is of a newer format than this version of the program can read. Please update the program.</translation>
-    </message>
-    <message id="WID317">
-        <source>There is not enough free disk space to download the firmware.</source>
-        <translation>There is not enough free disk space to download the firmware.</translation>
     </message>
     <message id="WID318">
         <source>Choose the Firmware</source>
@@ -303,10 +143,6 @@
         <source>Realm: %@</source>
         <translation>Realm: %@</translation>
     </message>
-    <message id="WID324">
-        <source>The firmware file has already been downloaded. Use the existing file?</source>
-        <translation>The firmware file has already been downloaded. Use the existing file?</translation>
-    </message>
     <message id="WID330">
         <source>Printer: %@</source>
         <translation>Printer: %@</translation>
@@ -314,50 +150,6 @@
     <message id="WID331">
         <source>Location: %@</source>
         <translation>Location: %@</translation>
-    </message>
-    <message id="WID410">
-        <source>Checking the firmware version...</source>
-        <translation>Checking the firmware version...</translation>
-    </message>
-    <message id="WID411">
-        <source>The printer now runs firmware %@.</source>
-        <translation>The printer now runs firmware %@.</translation>
-    </message>
-    <message id="WID412">
-        <source>The printer still reports firmware %@.</source>
-        <translation>The printer still reports firmware %@.</translation>
-    </message>
-    <message id="WID413">
-        <source>The printer did not come back within %@ seconds.</source>
-        <translation>The printer did not come back within %@ seconds.</translation>
-    </message>
-    <message id="WID414">
-        <source>The firmware was sent, but the printer does not run it.</source>
-        <translation>The firmware was sent, but the printer does not run it.</translation>
-    </message>
-    <message id="WID415">
-        <source>The check of the firmware version was stopped.</source>
-        <translation>The check of the firmware version was stopped.</translation>
-    </message>
-    <message id="WID416">
-        <source>Update the firmware of these %@ printers?</source>
-        <translation>Update the firmware of these %@ printers?</translation>
-    </message>
-    <message id="WID417">
-        <source>%1 of %2 printers</source>
-        <translation>%1 of %2 printers</translation>
-    </message>
-    <message id="WID418">
-        <source>Update report</source>
-        <translation>Update report</translation>
-    </message>
-    <message id="WID419">
-        <source>Result</source>
-        <translation>Result</translation>
-    </message>
-    <message id="WID420">
-        <source>Verified</source>
-        <translation>Verified</translation>
     </message>
     <message id="WID421">
         <source>Done</source>

@@ -7,49 +7,9 @@
         <source>Searching for Printers</source>
         <translation>Recherche d'imprimantes</translation>
     </message>
-    <message id="WID102">
-        <source>Searching for printers.</source>
-        <translation>Recherche d'imprimantes en cours.</translation>
-    </message>
     <message id="WID103">
         <source>QuentaTool</source>
         <translation>QuentaTool</translation>
-    </message>
-    <message id="WID116">
-        <source>No further action is needed.</source>
-        <translation>Aucune autre action n'est nécessaire.</translation>
-    </message>
-    <message id="WID118">
-        <source>Printer Name</source>
-        <translation>Nom de l'imprimante</translation>
-    </message>
-    <message id="WID119">
-        <source>Status</source>
-        <translation>État</translation>
-    </message>
-    <message id="WID120">
-        <source>Model</source>
-        <translation>Modèle</translation>
-    </message>
-    <message id="WID121">
-        <source>Current Version</source>
-        <translation>Version actuelle</translation>
-    </message>
-    <message id="WID122">
-        <source>Update Version</source>
-        <translation>Version de mise à jour</translation>
-    </message>
-    <message id="WID123">
-        <source>Connection</source>
-        <translation>Connexion</translation>
-    </message>
-    <message id="WID124">
-        <source>Location</source>
-        <translation>Emplacement</translation>
-    </message>
-    <message id="WID125">
-        <source>Administrator</source>
-        <translation>Administrateur</translation>
     </message>
     <message id="WID139">
         <source>Downgrade Firmware</source>
@@ -67,10 +27,6 @@
         <source>Install older firmware only when you have been asked to. Do not turn the printer off while the firmware is being sent.</source>
         <translation>N'installez un micrologiciel plus ancien que si on vous l'a demandé. N'éteignez pas l'imprimante pendant l'envoi du micrologiciel.</translation>
     </message>
-    <message id="WID143">
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
     <message id="WID144">
         <source>Updating Firmware</source>
         <translation>Mise à jour du micrologiciel</translation>
@@ -82,18 +38,6 @@
     <message id="WID146">
         <source>Do not turn the printer off or disconnect it until the update is complete.</source>
         <translation>N'éteignez pas l'imprimante et ne la débranchez pas avant la fin de la mise à jour.</translation>
-    </message>
-    <message id="WID147">
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message id="WID155">
-        <source>Update</source>
-        <translation>Mettre à jour</translation>
-    </message>
-    <message id="WID156">
-        <source>Cancel</source>
-        <translation>Annuler</translation>
     </message>
     <message id="WID158">
         <source>No firmware for a downgrade was found.</source>
@@ -111,14 +55,6 @@
         <source>Reinstall QuentaTool, then start it again.</source>
         <translation>Réinstallez QuentaTool, puis redémarrez-le.</translation>
     </message>
-    <message id="WID182">
-        <source>The update has finished.</source>
-        <translation>La mise à jour est terminée.</translation>
-    </message>
-    <message id="WID183">
-        <source>Check the printer before you use it.</source>
-        <translation>Vérifiez l'imprimante avant de l'utiliser.</translation>
-    </message>
     <message id="WID184">
         <source>Do you want to quit QuentaTool?</source>
         <translation>Voulez-vous quitter QuentaTool ?</translation>
@@ -126,54 +62,6 @@
     <message id="WID185">
         <source>Printers that are not updated yet can be updated the next time.</source>
         <translation>Les imprimantes qui ne sont pas encore à jour pourront être mises à jour la prochaine fois.</translation>
-    </message>
-    <message id="WID186">
-        <source>The firmware update is complete.</source>
-        <translation>La mise à jour du micrologiciel est terminée.</translation>
-    </message>
-    <message id="WID188">
-        <source>The printer restarts with the new firmware.</source>
-        <translation>L'imprimante redémarre avec le nouveau micrologiciel.</translation>
-    </message>
-    <message id="WID190">
-        <source>The firmware update failed.</source>
-        <translation>La mise à jour du micrologiciel a échoué.</translation>
-    </message>
-    <message id="WID191">
-        <source>Check the printer and its connection, then try again.</source>
-        <translation>Vérifiez l'imprimante et sa connexion, puis réessayez.</translation>
-    </message>
-    <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>L'imprimante est arrêtée.</translation>
-    </message>
-    <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>Corrigez l'erreur de l'imprimante, puis réessayez.</translation>
-    </message>
-    <message id="WID194">
-        <source>The printer is offline.</source>
-        <translation>L'imprimante est hors ligne.</translation>
-    </message>
-    <message id="WID195">
-        <source>Turn the printer on and connect it, then try again.</source>
-        <translation>Allumez l'imprimante et connectez-la, puis réessayez.</translation>
-    </message>
-    <message id="WID196">
-        <source>Cannot communicate with the printer.</source>
-        <translation>Impossible de communiquer avec l'imprimante.</translation>
-    </message>
-    <message id="WID197">
-        <source>Check that the printer is on and connected, and that the firmware file is available.</source>
-        <translation>Vérifiez que l'imprimante est allumée et connectée, et que le fichier de micrologiciel est disponible.</translation>
-    </message>
-    <message id="WID200">
-        <source>Update the printer's firmware?</source>
-        <translation>Mettre à jour le micrologiciel de l'imprimante ?</translation>
-    </message>
-    <message id="WID201">
-        <source>Do not turn the printer off and do not disconnect it while the firmware is being sent.</source>
-        <translation>N'éteignez pas l'imprimante et ne la débranchez pas pendant l'envoi du micrologiciel.</translation>
     </message>
     <message id="WID202">
         <source>Show:</source>
@@ -199,17 +87,9 @@
         <source>Check that the printer is on and connected to the network or by USB, then search again.</source>
         <translation>Vérifiez que l'imprimante est allumée et connectée au réseau ou en USB, puis relancez la recherche.</translation>
     </message>
-    <message id="WID211">
-        <source>Network</source>
-        <translation>Réseau</translation>
-    </message>
     <message id="WID214">
         <source>Before you update, make sure that the printer is on, is not printing, and has no error. Do not turn off the printer or this computer during the update.</source>
         <translation>Avant la mise à jour, assurez-vous que l'imprimante est allumée, n'imprime pas et ne présente aucune erreur. N'éteignez ni l'imprimante ni cet ordinateur pendant la mise à jour.</translation>
-    </message>
-    <message id="WID216">
-        <source>Wait until the printer is ready before you use it.</source>
-        <translation>Attendez que l'imprimante soit prête avant de l'utiliser.</translation>
     </message>
     <message id="WID300">
         <source>Download the latest firmware from the web</source>
@@ -227,26 +107,6 @@
         <source>Downloading %@...</source>
         <translation>Téléchargement de %@...</translation>
     </message>
-    <message id="WID304">
-        <source>the firmware data</source>
-        <translation>les données du micrologiciel</translation>
-    </message>
-    <message id="WID305">
-        <source>Could not download %@.</source>
-        <translation>Impossible de télécharger %@.</translation>
-    </message>
-    <message id="WID306">
-        <source>Update Information</source>
-        <translation>Informations de mise à jour</translation>
-    </message>
-    <message id="WID307">
-        <source>New Version</source>
-        <translation>Nouvelle version</translation>
-    </message>
-    <message id="WID308">
-        <source>Do you want to update the firmware now?</source>
-        <translation>Voulez-vous mettre à jour le micrologiciel maintenant ?</translation>
-    </message>
     <message id="WID309">
         <source>Show Update Information...</source>
         <translation>Afficher les informations de mise à jour...</translation>
@@ -255,18 +115,6 @@
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
-    <message id="WID311">
-        <source>This can take a minute.</source>
-        <translation>Cela peut prendre une minute.</translation>
-    </message>
-    <message id="WID312">
-        <source>The selected firmware file cannot be used.</source>
-        <translation>Le fichier de micrologiciel sélectionné ne peut pas être utilisé.</translation>
-    </message>
-    <message id="WID313">
-        <source>Cancelling the search...</source>
-        <translation>Annulation de la recherche...</translation>
-    </message>
     <message id="WID314">
         <source>Choose...</source>
         <translation>Choisir...</translation>
@@ -274,14 +122,6 @@
     <message id="WID315">
         <source>Next</source>
         <translation>Suivant</translation>
-    </message>
-    <message id="WID316">
-        <source>The firmware catalog is of a newer format than this version of the program can read. Please update the program.</source>
-        <translation>Le catalogue des micrologiciels est dans un format plus récent que celui que cette version du programme sait lire. Mettez le programme à jour.</translation>
-    </message>
-    <message id="WID317">
-        <source>There is not enough free disk space to download the firmware.</source>
-        <translation>L'espace disque libre est insuffisant pour télécharger le micrologiciel.</translation>
     </message>
     <message id="WID318">
         <source>Choose the Firmware</source>
@@ -303,10 +143,6 @@
         <source>Realm: %@</source>
         <translation>Domaine : %@</translation>
     </message>
-    <message id="WID324">
-        <source>The firmware file has already been downloaded. Use the existing file?</source>
-        <translation>Le fichier de micrologiciel a déjà été téléchargé. Utiliser le fichier existant ?</translation>
-    </message>
     <message id="WID330">
         <source>Printer: %@</source>
         <translation>Imprimante : %@</translation>
@@ -314,50 +150,6 @@
     <message id="WID331">
         <source>Location: %@</source>
         <translation>Emplacement : %@</translation>
-    </message>
-    <message id="WID410">
-        <source>Checking the firmware version...</source>
-        <translation>Vérification de la version du micrologiciel...</translation>
-    </message>
-    <message id="WID411">
-        <source>The printer now runs firmware %@.</source>
-        <translation>L'imprimante utilise maintenant le micrologiciel %@.</translation>
-    </message>
-    <message id="WID412">
-        <source>The printer still reports firmware %@.</source>
-        <translation>L'imprimante indique toujours le micrologiciel %@.</translation>
-    </message>
-    <message id="WID413">
-        <source>The printer did not come back within %@ seconds.</source>
-        <translation>L'imprimante n'est pas revenue dans les %@ secondes.</translation>
-    </message>
-    <message id="WID414">
-        <source>The firmware was sent, but the printer does not run it.</source>
-        <translation>Le micrologiciel a été envoyé, mais l'imprimante ne l'utilise pas.</translation>
-    </message>
-    <message id="WID415">
-        <source>The check of the firmware version was stopped.</source>
-        <translation>La vérification de la version du micrologiciel a été arrêtée.</translation>
-    </message>
-    <message id="WID416">
-        <source>Update the firmware of these %@ printers?</source>
-        <translation>Mettre à jour le micrologiciel de ces %@ imprimantes ?</translation>
-    </message>
-    <message id="WID417">
-        <source>%1 of %2 printers</source>
-        <translation>%1 sur %2 imprimantes</translation>
-    </message>
-    <message id="WID418">
-        <source>Update report</source>
-        <translation>Rapport de mise à jour</translation>
-    </message>
-    <message id="WID419">
-        <source>Result</source>
-        <translation>Résultat</translation>
-    </message>
-    <message id="WID420">
-        <source>Verified</source>
-        <translation>Vérifié</translation>
     </message>
     <message id="WID421">
         <source>Done</source>
