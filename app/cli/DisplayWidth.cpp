@@ -1,6 +1,8 @@
 // How many terminal columns a text takes, from the Unicode East Asian Width property.
 #include "cli/DisplayWidth.h"
 
+#include <algorithm>
+
 #include <QList>
 
 #include <unicode/uchar.h>
@@ -33,6 +35,24 @@ int displayWidth(QStringView text) {
 QString padToWidth(const QString &text, int width) {
     const int columns = displayWidth(text);
     return columns >= width ? text : text + QString(width - columns, QLatin1Char(' '));
+}
+
+QStringList alignedLines(const QList<QStringList> &rows) {
+    QList<int> widths;
+    for (const auto &row : rows) {
+        if (widths.size() < row.size())
+            widths.resize(row.size(), 0);
+        for (qsizetype i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
+    }
+    QStringList lines;
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells << (i + 1 < row.size() ? padToWidth(row[i], widths[i]) : row[i]);
+        lines << cells.join(QStringLiteral("  "));
+    }
+    return lines;
 }
 
 } // namespace quenta

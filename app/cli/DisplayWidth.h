@@ -2,7 +2,9 @@
 // and other zero-width characters none.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace quenta {
@@ -13,5 +15,8 @@ int codePointWidth(char32_t codePoint);
 int displayWidth(QStringView text);
 // The text followed by spaces up to width columns (unchanged when it is as wide or wider).
 QString padToWidth(const QString &text, int width);
+// The rows as lines of aligned columns, measured in terminal columns, two spaces apart (the
+// last column unpadded).
+QStringList alignedLines(const QList<QStringList> &rows);
 
 } // namespace quenta

@@ -208,17 +208,8 @@ void FleetConsole::report(const QList<FleetUpdate::MemberResult> &results, int e
                             r.member.fromVersion, r.member.toVersion, outcomeWord(r.outcome),
                             verified};
     }
-    // Measured in terminal columns, as the printer table.
-    QList<int> widths(rows.first().size(), 0);
-    for (const auto &row : rows)
-        for (qsizetype i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
-    for (const auto &row : rows) {
-        QStringList cells;
-        for (qsizetype i = 0; i < row.size(); ++i)
-            cells << (i + 1 < row.size() ? padToWidth(row[i], widths[i]) : row[i]);
-        out_.result(cells.join(QStringLiteral("  ")));
-    }
+    for (const QString &line : alignedLines(rows))
+        out_.result(line);
     for (const auto &r : results) {
         if (r.outcome != FleetUpdate::Outcome::Done)
             out_.error(

@@ -376,17 +376,9 @@ void QuentaCli::printPrinters() {
                             cliText("quenta.column.address")};
         for (const auto &printer : printers)
             rows << printerColumns(*printer);
-        // Columns are measured in terminal columns: a Japanese character takes two.
-        QList<int> widths(rows.first().size(), 0);
-        for (const auto &row : rows)
-            for (qsizetype i = 0; i < row.size(); ++i)
-                widths[i] = std::max(widths[i], displayWidth(row[i]));
-        for (const auto &row : rows) {
-            QStringList cells;
-            for (qsizetype i = 0; i < row.size(); ++i)
-                cells << (i + 1 < row.size() ? padToWidth(row[i], widths[i]) : row[i]);
-            out_.result(cells.join(QStringLiteral("  ")));
-        }
+        // Aligned by terminal columns: a Japanese character takes two.
+        for (const QString &line : alignedLines(rows))
+            out_.result(line);
     }
     finish(ExitDone);
 }

@@ -299,10 +299,7 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
             printer->machineName().isEmpty() ? printer->printerUniqId() : printer->machineName();
         result.outcome = Outcome::Failed;
         result.statusType = statusBits(StatusFlag::UpdatePossible);
-        result.message =
-            lock.problem().isEmpty()
-                ? QStringLiteral("another update of %1 is running").arg(name)
-                : QStringLiteral("the update of %1 cannot be locked: %2").arg(name, lock.problem());
+        result.message = lock.refusal(name);
         return result;
     }
     // Read again, as a single update does: the printer may have changed since the search.

@@ -4,6 +4,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 
+#include "manager/FlowTexts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -12,6 +14,12 @@
 #include <unistd.h>
 
 namespace quenta {
+
+QString PrinterUpdateLock::refusal(const QString &name) const {
+    return problem_.isEmpty()
+               ? FlowTexts::text(QStringLiteral("quenta.flow.lockedElsewhere")).arg(name)
+               : FlowTexts::text(QStringLiteral("quenta.flow.cannotLock")).arg(name, problem_);
+}
 
 QString PrinterUpdateLock::lockFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");

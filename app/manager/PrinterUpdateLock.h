@@ -21,6 +21,9 @@ public:
     bool isLocked() const { return fd_ >= 0; }
     // Set when tryLock failed for another reason than a running update.
     const QString &problem() const { return problem_; }
+    // Why tryLock failed, for the user: another update of the printer named name is running,
+    // or the lock cannot be made.
+    QString refusal(const QString &name) const;
 
     // Where the lock files live: $XDG_RUNTIME_DIR/quenta, else a folder of this user's in the
     // temporary folder. Made with mode 0700 when missing.

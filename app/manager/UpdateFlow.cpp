@@ -107,10 +107,7 @@ bool UpdateFlow::startFirmUpdating(const PrinterInfoPtr &printer) {
     if (printer && !updateLock_.tryLock(printer->printerUniqId())) {
         const QString name =
             printer->machineName().isEmpty() ? printer->printerUniqId() : printer->machineName();
-        refusal_ = updateLock_.problem().isEmpty()
-                       ? FlowTexts::text(QStringLiteral("quenta.flow.lockedElsewhere")).arg(name)
-                       : FlowTexts::text(QStringLiteral("quenta.flow.cannotLock"))
-                             .arg(name, updateLock_.problem());
+        refusal_ = updateLock_.refusal(name);
         return false;
     }
     printerInfo_ = printer;
