@@ -25,6 +25,19 @@ QString shownAddress(const QUrl &url) {
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
+// The length the final response announces. Qt parses Content-Length once per reply: when the
+// headers of a redirect followed on the way are taken in after the reply was reset for the next
+// hop (the event loop was busy), the parsed length stays the redirect's. The raw header then holds
+// each response's value, the final response's last.
+qint64 announcedLength(const QNetworkReply &reply) {
+    const QByteArray raw = reply.rawHeader("Content-Length");
+    if (raw.isEmpty())
+        return FetraUnknownLength;
+    bool known = false;
+    const qint64 length = raw.split(',').constLast().trimmed().toLongLong(&known);
+    return known && length >= 0 ? length : FetraUnknownLength;
+}
+
 } // namespace
 
 FetraManager::FetraManager(QObject *parent)
@@ -60,7 +73,9 @@ void FetraManager::startDownloading(const QString &url, const QString &destPath)
     }
     file_ = std::make_unique<QSaveFile>(destPath);
     file_->setDirectWriteFallback(false);
-    if (!file_->open(QIODevice::WriteOnly)) {
+    // Unbuffered: each write reaches the file at once, so that a full disk fails that write with
+    // the system's reason instead of a later flush.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const QString why = file_->errorString();
         file_.reset();
         failLater(FetraError::Kind::BadDestination,
@@ -95,7 +110,11 @@ void FetraManager::releaseTransfer() {
         QNetworkReply *reply = reply_;
         reply_ = nullptr;
         disconnect(reply, nullptr, this, nullptr);
-        if (reply->isRunning())
+        // A reply that has failed, or whose response has an error status (also a challenge left
+        // unanswered), reports that error itself; aborting it as well would report a second one.
+        // Deleting it stops its transfer all the same.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->isRunning() && reply->error() == QNetworkReply::NoError && status < 400)
             reply->abort();
         reply->deleteLater();
     }
@@ -162,9 +181,7 @@ bool FetraManager::beginResponseIfReady() {
         return false;
     }
     started_ = true;
-    bool known = false;
-    const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    expected_ = known && length >= 0 ? length : FetraUnknownLength;
+    expected_ = announcedLength(*reply_);
     const QPointer<FetraManager> self(this);
     const quint64 generation = generation_;
     if (delegate_)
@@ -177,7 +194,7 @@ bool FetraManager::writeAvailable() {
         const QByteArray chunk = reply_->read(qMin(reply_->bytesAvailable(), ChunkSize));
         if (chunk.isEmpty())
             break;
-        if (file_->write(chunk) != chunk.size()) {
+        if (!writeWhole(chunk)) {
             fail(
                 FetraError::Kind::BadDestination,
                 QStringLiteral("cannot write %1: %2").arg(file_->fileName(), file_->errorString()));
@@ -190,6 +207,19 @@ bool FetraManager::writeAvailable() {
             delegate_->updateProgressIndex(quint32(chunk.size()));
         if (!self || generation != generation_)
             return false;
+    }
+    return true;
+}
+
+bool FetraManager::writeWhole(const QByteArray &chunk) {
+    // A write may take only part of the bytes (the disk filled up meanwhile) without an error;
+    // writing the rest then fails with the reason.
+    qint64 done = 0;
+    while (done < chunk.size()) {
+        const qint64 written = file_->write(chunk.constData() + done, chunk.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
     return true;
 }

@@ -67,6 +67,7 @@ private:
     // True when the response may go on; false after it has been turned into a failure.
     bool beginResponseIfReady();
     bool writeAvailable();
+    bool writeWhole(const QByteArray &chunk);
     void fail(FetraError::Kind kind, const QString &message, int httpStatus = 0);
     void failLater(FetraError::Kind kind, const QString &message);
     void succeed();

@@ -77,10 +77,22 @@ protected:
         for (const char *folder :
              {"home", "data", "config", "site/rmds/ij/ijs/lfp/quenta", "site/fw"})
             ASSERT_TRUE(QDir().mkpath(root_.filePath(QString::fromLatin1(folder))));
+        startServer();
+    }
+
+    void TearDown() override {
+        printers_.clear();
+        stopServer();
+    }
+
+    // (Re)starts the HTTP server on a free port with the server's rules (http_server.py --help).
+    void startServer(const QStringList &rules = {}) {
+        stopServer();
         server_ = std::make_unique<QProcess>();
         server_->start(QStringLiteral("python3"),
-                       {QStringLiteral(QUENTA_HTTP_SERVER), root_.filePath("site"), "--port", "0",
-                        "--bind", "127.0.0.1"});
+                       QStringList{QStringLiteral(QUENTA_HTTP_SERVER), root_.filePath("site"),
+                                   "--port", "0", "--bind", "127.0.0.1"} +
+                           rules);
         ASSERT_TRUE(server_->waitForStarted(5000));
         for (int i = 0; i < 100 && !server_->canReadLine(); ++i)
             server_->waitForReadyRead(100);
@@ -88,8 +100,7 @@ protected:
         ASSERT_GT(port_, 0) << "the HTTP server did not start";
     }
 
-    void TearDown() override {
-        printers_.clear();
+    void stopServer() {
         if (server_ && server_->state() != QProcess::NotRunning) {
             server_->terminate();
             if (!server_->waitForFinished(3000)) {
@@ -142,10 +153,15 @@ protected:
     }
 
     ProgramRun quenta(const QStringList &arguments) {
+        return run(QStringLiteral(QUENTA_PROGRAM), arguments);
+    }
+
+    // A program (quenta, or one that starts it) with quenta's environment, no standard input.
+    ProgramRun run(const QString &program, const QStringList &arguments) {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
+        process.start(program, arguments);
         ProgramRun run;
         if (!process.waitForStarted(5000))
             return run;
@@ -1048,6 +1064,78 @@ TEST_F(CliFleet, AFileAlreadyDownloadedIsUsedWhenItIsTheCatalogsFile) {
         EXPECT_EQ(readAll(QString::fromStdString(printer->completedJobs().back())),
                   readAll(qx100_));
     }
+}
+
+// A firmware download that the server does not hand out ends with what the server wanted, and
+// with no warning of Qt's on standard error.
+struct RefusedDownload {
+    const char *name;
+    QStringList rules;
+    const char *said; // in the messages on standard error
+};
+
+void PrintTo(const RefusedDownload &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CliRefusedDownload : public CliEndToEnd,
+                           public testing::WithParamInterface<RefusedDownload> {};
+
+TEST_P(CliRefusedDownload, SaysWhyAndNothingElse) {
+    const RefusedDownload &c = GetParam();
+    startServer(c.rules);
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog();
+    // Standard input is not a terminal: credentials cannot be asked for.
+    const ProgramRun run = quenta({"update", "alpha", "--yes"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("QNetworkReply")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Internal problem")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(downloads() + "/qx100_0110.jdl"));
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliRefusedDownload,
+                         testing::Values(
+                             RefusedDownload{
+                                 "Credentials",
+                                 {"--auth", "/fw/*=quenta:s3cret"},
+                                 "asks for a user name and password; none can be asked for here"},
+                             RefusedDownload{"NotFound", {"--status", "/fw/*=404"}, "404"},
+                             RefusedDownload{"ServerError", {"--status", "/fw/*=500"}, "500"}),
+                         [](const testing::TestParamInfo<RefusedDownload> &param) {
+                             return std::string(param.param.name);
+                         });
+
+// A download folder on a disk that fills up: the download fails with the system's reason and
+// leaves nothing under the file's name. The folder is a small tmpfs mounted in a mount namespace
+// of quenta's own (root only).
+TEST_F(CliEndToEnd, AFullDiskFailsTheDownloadWithTheSystemsReason) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    if (QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) != 0)
+        GTEST_SKIP() << "unshare -m is not available here";
+    auto &printer = addPrinter("QX-100", "1.00", "alpha");
+    serveCatalog(-1, 1024 * 1024);
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    // Exit code 99: the file system could not be mounted.
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=256k quenta-full \"$0\" || exit 99\n"
+                       "\"$@\"\ncode=$?\necho files:; ls -A \"$0\"\nexit $code\n");
+    const ProgramRun run = this->run(QStringLiteral("unshare"),
+                                     {"-m", "sh", "-c", script, downloads(),
+                                      QStringLiteral(QUENTA_PROGRAM), "update", "alpha", "--yes"});
+    if (run.exitCode == 99)
+        GTEST_SKIP() << "no tmpfs could be mounted: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Unknown error")) << run.err.toStdString();
+    const qsizetype listed = run.out.indexOf("files:");
+    ASSERT_GE(listed, 0) << run.out.toStdString();
+    const QString files = run.out.mid(listed + 6);
+    EXPECT_FALSE(files.contains("qx100_0110.jdl")) << files.toStdString();
+    EXPECT_TRUE(printer.completedJobs().empty());
 }
 
 } // namespace
