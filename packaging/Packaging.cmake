@@ -34,7 +34,8 @@ firmware version and status, get firmware from the maker's web catalog
 or from a file, and send it to a printer with progress. They also put
 older firmware on a printer and show release notes.")
 
-# The accessor opens CUPS, Avahi and libusb at run time, which dpkg-shlibdeps cannot see.
+# The accessor opens CUPS, Avahi and libusb at run time, which dpkg-shlibdeps cannot see. It
+# opens libxml2 at run time too, but the library links it, so dpkg-shlibdeps finds that one.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${QUENTA_PACKAGE_RUNTIME})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libcups2, libavahi-client3, libusb-1.0-0")

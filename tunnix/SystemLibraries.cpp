@@ -1,9 +1,10 @@
-// libcups, the Avahi client and libusb, loaded when first needed rather than at start-up, so
-// that commands which reach no printer (module list, messages, autostart) start quickly.
+// libcups, the Avahi client, libusb and libxml2, loaded when first needed rather than at
+// start-up.
 #include "SystemLibraries.h"
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tunnix {
@@ -63,6 +64,25 @@ const UsbApi *usbApi() {
             return nullptr;
         }
         TUNNIX_USB_FUNCTIONS(TUNNIX_LOAD_FUNCTION)
+        return ok ? &api : nullptr;
+    }();
+    return loaded;
+}
+
+const XmlApi *xmlApi() {
+    static const XmlApi *loaded = []() -> const XmlApi * {
+        static XmlApi api;
+        void *handle = open(TUNNIX_LIBXML2_SONAME);
+        bool ok = handle != nullptr;
+        if (!ok) {
+            std::fprintf(stderr, "Tunnix: cannot open %s: %s\n", TUNNIX_LIBXML2_SONAME, dlerror());
+            return nullptr;
+        }
+        TUNNIX_XML_FUNCTIONS(TUNNIX_LOAD_FUNCTION)
+        if (!ok) {
+            std::fprintf(stderr, "Tunnix: %s lacks a function the ticket reader needs\n",
+                         TUNNIX_LIBXML2_SONAME);
+        }
         return ok ? &api : nullptr;
     }();
     return loaded;

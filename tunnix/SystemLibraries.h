@@ -1,5 +1,6 @@
-// libcups, the Avahi client and libusb, loaded when first needed rather than at start-up, so
-// that commands which reach no printer (module list, messages, autostart) start quickly.
+// libcups, the Avahi client, libusb and libxml2, loaded when first needed rather than at
+// start-up, so that commands which reach no printer (module list, messages, autostart) start
+// quickly, and a command without a ticket never loads libxml2 (with ICU, liblzma and libz).
 #pragma once
 
 #include <avahi-client/client.h>
@@ -8,6 +9,8 @@
 #include <avahi-common/simple-watch.h>
 #include <cups/cups.h>
 #include <libusb.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 namespace tunnix {
 
@@ -102,6 +105,19 @@ namespace tunnix {
     X(libusb_set_interface_alt_setting)
 // clang-format on
 
+// The libxml2 functions that the property-list reader calls; Libxml2Calls.cpp defines each of
+// them for Tunnix on top of this table.
+// clang-format off
+#define TUNNIX_XML_FUNCTIONS(X)                                                                    \
+    X(xmlCtxtGetLastError)                                                                         \
+    X(xmlCtxtReadMemory)                                                                           \
+    X(xmlDocGetRootElement)                                                                        \
+    X(xmlFreeDoc)                                                                                  \
+    X(xmlFreeParserCtxt)                                                                           \
+    X(xmlInitParser)                                                                               \
+    X(xmlNewParserCtxt)
+// clang-format on
+
 #define TUNNIX_DECLARE_FUNCTION(name) decltype(&::name) name = nullptr;
 
 struct CupsApi {
@@ -117,6 +133,10 @@ struct UsbApi {
     TUNNIX_USB_FUNCTIONS(TUNNIX_DECLARE_FUNCTION)
 };
 
+struct XmlApi {
+    TUNNIX_XML_FUNCTIONS(TUNNIX_DECLARE_FUNCTION)
+};
+
 #undef TUNNIX_DECLARE_FUNCTION
 
 // Each loads its library once (thread-safe) and answers null when it or one of its functions is
@@ -124,6 +144,7 @@ struct UsbApi {
 const CupsApi *cupsApi();
 const AvahiApi *avahiApi();
 const UsbApi *usbApi();
+const XmlApi *xmlApi();
 
 // For code that runs only after its entry point checked the pointer above.
 const CupsApi &cups();

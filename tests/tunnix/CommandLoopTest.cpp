@@ -53,6 +53,37 @@ TEST_F(CommandLoopTest, ModuleListInOrder) {
               (std::vector<std::string>{"Rendezvous", "USB", "VOK_LPR"}));
 }
 
+// Whether the running process has a shared library mapped whose file name starts with name.
+bool maps(pid_t pid, const std::string &name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto slash = line.rfind('/');
+        if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(CommandLoopTest, LibrariesAreOpenedByTheFirstCommandThatNeedsThem) {
+    ASSERT_TRUE(tunnix.running());
+    ASSERT_TRUE(maps(tunnix.pid(), "libc.so")) << "cannot read the process's mappings";
+    EXPECT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
+    for (const char *library : {"libxml2.so", "libicuuc.so", "liblzma.so", "libz.so", "libcups.so",
+                                "libavahi-client.so", "libusb-1.0.so"}) {
+        EXPECT_FALSE(maps(tunnix.pid(), library)) << library << " loaded by the module list";
+    }
+    // A ticket opens libxml2, which reads it.
+    Ticket request = Ticket::create();
+    ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", VOK_kErrPrinterError), 0);
+    const auto reply = tunnix.call(Command::kGetErrMsg, &request);
+    ASSERT_EQ(reply.status, 0);
+    EXPECT_EQ(reply.ticket.getString("MessageDB_CFShort"), "Printer error");
+    EXPECT_TRUE(maps(tunnix.pid(), "libxml2.so"));
+    EXPECT_FALSE(maps(tunnix.pid(), "libcups.so"));
+}
+
 TEST_F(CommandLoopTest, EveryUnknownCommandGetsANonZeroStatusAndTheLoopGoesOn) {
     for (std::uint32_t command : {0u, 33u, 99u, 0xFFFFFFFFu}) {
         ASSERT_TRUE(tunnix.sendFrame(command, {}));

@@ -45,6 +45,7 @@ public:
     TunnixProcess &operator=(const TunnixProcess &) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     bool writeRaw(const void *bytes, std::size_t size);
     bool sendFrame(std::uint32_t command, const std::vector<std::uint8_t> &payload);
