@@ -68,8 +68,9 @@ bool maps(pid_t pid, const std::string &name) {
 
 TEST_F(CommandLoopTest, LibrariesAreOpenedByTheFirstCommandThatNeedsThem) {
     ASSERT_TRUE(tunnix.running());
+    // Once it has answered, the process has loaded what it loads at start-up.
+    ASSERT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
     ASSERT_TRUE(maps(tunnix.pid(), "libc.so")) << "cannot read the process's mappings";
-    EXPECT_EQ(tunnix.call(Command::kIOMListCreate, nullptr).status, 0);
     for (const char *library : {"libxml2.so", "libicuuc.so", "liblzma.so", "libz.so", "libcups.so",
                                 "libavahi-client.so", "libusb-1.0.so"}) {
         EXPECT_FALSE(maps(tunnix.pid(), library)) << library << " loaded by the module list";
