@@ -1,80 +1,19 @@
 // A locally stored catalog or release-note file parsed with libxml2 under strict limits.
 #include "FirmwareXMLDocument.h"
 
+#include "ParseReport.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>
-#include <libxml/xmlerror.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace quenta {
 
 namespace {
-
-// What the parser and the validator reported during one parse on this thread.
-struct ParseReport {
-    int errorCount = 0;
-    QString firstError;
-
-    void add(const QString &message) {
-        if (errorCount++ == 0)
-            firstError = message.trimmed();
-    }
-};
-
-// Set while this thread parses a document of ours: the entity loader then refuses everything,
-// and errors are collected here instead of being printed.
-thread_local ParseReport *currentReport = nullptr;
-
-xmlExternalEntityLoader previousLoader = nullptr;
-
-// The process has one entity loader; outside our own parses it hands over to the one that was
-// installed before, so other users of libxml2 in the process keep their behaviour.
-xmlParserInputPtr refusingEntityLoader(const char *url, const char *id, xmlParserCtxtPtr ctxt) {
-    if (currentReport) {
-        currentReport->add(QStringLiteral("the document refers to an outside resource (%1)")
-                               .arg(QString::fromUtf8(url ? url : (id ? id : ""))));
-        return nullptr;
-    }
-    return previousLoader ? previousLoader(url, id, ctxt) : nullptr;
-}
-
-void setUpLibxml() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        xmlInitParser();
-        previousLoader = xmlGetExternalEntityLoader();
-        xmlSetExternalEntityLoader(refusingEntityLoader);
-    });
-}
-
-void structuredError(void *, xmlErrorPtr error) {
-    if (!currentReport || !error || error->level < XML_ERR_ERROR)
-        return;
-    QString message = QString::fromUtf8(error->message ? error->message : "parser error");
-    if (error->line > 0)
-        message = QStringLiteral("line %1: %2").arg(error->line).arg(message.trimmed());
-    currentReport->add(message);
-}
-
-void validityError(void *, const char *format, ...) {
-    if (!currentReport)
-        return;
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    currentReport->add(QStringLiteral("not valid: %1").arg(QString::fromUtf8(buffer)));
-}
-
-void validityWarning(void *, const char *, ...) {}
 
 bool hasEntries(void *table) {
     return table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0;
@@ -88,39 +27,39 @@ QString takeXmlString(xmlChar *text) {
     return result;
 }
 
-// Marks this thread as parsing one of our documents for the lifetime of the object.
-class ReportScope {
-public:
-    explicit ReportScope(ParseReport *report) : previous_(currentReport) { currentReport = report; }
-    ~ReportScope() { currentReport = previous_; }
-    ReportScope(const ReportScope &) = delete;
-    ReportScope &operator=(const ReportScope &) = delete;
-
-private:
-    ParseReport *previous_;
-};
-
 } // namespace
+
+QString FirmwareXMLDocument::readFileBytes(const QString &path, QByteArray &bytes) {
+    bytes.clear();
+    // Only regular files: opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("%1 is not a readable file").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    // One byte more than the cap tells an oversized file from one of exactly the cap.
+    bytes = file.read(MaxInputSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    }
+    return QString();
+}
+
+QString FirmwareXMLDocument::checkInputSize(const QByteArray &bytes) {
+    if (bytes.size() > MaxInputSize)
+        return QStringLiteral("the file is larger than %1 bytes").arg(MaxInputSize);
+    if (bytes.isEmpty())
+        return QStringLiteral("the file is empty");
+    return QString();
+}
 
 FirmwareXMLDocument FirmwareXMLDocument::fromFile(const QString &path) {
     FirmwareXMLDocument document;
-    // Only regular files: opening a pipe would wait for a writer.
-    if (!QFileInfo(path).isFile()) {
-        document.problem_ = QStringLiteral("%1 is not a readable file").arg(path);
-        return document;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        document.problem_ = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return document;
-    }
-    // One byte more than the cap tells an oversized file from one of exactly the cap.
-    const QByteArray bytes = file.read(MaxInputSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        document.problem_ = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return document;
-    }
-    document.parse(bytes);
+    QByteArray bytes;
+    document.problem_ = readFileBytes(path, bytes);
+    if (document.problem_.isEmpty())
+        document.parse(bytes);
     return document;
 }
 
@@ -152,27 +91,20 @@ FirmwareXMLDocument::~FirmwareXMLDocument() {
 }
 
 void FirmwareXMLDocument::parse(const QByteArray &bytes) {
-    setUpLibxml();
-    if (bytes.size() > MaxInputSize) {
-        problem_ = QStringLiteral("the file is larger than %1 bytes").arg(MaxInputSize);
+    setUpXMLParsing();
+    problem_ = checkInputSize(bytes);
+    if (!problem_.isEmpty())
         return;
-    }
-    if (bytes.isEmpty()) {
-        problem_ = QStringLiteral("the file is empty");
-        return;
-    }
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         problem_ = QStringLiteral("out of memory");
         return;
     }
     ParseReport report;
-    ReportScope scope(&report);
-    ctxt->sax->serror = structuredError;
-    // No network, no entity substitution, no external DTD, the default size and depth limits;
-    // small texts stored inside their nodes (the tree is only read).
+    ParseReportScope scope(&report);
+    ctxt->sax->serror = reportStructuredError;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_COMPACT);
+                                      ParserOptions);
     const bool wellFormed = ctxt->wellFormed != 0;
     xmlFreeParserCtxt(ctxt);
 
@@ -182,8 +114,7 @@ void FirmwareXMLDocument::parse(const QByteArray &bytes) {
         problem_ = why;
     };
     if (!doc || !wellFormed || report.errorCount > 0)
-        return refuse(report.firstError.isEmpty() ? QStringLiteral("not well-formed XML")
-                                                  : report.firstError);
+        return refuse(report.firstErrorOr(QStringLiteral("not well-formed XML")));
     if (doc->extSubset)
         return refuse(QStringLiteral("the document refers to an external DTD"));
     if (xmlDtdPtr dtd = doc->intSubset) {
@@ -199,13 +130,12 @@ void FirmwareXMLDocument::parse(const QByteArray &bytes) {
         xmlValidCtxtPtr validator = xmlNewValidCtxt();
         if (!validator)
             return refuse(QStringLiteral("out of memory"));
-        validator->error = validityError;
-        validator->warning = validityWarning;
+        validator->error = reportValidityError;
+        validator->warning = dropValidityWarning;
         const int valid = xmlValidateDocument(validator, doc);
         xmlFreeValidCtxt(validator);
         if (valid != 1 || report.errorCount > 0)
-            return refuse(report.firstError.isEmpty() ? QStringLiteral("not valid")
-                                                      : report.firstError);
+            return refuse(report.firstErrorOr(QStringLiteral("not valid")));
     }
     doc_ = doc;
 }

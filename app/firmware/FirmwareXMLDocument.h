@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace quenta {
@@ -17,6 +18,9 @@ namespace quenta {
 class FirmwareXMLDocument {
 public:
     static constexpr qint64 MaxInputSize = 8 * 1024 * 1024;
+    // No network, no entity substitution, no external DTD, the default size and depth limits;
+    // small texts stored inside their nodes (the tree is only read).
+    static constexpr int ParserOptions = XML_PARSE_NONET | XML_PARSE_COMPACT;
     // The root and item elements that the catalog and the release-note file both use.
     static constexpr const char *RootName = "update_info";
     static constexpr const char *ItemName = "update_data_item";
@@ -25,6 +29,12 @@ public:
     static FirmwareXMLDocument fromFile(const QString &path);
     // Parses bytes already in memory.
     static FirmwareXMLDocument fromData(const QByteArray &bytes);
+
+    // Reads at most MaxInputSize + 1 bytes of the regular file at path into bytes; the problem
+    // in plain words, or empty when read.
+    static QString readFileBytes(const QString &path, QByteArray &bytes);
+    // Why bytes cannot be parsed at all (too large, empty), or empty.
+    static QString checkInputSize(const QByteArray &bytes);
 
     FirmwareXMLDocument(FirmwareXMLDocument &&other) noexcept;
     FirmwareXMLDocument &operator=(FirmwareXMLDocument &&other) noexcept;

@@ -6,14 +6,12 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <libxml/tree.h>
+#include "FirmwareXMLReader.h"
 
 #include <optional>
 #include <vector>
 
 namespace quenta {
-
-class FirmwareXMLDocument;
 
 // One catalog entry as read, before the safe forms are applied (see PrinterXML).
 struct CatalogEntry {
@@ -65,12 +63,17 @@ public:
     // An entry as the dictionary described above.
     static QVariantMap dictionaryOf(const CatalogEntry &entry);
 
+    // How later loads read the document. Both ways give the same result; the whole-document
+    // way is there to check that.
+    void setReadingMode(FirmwareXMLReader::Mode mode) { mode_ = mode; }
+
 private:
     int loadXML(const QString &path);
-    int loadDocument(const FirmwareXMLDocument &document);
-    bool loadPrinter(const xmlNode *item);
+    // Reads bytes as the catalog, unless the file could not be read (unreadable says why).
+    int loadData(const QByteArray &bytes, const QString &unreadable = QString());
     QList<QVariantMap> dictionaries() const;
 
+    FirmwareXMLReader::Mode mode_ = FirmwareXMLReader::Mode::Streamed;
     std::vector<CatalogEntry> printerInfoArray_;
     QString releaseNoteURL_;
     QString problem_;

@@ -1,9 +1,10 @@
 // Reading and arranging a catalog of 10,000 items (read, convert, newest per model), and the
-// parse alone for reference. With --write-catalog=PATH it only writes the catalog it measures;
-// with --read-catalog=PATH it only reads and arranges that file once, so that the whole process
-// can be timed against another whole process.
+// parse alone for reference: the same streamed parse, with a handler that keeps nothing. With
+// --write-catalog=PATH it only writes the catalog it measures; with --read-catalog=PATH it only
+// reads and arranges that file once, so that the whole process can be timed against another whole
+// process.
 #include "firmware/FirmAnalyzer.h"
-#include "firmware/FirmwareXMLDocument.h"
+#include "firmware/FirmwareXMLReader.h"
 #include "firmware/PrinterXML.h"
 
 #include <QFile>
@@ -86,6 +87,20 @@ void BM_ReadAndArrangeCatalog(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadAndArrangeCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Counts the elements and keeps nothing else.
+class CountingHandler final : public quenta::FirmwareXMLReader::Handler {
+public:
+    int elements = 0;
+    void startDocument() override { elements = 0; }
+    void startElement(const char *, bool, const quenta::FirmwareXMLReader::Attributes &) override {
+        ++elements;
+    }
+    void endElement() override {}
+    void characters(const char *, int) override {}
+    void comment() override {}
+    void processingInstruction() override {}
+};
+
 void BM_ParseCatalogOnly(benchmark::State &state) {
     QFile file(catalog().path());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -94,8 +109,13 @@ void BM_ParseCatalogOnly(benchmark::State &state) {
     }
     const QByteArray bytes = file.readAll();
     for (auto _ : state) {
-        auto document = quenta::FirmwareXMLDocument::fromData(bytes);
-        benchmark::DoNotOptimize(document.rootElement());
+        CountingHandler handler;
+        if (!quenta::FirmwareXMLReader::read(bytes, handler).isEmpty() ||
+            handler.elements != 1 + 6 * ItemCount) {
+            state.SkipWithError("the catalog did not parse as expected");
+            return;
+        }
+        benchmark::DoNotOptimize(handler.elements);
     }
 }
 BENCHMARK(BM_ParseCatalogOnly)->Unit(benchmark::kMillisecond)->UseRealTime();

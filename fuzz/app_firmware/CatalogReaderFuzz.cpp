@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the catalog reader and, through the same parser, the release-note
-// reader; checks the promises every caller relies on.
+// reader; checks the promises every caller relies on, and that the catalog read while parsing
+// is the catalog read from the whole tree.
 #include "firmware/PrinterXML.h"
 #include "firmware/ReleaseNoteXML.h"
 
@@ -24,6 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             (name.contains(u'/') || name.startsWith(u'.')))
             std::abort();
     }
+    quenta::PrinterXML fromTree;
+    fromTree.setReadingMode(quenta::FirmwareXMLReader::Mode::WholeDocument);
+    int treeCode = -1;
+    if (fromTree.AllPrinterInfoArrayFromData(bytes, treeCode) != entries || treeCode != code ||
+        fromTree.problem() != catalog.problem() ||
+        fromTree.ReleaseNoteURL() != catalog.ReleaseNoteURL() ||
+        fromTree.ReleaseNoteURL().isNull() != catalog.ReleaseNoteURL().isNull())
+        std::abort();
+
     quenta::ReleaseNoteXML notes;
     code = -1;
     const QList<QVariantMap> list =

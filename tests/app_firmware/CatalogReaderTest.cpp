@@ -1,5 +1,6 @@
 // The catalog reader: every rule and error code, the safe forms and the parser's limits.
 #include "firmware/FirmwareXMLDocument.h"
+#include "firmware/FirmwareXMLReader.h"
 #include "firmware/PrinterXML.h"
 
 #include <QFile>
@@ -93,6 +94,18 @@ TEST_P(CatalogReader, FollowsTheCatalogRules) {
         QByteArray(c.xml.data(), qsizetype(c.xml.size())), codeFromData);
     EXPECT_EQ(codeFromData, c.code);
     EXPECT_EQ(fromData, entries);
+
+    // Read from a whole tree instead of while parsing: the same answer in every respect.
+    PrinterXML fromTree;
+    fromTree.setReadingMode(FirmwareXMLReader::Mode::WholeDocument);
+    int codeFromTree = -1;
+    const QList<QVariantMap> treeEntries = fromTree.AllPrinterInfoArrayFromData(
+        QByteArray(c.xml.data(), qsizetype(c.xml.size())), codeFromTree);
+    EXPECT_EQ(codeFromTree, c.code);
+    EXPECT_EQ(treeEntries, entries);
+    EXPECT_EQ(fromTree.problem(), again.problem());
+    EXPECT_EQ(fromTree.ReleaseNoteURL(), again.ReleaseNoteURL());
+    EXPECT_EQ(fromTree.ReleaseNoteURL().isNull(), again.ReleaseNoteURL().isNull());
 }
 
 const char *const Note = "https://h.example/notes.xml";
@@ -342,6 +355,91 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     {"A&BC|1|-|-|-"},
                     Note},
+        CatalogCase{"references in the root's attributes are read",
+                    root("version=\"1&#x2E;0\" release_note=\"http://h/n?a=1&amp;b=&#50;\"",
+                         minimalItem("A", "1")),
+                    0,
+                    {"A|1|-|-|-"},
+                    "http://h/n?a=1&b=2"},
+        CatalogCase{
+            "an address with blanks (read as spaces) is no address",
+            root("version=\"1.0\" release_note=\"http://h/n&#9;\n\"", minimalItem("A", "1")),
+            0,
+            {"A|1|-|-|-"},
+            nullptr},
+        CatalogCase{"prefixed root attributes are other names",
+                    root("xmlns:q=\"urn:q\" q:version=\"9.0\" version=\"1.0\" "
+                         "q:release_note=\"http://h/q\" release_note=\"http://h/n\"",
+                         minimalItem("A", "1")),
+                    0,
+                    {"A|1|-|-|-"},
+                    "http://h/n"},
+        CatalogCase{
+            "default namespace keeps names unprefixed",
+            root(std::string(Attrs).append(" xmlns=\"urn:v\"").c_str(), minimalItem("A", "1")),
+            0,
+            {"A|1|-|-|-"},
+            Note},
+        CatalogCase{"prefixed root is another root",
+                    "<q:update_info xmlns:q=\"urn:q\" version=\"1.0\" "
+                    "release_note=\"http://h/n\">" +
+                        PlainItem + "</q:update_info>",
+                    1,
+                    {},
+                    nullptr},
+        CatalogCase{"prefixed item is another element",
+                    root(std::string(Attrs).append(" xmlns:q=\"urn:q\"").c_str(),
+                         "<q:update_data_item><model>Q</model><version>1</version>"
+                         "</q:update_data_item>" +
+                             minimalItem("B", "1")),
+                    0,
+                    {"B|1|-|-|-"},
+                    Note},
+        CatalogCase{"text, CDATA, comments and instructions inside a field",
+                    root(Attrs, item("<model>A<![CDATA[<B>]]><!-- c --><?pi x?>C</model>"
+                                     "<version><![CDATA[]]></version>")),
+                    0,
+                    {"A<B>C||-|-|-"},
+                    Note},
+        CatalogCase{"blank CDATA inside an item is skipped",
+                    root(Attrs, item("<![CDATA[ \n]]><model>A</model><version>1</version>")),
+                    0,
+                    {"A|1|-|-|-"},
+                    Note},
+        CatalogCase{"text inside the root beside the items",
+                    root(Attrs, "stray" + minimalItem("A", "1") + "more"),
+                    0,
+                    {"A|1|-|-|-"},
+                    Note},
+        CatalogCase{"an item inside an item is not an item",
+                    root(Attrs, item("<update_data_item><model>B</model><version>2</version>"
+                                     "</update_data_item><model>A</model><version>1</version>")),
+                    0,
+                    {"A|1|-|-|-"},
+                    Note},
+        CatalogCase{"empty elements give empty texts",
+                    root(Attrs, item("<model/><version></version><url/><size/><filename/>")),
+                    0,
+                    {"||-||-"},
+                    Note},
+        CatalogCase{"xml:id values are fine",
+                    root(Attrs, item("<model xml:id=\"m1\">A</model><version>1</version>")),
+                    0,
+                    {"A|1|-|-|-"},
+                    Note},
+        CatalogCase{"xml:id that is not a name is an error",
+                    root(Attrs, item("<model xml:id=\"1 2\">A</model><version>1</version>")),
+                    1,
+                    {},
+                    nullptr},
+        CatalogCase{"xml:id given twice is an error",
+                    root(Attrs, item("<model xml:id=\"m\">A</model><version xml:id=\"m\">1"
+                                     "</version>")),
+                    1,
+                    {},
+                    nullptr},
+        CatalogCase{"error after the items", root(Attrs, PlainItem) + "<extra/>", 1, {}, nullptr},
+        CatalogCase{"unknown entity", root(Attrs, minimalItem("&nope;", "1")), 1, {}, nullptr},
         CatalogCase{"entity expansion bomb", Laughs, 1, {}, nullptr},
         CatalogCase{"absurd nesting", deepNesting(5000), 1, {}, nullptr},
         CatalogCase{"very absurd nesting", deepNesting(200000), 1, {}, nullptr},
