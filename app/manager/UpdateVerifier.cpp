@@ -85,11 +85,12 @@ UpdateVerifier::Result UpdateVerifier::run(VerifyStop &stop) {
     bool wentAway = false;
     bool answered = false;
     QString lastVersion;
+    // The first read comes at once, so that a printer already back on the new firmware is not
+    // kept waiting; after each read that decides nothing the next comes an interval later (the
+    // last one at the deadline).
+    if (stop.isStopped())
+        return outcome(Outcome::Stopped, lastVersion);
     while (true) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (stop.waitFor(std::clamp(left, std::chrono::milliseconds(0), interval_)))
-            return outcome(Outcome::Stopped, lastVersion);
         auto reported = printer_.read();
         if (!reported) {
             wentAway = true;
@@ -108,6 +109,10 @@ UpdateVerifier::Result UpdateVerifier::run(VerifyStop &stop) {
             return outcome(Outcome::Stopped, lastVersion);
         if (Clock::now() >= deadline)
             return outcome(answered ? Outcome::OtherVersion : Outcome::NotBack, lastVersion);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (stop.waitFor(std::clamp(left, std::chrono::milliseconds(0), interval_)))
+            return outcome(Outcome::Stopped, lastVersion);
     }
 }
 

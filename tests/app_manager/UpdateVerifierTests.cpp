@@ -111,6 +111,64 @@ TEST(Verifier, AStopEndsTheWaitAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
+// The first read does not wait for the interval: with an hour between reads, a printer that
+// already runs the new firmware is verified by the first read. Should the check wait, a stop
+// ends it after a while instead, which fails the test rather than hang it.
+TEST(Verifier, TheFirstReadComesAtOnce) {
+    int reads = 0;
+    UpdateVerifier::Printer printer;
+    printer.read = [&] {
+        ++reads;
+        return kNew;
+    };
+    UpdateVerifier verifier(printer, 1, 10, std::chrono::hours(1), std::chrono::hours(1));
+    VerifyStop stop;
+    VerifyStop done;
+    std::thread watchdog([&] {
+        if (!done.waitFor(std::chrono::seconds(20)))
+            stop.stop();
+    });
+    const UpdateVerifier::Result result = verifier.run(stop);
+    done.stop();
+    watchdog.join();
+    EXPECT_EQ(int(result.outcome), int(Outcome::Verified));
+    EXPECT_EQ(reads, 1);
+}
+
+// After the first read the printer is read once an interval (2 seconds in the product).
+TEST(Verifier, FurtherReadsComeAnIntervalApart) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<Reply> replies{kOld, kOld, kAway, kNew};
+    std::vector<Clock::time_point> readAt;
+    UpdateVerifier::Printer printer;
+    printer.read = [&] {
+        readAt.push_back(Clock::now());
+        return replies.at(std::min(readAt.size() - 1, replies.size() - 1));
+    };
+    constexpr std::chrono::milliseconds kApart{40};
+    UpdateVerifier verifier(printer, 1, 10, std::chrono::seconds(60), kApart);
+    VerifyStop stop;
+    EXPECT_EQ(int(verifier.run(stop).outcome), int(Outcome::Verified));
+    ASSERT_EQ(readAt.size(), replies.size());
+    for (size_t i = 1; i < readAt.size(); ++i)
+        EXPECT_GE(readAt[i] - readAt[i - 1], kApart) << i;
+    EXPECT_EQ(UpdateVerifier::kPollInterval, std::chrono::seconds(2));
+}
+
+TEST(Verifier, AStopBeforeTheCheckMeansNoRead) {
+    int reads = 0;
+    UpdateVerifier::Printer printer;
+    printer.read = [&] {
+        ++reads;
+        return kNew;
+    };
+    UpdateVerifier verifier(printer, 1, 10, std::chrono::seconds(60), kInterval);
+    VerifyStop stop;
+    stop.stop();
+    EXPECT_EQ(int(verifier.run(stop).outcome), int(Outcome::Stopped));
+    EXPECT_EQ(reads, 0);
+}
+
 TEST(Verifier, TimeoutSettingComesFromTheEnvironment) {
     struct Row {
         const char *value;
