@@ -126,6 +126,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransferSizeTest,
                              return "Bytes" + std::to_string(param.param.size);
                          });
 
+// The real pause, without the recorded sleep: between the return of one send and the start of
+// the next, and between the last send and the close, lie at least 20 ms by the clock the fake
+// library notes its calls with. Both ways of sending go through the same loop: the window's,
+// whose progress is a notification, and the fleet's, whose progress is a call of its own.
+struct PauseCase {
+    const char *label;
+    int size;
+    int zeroAccepts; // sends that take nothing at first (each is sent again after its pause)
+    uint32_t sendLimit;
+    bool ownProgress; // the job's own progress call (the fleet's) instead of the notification
+};
+
+void PrintTo(const PauseCase &c, std::ostream *out) {
+    *out << c.label;
+}
+
+class TransferPauseTest : public JobTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(TransferPauseTest, AtLeastThePauseLiesBetweenOneSendAndTheNext) {
+    const PauseCase &c = GetParam();
+    testhooks::setIOSWrapControllerSleep({});
+    FakeIOS_SetZeroAccepts(printer_, c.zeroAccepts);
+    FakeIOS_SetSendLimit(printer_, c.sendLimit);
+    const QByteArray data = pattern(c.size);
+    const QString path = writeFile(data);
+    int calls = 0;
+    if (c.ownProgress) {
+        FirmwareJob job;
+        job.progress = [&calls](uint32_t, int32_t) { ++calls; };
+        ASSERT_EQ(IOSWrapController::startUpdate(record_, false, job), 0);
+        EXPECT_EQ(IOSWrapController::transferUpdate(path, job), 0);
+        EXPECT_EQ(IOSWrapController::endUpdate(false, job), 0);
+    } else {
+        ASSERT_EQ(controller_->startUpdate(record_, false), 0);
+        EXPECT_EQ(controller_->transferUpdate(path), 0);
+        EXPECT_EQ(controller_->endUpdate(false), 0);
+        calls = int(progress_.size());
+    }
+    EXPECT_EQ(jobBytes(), data);
+    const int sends = FakeIOS_JobSendCount(printer_, 0);
+    ASSERT_GE(sends, 2);
+    EXPECT_EQ(calls, sends + 1);
+    constexpr int64_t kPauseNs = 20'000'000;
+    int64_t previousReturn = 0;
+    for (int i = 0; i < sends; ++i) {
+        int64_t entered = 0, returned = 0;
+        ASSERT_EQ(FakeIOS_JobSendTimes(printer_, 0, i, &entered, &returned), 0);
+        ASSERT_GE(returned, entered) << i;
+        if (i > 0) {
+            EXPECT_GE(entered - previousReturn, kPauseNs) << "before send " << i;
+        }
+        previousReturn = returned;
+    }
+    EXPECT_GE(FakeIOS_JobCloseTime(printer_, 0) - previousReturn, kPauseNs) << "before the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransferPauseTest,
+    ::testing::Values(PauseCase{"window_pieces", 4 * 32768 + 100, 0, 0, false},
+                      PauseCase{"fleet_pieces", 4 * 32768 + 100, 0, 0, true},
+                      PauseCase{"refused_then_partly_taken", 50000, 2, 20000, false},
+                      PauseCase{"fleet_refused_then_partly_taken", 50000, 2, 20000, true}),
+    [](const auto &p) { return std::string(p.param.label); });
+
 TEST_F(JobTest, PartlyAcceptedChunksAreContinuedFromWhereThePrinterStopped) {
     FakeIOS_SetSendLimit(printer_, 10000);
     FakeIOS_SetZeroAccepts(printer_, 2);

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -85,9 +86,25 @@ struct Failure {
     int calls = 0;
 };
 
+// CLOCK_MONOTONIC in nanoseconds: the clock of std::chrono::steady_clock, so that a test can
+// compare these times with its own.
+int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Send {
+    uint32_t offered = 0;
+    int endOfJob = 0;
+    int64_t entered = 0;  // when the call came in
+    int64_t returned = 0; // when it was about to return
+};
+
 struct Job {
     std::vector<uint8_t> bytes;
-    std::vector<std::pair<uint32_t, int>> sends;
+    std::vector<Send> sends;
+    int64_t closeEntered = 0; // when the first close call came in; 0 before
     int end = 0;
     int ignoreOffline = -1;
     int zeroLeft = 0;
@@ -408,10 +425,28 @@ int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *
     if (!j || send < 0 || send >= static_cast<int>(j->sends.size()))
         return -1;
     if (offered)
-        *offered = j->sends[static_cast<size_t>(send)].first;
+        *offered = j->sends[static_cast<size_t>(send)].offered;
     if (endOfJob)
-        *endOfJob = j->sends[static_cast<size_t>(send)].second;
+        *endOfJob = j->sends[static_cast<size_t>(send)].endOfJob;
     return 0;
+}
+
+int FakeIOS_JobSendTimes(int printer, int job, int send, int64_t *entered, int64_t *returned) {
+    Lock lock(state().mutex);
+    Job *j = jobAt(printer, job);
+    if (!j || send < 0 || send >= static_cast<int>(j->sends.size()))
+        return -1;
+    if (entered)
+        *entered = j->sends[static_cast<size_t>(send)].entered;
+    if (returned)
+        *returned = j->sends[static_cast<size_t>(send)].returned;
+    return 0;
+}
+
+int64_t FakeIOS_JobCloseTime(int printer, int job) {
+    Lock lock(state().mutex);
+    Job *j = jobAt(printer, job);
+    return j ? j->closeEntered : -1;
 }
 
 int FakeIOS_JobIgnoreOffline(int printer, int job) {
@@ -777,8 +812,27 @@ ACS_Status IOS_JobOpen(ACS_IOSConnection **outJob, const ACS_IOSPrinterAddress *
     return 0;
 }
 
+// Notes when a send returns, whichever way it leaves (it is made after the lock is taken, so it
+// ends before the lock is let go).
+class SendReturn {
+public:
+    SendReturn(int printer, int job) : printer_(printer), job_(job) {}
+    ~SendReturn() {
+        Job *j = jobAt(printer_, job_);
+        if (j && !j->sends.empty())
+            j->sends.back().returned = monotonicNanoseconds();
+    }
+    SendReturn(const SendReturn &) = delete;
+    SendReturn &operator=(const SendReturn &) = delete;
+
+private:
+    int printer_;
+    int job_;
+};
+
 ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLength,
                        ACS_Boolean endOfJob, int32_t *outStatus) {
+    const int64_t entered = monotonicNanoseconds();
     Lock lock(state().mutex);
     count("IOS_JobSend");
     if (outStatus)
@@ -793,7 +847,8 @@ ACS_Status IOS_JobSend(ACS_IOSConnection *job, const void *data, uint32_t *ioLen
     if (!p || !j)
         return VOK_kErrBadArgument;
     const uint32_t offered = *ioLength;
-    j->sends.emplace_back(offered, endOfJob ? 1 : 0);
+    j->sends.push_back({offered, endOfJob ? 1 : 0, entered, 0});
+    const SendReturn stamp(job->printer, job->job);
     int32_t code = 0, status = 0;
     if (failing(p->failures, "JobSend", code, status)) {
         if (outStatus)
@@ -838,6 +893,7 @@ void takeFirmware(Printer &p, const Job &j) {
 }
 
 ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outStatus) {
+    const int64_t entered = monotonicNanoseconds();
     Lock lock(state().mutex);
     count("IOS_JobClose");
     if (outStatus)
@@ -848,6 +904,8 @@ ACS_Status IOS_JobClose(ACS_IOSConnection *job, ACS_Boolean abort, int32_t *outS
     Job *j = jobAt(job->printer, job->job);
     if (!p || !j)
         return VOK_kErrBadArgument;
+    if (j->closeEntered == 0)
+        j->closeEntered = entered;
     int32_t code = 0, status = 0;
     if (!abort && failing(p->failures, "JobClose", code, status)) {
         if (outStatus && code == VOK_kErrPrinterError)

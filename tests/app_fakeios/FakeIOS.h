@@ -96,6 +96,11 @@ int FakeIOS_JobBytes(int printer, int job, void *buffer, int size);
 int FakeIOS_JobEnd(int printer, int job);
 int FakeIOS_JobSendCount(int printer, int job);
 int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *endOfJob);
+/* When send i of job n came in and when it returned, and when the job's first close came in
+   (0 before one; -1 for no such job): CLOCK_MONOTONIC in nanoseconds, the clock of
+   std::chrono::steady_clock. */
+int FakeIOS_JobSendTimes(int printer, int job, int send, int64_t *entered, int64_t *returned);
+int64_t FakeIOS_JobCloseTime(int printer, int job);
 /* The "ostrel.IgnoreOffLine" value of the options ticket of job n: -1 no ticket or no value,
    else the Boolean stored (0 or 1). */
 int FakeIOS_JobIgnoreOffline(int printer, int job);
