@@ -76,7 +76,8 @@ std::vector<std::string> attrStrings(ipp_t *ipp, const char *name) {
 }
 
 JobResult printJob(const std::string &uri, const std::vector<std::uint8_t> &data, bool chunked,
-                   std::size_t chunk, const char *format) {
+                   std::size_t chunk, const char *format,
+                   const std::function<void(std::size_t offset)> &beforePiece) {
     JobResult result;
     std::string resource;
     HttpPtr http = connectTo(uri, resource);
@@ -92,6 +93,8 @@ JobResult printJob(const std::string &uri, const std::vector<std::uint8_t> &data
     http_status_t status = cupsSendRequest(http.get(), request, resource.c_str(), length);
     for (std::size_t pos = 0; status == HTTP_STATUS_CONTINUE && pos < data.size(); pos += chunk) {
         std::size_t n = std::min(chunk, data.size() - pos);
+        if (beforePiece)
+            beforePiece(pos);
         status =
             cupsWriteRequestData(http.get(), reinterpret_cast<const char *>(data.data() + pos), n);
     }

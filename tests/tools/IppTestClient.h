@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cups/cups.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,10 @@ struct JobResult {
 
 // Print-Job of data, streamed in pieces of chunk bytes with chunked transfer encoding
 // (chunked = true) or sent with a Content-Length; without format no document-format is sent.
+// beforePiece, when given, is called with each piece's offset before the piece is written.
 JobResult printJob(const std::string &uri, const std::vector<std::uint8_t> &data, bool chunked,
-                   std::size_t chunk = 32768, const char *format = "application/octet-stream");
+                   std::size_t chunk = 32768, const char *format = "application/octet-stream",
+                   const std::function<void(std::size_t offset)> &beforePiece = {});
 
 // Any simple request to the printer (Validate-Job, Get-Jobs, Cancel-Job ...) with job-id when > 0.
 IppPtr simpleRequest(const std::string &uri, ipp_op_t op, int jobId = 0,

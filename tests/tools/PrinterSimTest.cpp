@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <random>
@@ -295,6 +296,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrinterSimJob,
                                            JobCase{"odd_pieces_length", 1000003, false, 4097},
                                            JobCase{"eight_mib_chunked", 8u << 20, true, 32768}),
                          [](const auto &p) { return std::string(p.param.label); });
+
+// With --arrival-times each job's reads are kept in job-ID.times: they cover the document in
+// order, and no piece is noted before the client wrote it (the same clock on both sides).
+TEST(PrinterSim, KeepsWhenEachPartOfTheDocumentArrived) {
+    PrinterFixture printer({.extraArgs = {"--arrival-times"}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    constexpr std::size_t kPiece = 32768;
+    const auto data = randomBytes(3 * kPiece + 100, 11);
+    std::vector<std::int64_t> written; // nanoseconds, just before each piece was written
+    const auto nowNs = [] {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+    };
+    JobResult r = printJob(printer.uri(), data, true, kPiece, "application/octet-stream",
+                           [&](std::size_t offset) {
+                               if (offset > 0)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                               written.push_back(nowNs());
+                           });
+    ASSERT_EQ(r.status, IPP_STATUS_OK);
+    ASSERT_EQ(written.size(), 4u);
+    std::ifstream times(printer.jobsDir() + "/job-" + std::to_string(r.jobId) + ".times");
+    ASSERT_TRUE(times) << "no arrival times kept";
+    std::uint64_t offset = 0, next = 0;
+    long length = 0;
+    std::int64_t at = 0, previous = 0;
+    std::vector<std::int64_t> firstOfPiece;
+    while (times >> offset >> length >> at) {
+        EXPECT_EQ(offset, next);
+        EXPECT_GT(length, 0);
+        EXPECT_GE(at, previous);
+        for (std::uint64_t piece = offset / kPiece;
+             piece <= (offset + std::uint64_t(length) - 1) / kPiece; ++piece)
+            if (piece == firstOfPiece.size())
+                firstOfPiece.push_back(at);
+        next = offset + std::uint64_t(length);
+        previous = at;
+    }
+    EXPECT_EQ(next, data.size());
+    ASSERT_EQ(firstOfPiece.size(), written.size());
+    for (std::size_t k = 0; k < written.size(); ++k)
+        EXPECT_GE(firstOfPiece[k], written[k]) << "piece " << k;
+}
+
+TEST(PrinterSim, KeepsNoArrivalTimesUnlessAsked) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    JobResult r = printJob(printer.uri(), randomBytes(5000, 2), true);
+    ASSERT_EQ(r.status, IPP_STATUS_OK);
+    EXPECT_FALSE(
+        std::filesystem::exists(printer.jobsDir() + "/job-" + std::to_string(r.jobId) + ".times"));
+}
 
 TEST(PrinterSim, RefusesJobsWhenToldTo) {
     PrinterFixture printer({.refuseJobs = true});

@@ -66,6 +66,9 @@ const char *simUsage() {
            "  --jobs-dir DIR          keep each job's bytes in DIR/job-ID.bin (a job that\n"
            "                          did not complete is kept as job-ID.aborted); default\n"
            "                          a new folder under $TMPDIR\n"
+           "  --arrival-times         keep DIR/job-ID.times beside each job: one line per\n"
+           "                          read of its document, OFFSET LENGTH NANOSECONDS\n"
+           "                          (CLOCK_MONOTONIC when the read returned)\n"
            "  --fail-after N          fail every job after N bytes of its document\n"
            "  --fail-mode MODE        drop (close the connection without an answer,\n"
            "                          default) or status (read and drop the rest of the\n"
@@ -278,6 +281,8 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
             if (!parseExtraAttribute(v, a, error))
                 return std::nullopt;
             o.extraAttributes.push_back(a);
+        } else if (arg == "--arrival-times") {
+            o.arrivalTimes = true;
         } else if (arg == "--fail-after") {
             if (!parseInt(need("a byte count"), 0, (1LL << 62), n)) {
                 error = "--fail-after needs a byte count";

@@ -35,6 +35,8 @@ struct SimOptions {
     std::vector<std::string> listenAddresses; // empty: 127.0.0.1 and ::1
     int port = 0;
     std::string jobsDir;
+    // Keep DIR/job-ID.times beside each job: when each read of its document returned.
+    bool arrivalTimes = false;
     std::optional<std::uint64_t> failAfter;
     std::string failMode = "drop"; // drop: close the connection; status: answer an error
     int restartDelayMs = 1000;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <time.h>
 #include <vector>
 
 namespace printersim {
@@ -14,6 +15,12 @@ namespace printersim {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+std::int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 bool hostIsSane(const std::string &host) {
     if (host.empty() || host.size() > 255)
@@ -583,8 +590,21 @@ ipp_t *SimPrinter::receiveJob(ipp_t *request, ipp_t *response, const std::string
     std::vector<char> buffer(kChunk);
     std::uint64_t received = 0;
     bool readError = false, failed = false, writeError = !out;
+    // With --arrival-times: each read's place in the document and when it returned. They are
+    // kept in memory and written once the document has ended, so that the reads are not slowed.
+    struct Arrival {
+        std::uint64_t offset;
+        long length;
+        std::int64_t nanoseconds;
+    };
+    std::vector<Arrival> arrivals;
+    std::uint64_t read = 0;
     while (true) {
         long n = body(buffer.data(), buffer.size());
+        if (options_.arrivalTimes && n > 0) {
+            arrivals.push_back({read, n, monotonicNanoseconds()});
+            read += std::uint64_t(n);
+        }
         if (n < 0) {
             readError = true;
             break;
@@ -604,6 +624,17 @@ ipp_t *SimPrinter::receiveJob(ipp_t *request, ipp_t *response, const std::string
     }
     if (out && std::fclose(out) != 0)
         writeError = true;
+    if (options_.arrivalTimes) {
+        // A job whose times were asked for but cannot be kept is not kept as complete either.
+        FILE *times = std::fopen(jobPath(id, ".times").c_str(), "w");
+        if (times) {
+            for (const Arrival &a : arrivals)
+                std::fprintf(times, "%llu %ld %lld\n", static_cast<unsigned long long>(a.offset),
+                             a.length, static_cast<long long>(a.nanoseconds));
+        }
+        if (!times || std::fclose(times) != 0)
+            writeError = true;
+    }
 
     // The header is read before taking the lock, so that a large firmware file does not hold
     // up the other connections.
