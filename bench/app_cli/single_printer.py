@@ -19,12 +19,13 @@ def build_paths(build):
     return os.path.join(build, "bin"), os.path.join(build, "lib", "libBrivoCommonLib64.so")
 
 
-def start_printer(bin_dir, root, prefix=()):
-    """Starts printer-sim (model QX-100, firmware 1.00, named alpha); returns it and its port."""
+def start_printer(bin_dir, root, prefix=(), extra=()):
+    """Starts printer-sim (model QX-100, firmware 1.00, named alpha, restarting at once after a
+    firmware, jobs in ROOT/jobs) with any further arguments; returns it and its port."""
     sim = subprocess.Popen(list(prefix) + [os.path.join(bin_dir, "printer-sim"), "--model",
                                            "QX-100", "--version", "1.00", "--info", "alpha",
                                            "--restart-delay", "0", "--jobs-dir",
-                                           os.path.join(root, "jobs"), "--control"],
+                                           os.path.join(root, "jobs"), "--control"] + list(extra),
                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     port = int(re.search(r"listening on (\d+)", sim.stdout.readline()).group(1))
     sim.stdout.readline()
