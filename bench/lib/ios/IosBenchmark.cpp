@@ -1,12 +1,15 @@
-// Costs of the I/O service: (a) a one-shot call against starting /bin/true, (b) streaming 64 MiB
-// in 32 KiB chunks with IOS_JobSend against ipptool sending the same file with Print-Job, both into
-// the project's printer simulator on loopback. Times are wall-clock: the work happens in children.
+// Costs of the I/O service: (a) a one-shot call against starting /bin/true (also taken in turns
+// with it, for their ratio under the same load), (b) streaming 64 MiB in 32 KiB chunks with
+// IOS_JobSend against ipptool sending the same file with Print-Job, both into the project's
+// printer simulator on loopback. Times are wall-clock: the work happens in children.
 #include "IOS.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -99,15 +102,22 @@ void BM_SpawnTrue(benchmark::State &state) {
 }
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One module list made and thrown away per iteration, through whichever accessor is set.
+// One module list made and thrown away, through whichever accessor is set.
+bool oneShotCall() {
+    IOSIOMListRef list = nullptr;
+    if (IOS_IOMListCreate(&list) != 0) {
+        return false;
+    }
+    IOS_IOMListDispose(list);
+    return true;
+}
+
 void runIOMListCreate(benchmark::State &state) {
     for (auto _ : state) {
-        IOSIOMListRef list = nullptr;
-        if (IOS_IOMListCreate(&list) != 0) {
+        if (!oneShotCall()) {
             state.SkipWithError("IOS_IOMListCreate failed");
             break;
         }
-        IOS_IOMListDispose(list);
     }
 }
 
@@ -125,6 +135,46 @@ void BM_IOMListCreateMinimalAccessor(benchmark::State &state) {
     setenv("BRIVO_TUNNIX_PATH", tunnixPath(), 1);
 }
 BENCHMARK(BM_IOMListCreateMinimalAccessor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double medianOf(std::vector<double> samples) {
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// The one-shot call and the start of /bin/true taken in turns (each first every other time), so
+// that both meet the same load of the machine: the counters are the median of each in
+// milliseconds and their ratio, the one-shot call's time over the start's.
+void BM_IOMListCreateOverSpawnTrue(benchmark::State &state) {
+    shared();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> calls;
+    std::vector<double> starts;
+    bool callFirst = false;
+    for (auto _ : state) {
+        bool ok = true;
+        for (int step = 0; step < 2 && ok; ++step) {
+            const bool call = (step == 0) == callFirst;
+            const auto begin = Clock::now();
+            ok = call ? oneShotCall() : spawnAndWait({"/bin/true"}) == 0;
+            const std::chrono::duration<double, std::milli> took = Clock::now() - begin;
+            (call ? calls : starts).push_back(took.count());
+        }
+        if (!ok) {
+            state.SkipWithError("IOS_IOMListCreate or /bin/true failed");
+            break;
+        }
+        callFirst = !callFirst;
+    }
+    const double call = medianOf(calls);
+    const double start = medianOf(starts);
+    state.counters["call_ms"] = call;
+    state.counters["true_ms"] = start;
+    state.counters["ratio"] = start > 0 ? call / start : 0;
+}
+BENCHMARK(BM_IOMListCreateOverSpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_JobSend64MiB(benchmark::State &state) {
     Shared &s = shared();
