@@ -6,7 +6,8 @@ libxml2-utils) on the same file, like with like, and prints both ratios:
   `BENCH_BINARY --read-catalog=FILE` (start, read, arrange, exit) against N runs of
   `xmllint --noout FILE`;
 - in process against in process: the benchmark's real time per read-and-arrange against the
-  parse time that `xmllint --timing --noout FILE` reports for itself (median of N).
+  parse time that `xmllint --timing --noout FILE` reports for itself (median of N). The
+  benchmark's parse alone (the catalog reader's streamed parse, nothing kept) is shown beside.
 
 Usage: compare_xmllint.py [BENCH_BINARY] [--runs N]
 
