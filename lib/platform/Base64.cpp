@@ -121,9 +121,8 @@ void appendBase64(std::string &out, const uint8_t *bytes, size_t length, size_t 
     encodeBase64To(out.data() + start, bytes, length, lineLength, indent);
 }
 
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
-    std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
-    uint8_t *o = out.data();
+std::optional<size_t> decodeBase64To(uint8_t *out, std::string_view text) {
+    uint8_t *o = out;
     const auto *s = reinterpret_cast<const uint8_t *>(text.data());
     const size_t n = text.size();
     uint32_t group = 0;
@@ -178,8 +177,57 @@ std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
     }
     if (count != 0)
         return std::nullopt;
-    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(o - out);
+}
+
+namespace {
+
+template <class Buffer> std::optional<Buffer> decodeInto(std::string_view text) {
+    Buffer out(base64DecodeRoom(text.size()));
+    const auto size = decodeBase64To(out.data(), text);
+    if (!size)
+        return std::nullopt;
+    out.resize(*size);
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
+    return decodeInto<std::vector<uint8_t>>(text);
+}
+
+std::optional<Bytes> decodeBase64Bytes(std::string_view text) {
+    return decodeInto<Bytes>(text);
+}
+
+std::optional<size_t> base64DecodedSize(std::string_view text) {
+    // Whitespace is the only thing at or below the space that decodes. The bytes are counted
+    // in runs of 255 with a one-byte count, which the compiler turns into wide byte compares.
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    size_t blank = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = std::min(text.size(), i + 255);
+        unsigned char run = 0;
+        for (; i < end; ++i)
+            run = static_cast<unsigned char>(run + (s[i] <= ' ' ? 1 : 0));
+        blank += run;
+    }
+    const size_t significant = text.size() - blank;
+    if (significant % 4 != 0)
+        return std::nullopt;
+    size_t padding = 0;
+    for (size_t i = text.size(); i > 0 && padding < 3; --i) {
+        const unsigned char c = static_cast<unsigned char>(text[i - 1]);
+        if (c <= ' ')
+            continue;
+        if (c != '=')
+            break;
+        ++padding;
+    }
+    if (padding > 2)
+        return std::nullopt;
+    return significant / 4 * 3 - padding;
 }
 
 } // namespace brivo::platform

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Bytes.h"
+
 namespace brivo::platform {
 
 // Appends the base64 form of the bytes to out, broken into lines of lineLength characters
@@ -28,5 +30,20 @@ char *encodeBase64To(char *out, const uint8_t *bytes, size_t length, size_t line
 // the alphabet, a group of characters that is not a multiple of four, or padding that is not at
 // the very end gives nothing.
 std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
+// The same into a buffer that is not cleared first.
+std::optional<Bytes> decodeBase64Bytes(std::string_view text);
+
+// Room that decoding text of this many characters needs (more than it writes).
+constexpr size_t base64DecodeRoom(size_t textSize) {
+    return textSize / 4 * 3 + 3;
+}
+// Decodes into out, which has room for base64DecodeRoom(text.size()) bytes: the number of
+// bytes written, or nothing (with out in any state) where decodeBase64 gives nothing.
+std::optional<size_t> decodeBase64To(uint8_t *out, std::string_view text);
+
+// What decodeBase64 gives for text, in size, without decoding it: the size for every text it
+// decodes, nothing for a text whose characters (whitespace aside) are not whole groups of four
+// or which ends in more than two '='. A text with other faults gets a size but does not decode.
+std::optional<size_t> base64DecodedSize(std::string_view text);
 
 } // namespace brivo::platform

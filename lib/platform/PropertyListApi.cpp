@@ -44,7 +44,7 @@ VOK_ValueRef VOK_PropertyListCreateData(VOK_AllocatorRef allocator, VOK_ValueRef
         return nullptr;
     }
     return guardedMake(error, [&]() -> VOK_ValueRef {
-        std::vector<uint8_t> xml;
+        Bytes xml;
         std::string message;
         if (!PropertyListWriter::write(plist, xml, &message)) {
             setError(error, message);

@@ -13,6 +13,8 @@
 
 #include "platform/Base64.h"
 #include "platform/PlistDate.h"
+#include "platform/PlistLeaf.h"
+#include "platform/PlistSubsetReader.h"
 #include "platform/ValueOps.h"
 
 namespace brivo::platform {
@@ -28,18 +30,6 @@ void initParserOnce() {
 // holds it in a data element that reads.
 constexpr std::string_view kBlobMarker = "*";
 
-bool isXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isXmlSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isXmlSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isName(const xmlNode *node, const char *name) {
     return node->ns == nullptr &&
            std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
@@ -51,69 +41,9 @@ bool isIgnorable(const xmlNode *node) {
         return true;
     if (node->type == XML_TEXT_NODE) {
         const char *t = reinterpret_cast<const char *>(node->content);
-        return !t || trim(t).empty();
+        return !t || trimXmlSpace(t).empty();
     }
     return false;
-}
-
-std::optional<int64_t> parseInteger(std::string_view s) {
-    s = trim(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    int base = 10;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        s.remove_prefix(2);
-    }
-    if (s.empty())
-        return std::nullopt;
-    uint64_t magnitude = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
-        return std::nullopt;
-    if (negative) {
-        if (magnitude > uint64_t(INT64_MAX) + 1)
-            return std::nullopt;
-        return magnitude == uint64_t(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
-    }
-    if (magnitude > uint64_t(INT64_MAX))
-        return std::nullopt;
-    return static_cast<int64_t>(magnitude);
-}
-
-std::optional<double> parseReal(std::string_view s) {
-    s = trim(s);
-    std::string lowered(s);
-    for (char &c : lowered)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (lowered == "nan" || lowered == "+nan" || lowered == "-nan")
-        return std::numeric_limits<double>::quiet_NaN();
-    if (lowered == "inf" || lowered == "+inf" || lowered == "infinity" || lowered == "+infinity")
-        return std::numeric_limits<double>::infinity();
-    if (lowered == "-inf" || lowered == "-infinity")
-        return -std::numeric_limits<double>::infinity();
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty() || s.front() == '+')
-        return std::nullopt;
-    double d = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
-    if (r.ptr != s.data() + s.size())
-        return std::nullopt;
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large for a double becomes infinity, too small becomes zero, as other readers do.
-        size_t e = s.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-        bool negative = s.front() == '-';
-        d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        return negative ? -d : d;
-    }
-    if (r.ec != std::errc())
-        return std::nullopt;
-    return d;
 }
 
 } // namespace
@@ -217,15 +147,13 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
         return makeString(text);
     }
     if (isName(node, "integer")) {
-        auto i = parseInteger(text);
+        auto i = parsePlistInteger(text);
         if (!i)
             return fail(node, "malformed or out-of-range integer");
-        if (*i >= INT32_MIN && *i <= INT32_MAX)
-            return makeSInt32(static_cast<int32_t>(*i));
-        return makeSInt64(*i);
+        return makePlistInteger(*i);
     }
     if (isName(node, "real")) {
-        auto d = parseReal(text);
+        auto d = parsePlistReal(text);
         if (!d)
             return fail(node, "malformed real number");
         return makeDouble(*d);
@@ -233,13 +161,13 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
     if (isName(node, "data")) {
         if (nextBlob_ < blobs_.size() && text == kBlobMarker)
             return Ref<DataValue>::adopt(new DataValue(std::move(blobs_[nextBlob_++])));
-        auto bytes = decodeBase64(text);
+        auto bytes = decodeBase64Bytes(text);
         if (!bytes)
             return fail(node, "malformed base64 data");
         return Ref<DataValue>::adopt(new DataValue(std::move(*bytes)));
     }
     if (isName(node, "date")) {
-        auto d = parsePlistDate(trim(text));
+        auto d = parsePlistDate(trimXmlSpace(text));
         if (!d)
             return fail(node, "malformed date");
         return makeDate(*d);
@@ -294,7 +222,7 @@ bool PropertyListReader::extractBlobs(std::string_view xml, std::string &skeleto
         if (content == kBlobMarker)
             return false;
         if (xml.substr(end, kClose.size()) == kClose && content.size() >= kWorthIt) {
-            auto bytes = decodeBase64(content);
+            auto bytes = decodeBase64Bytes(content);
             if (!bytes)
                 return false;
             blobs_.push_back(std::move(*bytes));
@@ -310,6 +238,21 @@ bool PropertyListReader::extractBlobs(std::string_view xml, std::string &skeleto
 }
 
 ValuePtr PropertyListReader::read(std::string_view xml, std::string *error) {
+    std::optional<std::string_view> none;
+    return read(xml, {}, none, error);
+}
+
+ValuePtr PropertyListReader::read(std::string_view xml, std::string_view deferKey,
+                                  std::optional<std::string_view> &deferred, std::string *error) {
+    deferred.reset();
+    // Our own documents need no tree; anything else goes to libxml2, which also gives every
+    // refusal.
+    try {
+        if (ValuePtr v = PlistSubsetReader::read(xml, deferKey, deferred))
+            return v;
+    } catch (const std::bad_alloc &) {
+        deferred.reset();
+    }
     if (xml.size() <= static_cast<size_t>(INT_MAX)) {
         PropertyListReader fast;
         std::string skeleton;

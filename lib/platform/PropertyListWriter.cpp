@@ -132,6 +132,10 @@ bool PropertyListWriter::write(const VOK_Value *v, std::vector<uint8_t> &out, st
     return writeDocument(v, out, error);
 }
 
+bool PropertyListWriter::write(const VOK_Value *v, Bytes &out, std::string *error) {
+    return writeDocument(v, out, error);
+}
+
 namespace {
 
 // Escapes markup characters. XML 1.0 cannot carry most control characters at all, so such a

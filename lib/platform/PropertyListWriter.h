@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bytes.h"
 #include "platform/Value.h"
 
 namespace brivo::platform {
@@ -22,6 +23,9 @@ public:
     // The same document appended to a byte buffer, which is sized once up front for the
     // whole document (a large data element is encoded straight into it).
     static bool write(const VOK_Value *v, std::vector<uint8_t> &out, std::string *error);
+    // The same into a buffer that is not cleared as it grows: the data elements' text is
+    // written only once.
+    static bool write(const VOK_Value *v, Bytes &out, std::string *error);
 };
 
 } // namespace brivo::platform

@@ -1,6 +1,7 @@
 // Helpers over values: checked casts, creation, deep copy, equality and UTF-8 checks.
 #include "platform/ValueOps.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -48,7 +49,7 @@ Ref<BooleanValue> makeBoolean(bool v) {
     return Ref<BooleanValue>::adopt(new BooleanValue(v));
 }
 Ref<DataValue> makeData(const void *bytes, size_t length) {
-    std::vector<uint8_t> copy(length);
+    Bytes copy(length);
     if (length)
         std::memcpy(copy.data(), bytes, length);
     return Ref<DataValue>::adopt(new DataValue(std::move(copy)));
@@ -133,7 +134,7 @@ bool equalAt(const VOK_Value *a, const VOK_Value *b, int depth) {
     case VOK_kValueKindBoolean:
         return asBoolean(a)->value() == asBoolean(b)->value();
     case VOK_kValueKindData:
-        return asData(a)->bytes() == asData(b)->bytes();
+        return std::ranges::equal(asData(a)->bytes(), asData(b)->bytes());
     case VOK_kValueKindDate:
         return asDate(a)->secondsSince2001() == asDate(b)->secondsSince2001();
     case VOK_kValueKindArray: {

@@ -75,12 +75,24 @@ TEST_F(CommandLoopTest, LibrariesAreOpenedByTheFirstCommandThatNeedsThem) {
                                 "libavahi-client.so", "libusb-1.0.so"}) {
         EXPECT_FALSE(maps(tunnix.pid(), library)) << library << " loaded by the module list";
     }
-    // A ticket opens libxml2, which reads it.
+    // A ticket in the library's own form is read without libxml2; the first one in another
+    // form opens it, and libxml2 reads it.
     Ticket request = Ticket::create();
     ASSERT_EQ(request.setSInt32("MessageDB_ErrCode", VOK_kErrPrinterError), 0);
     const auto reply = tunnix.call(Command::kGetErrMsg, &request);
     ASSERT_EQ(reply.status, 0);
     EXPECT_EQ(reply.ticket.getString("MessageDB_CFShort"), "Printer error");
+    EXPECT_FALSE(maps(tunnix.pid(), "libxml2.so"));
+    std::vector<std::uint8_t> xml = request.toXml();
+    const std::string comment = "<!-- another writer's -->";
+    const std::size_t plist = std::string(xml.begin(), xml.end()).find("<plist");
+    ASSERT_NE(plist, std::string::npos);
+    xml.insert(xml.begin() + static_cast<long>(plist), comment.begin(), comment.end());
+    ASSERT_TRUE(tunnix.sendFrame(wireNumber(Command::kGetErrMsg), xml));
+    const auto raw = tunnix.readReply();
+    ASSERT_TRUE(raw.ok);
+    EXPECT_EQ(raw.status, 0);
+    EXPECT_FALSE(raw.payload.empty());
     EXPECT_TRUE(maps(tunnix.pid(), "libxml2.so"));
     EXPECT_FALSE(maps(tunnix.pid(), "libcups.so"));
 }

@@ -1,7 +1,10 @@
-// Tests of base64 encoding and decoding.
+// Tests of base64 encoding and decoding, and of the decoded size known from the text.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Base64.h"
 
@@ -67,7 +70,50 @@ TEST(Base64, DecodingSkipsWhitespaceAndRefusesMalformedText) {
         if (c.ok && out) {
             EXPECT_EQ(std::string(out->begin(), out->end()), c.plain) << c.text;
         }
+        // Into a buffer of the room it asks for, and the size known without decoding: the same
+        // answer wherever the text decodes.
+        const std::string_view text(c.text);
+        std::vector<uint8_t> room(base64DecodeRoom(text.size()) + 1, 0xA5);
+        const auto written = decodeBase64To(room.data(), text);
+        EXPECT_EQ(written.has_value(), c.ok) << c.text;
+        EXPECT_EQ(room.back(), 0xA5) << "nothing past the room: " << c.text;
+        const auto bytes = decodeBase64Bytes(text);
+        EXPECT_EQ(bytes.has_value(), c.ok) << c.text;
+        if (c.ok && written && bytes) {
+            EXPECT_EQ(std::string(room.begin(), room.begin() + static_cast<long>(*written)),
+                      c.plain);
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.plain);
+            EXPECT_EQ(base64DecodedSize(text), std::strlen(c.plain)) << c.text;
+        }
     }
+}
+
+TEST(Base64, SizeWithoutDecodingRefusesTextOfTheWrongShape) {
+    const struct {
+        std::string text;
+        std::optional<size_t> size;
+    } cases[] = {
+        {"", 0},
+        {"Zg==", 1},
+        {"Zm8=", 2},
+        {"Zm9v", 3},
+        {" Zm9v\r\n\tYmFy \n", 6},
+        {"Zg = =\n", 1},
+        {"Zm9", std::nullopt},
+        {"Zm9vY", std::nullopt},
+        {"Z===", std::nullopt},
+        {"====", std::nullopt},
+        // The shape is right but the text is not base64: a size, and no decoding.
+        {"Zm!v", 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(base64DecodedSize(c.text), c.size) << c.text;
+    }
+    // Long texts (runs of blanks counted past one byte's range).
+    std::string bytes(100000, 'x');
+    const std::string text = encode(bytes, 68, "\t\t\t");
+    EXPECT_EQ(base64DecodedSize(text), bytes.size());
+    EXPECT_EQ(base64DecodedSize(std::string(600, ' ') + "Zm9v" + std::string(600, '\n')), 3u);
 }
 
 TEST(Base64, RoundTripsEveryByteValueAndLength) {
