@@ -445,7 +445,7 @@ VOK_Status IOS_JobSend(IOSConnection *job, const void *data, uint32_t *ioLength,
             r = setContext(request.get(), job);
         }
         if (r == 0) {
-            r = setBytes(request.get(), "SendData", data, *ioLength);
+            r = setBorrowedBytes(request.get(), "SendData", data, *ioLength);
         }
         if (r == 0) {
             r = VOK_LibAccessorRunCommand(job->accessor, wireNumber(Command::kJobSend),
@@ -558,7 +558,7 @@ VOK_Status IOS_Agency_JobSend(IOSConnection *job, const void *data, uint32_t *io
             r = setUInt32(request.get(), "SendDataSize", *ioLength);
         }
         if (r == 0) {
-            r = setBytes(request.get(), "SendData", data, *ioLength);
+            r = setBorrowedBytes(request.get(), "SendData", data, *ioLength);
         }
         if (r == 0) {
             r = setContext(request.get(), job);

@@ -1,6 +1,8 @@
 // Request filling, reply reading and ticket ownership shared by the I/O service functions.
 #include "ios/IosSupport.h"
 
+#include "platform/DataValue.h"
+
 namespace brivo::ios {
 
 VOK_Status TicketHandle::create(const char *type) {
@@ -54,6 +56,16 @@ VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, 
     if (!data) {
         return VOK_kErrMemFull;
     }
+    return setData(ticket, key, data.get());
+}
+
+VOK_Status setBorrowedBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes,
+                            std::size_t size) {
+    if (bytes == nullptr && size != 0) {
+        return VOK_kErrMemFull;
+    }
+    const auto data =
+        brivo::platform::DataValue::borrowing(static_cast<const std::uint8_t *>(bytes), size);
     return setData(ticket, key, data.get());
 }
 

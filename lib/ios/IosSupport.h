@@ -69,6 +69,10 @@ VOK_ValueRef clientId();
 VOK_Status setString(VOK_PMTicketRef ticket, const char *key, const char *value);
 VOK_Status setData(VOK_PMTicketRef ticket, const char *key, VOK_ValueRef data);
 VOK_Status setBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes, std::size_t size);
+// The same without a copy of the bytes: for a request ticket that is sent and dropped while
+// the caller's bytes are still valid (a job's chunk), never for one that is kept.
+VOK_Status setBorrowedBytes(VOK_PMTicketRef ticket, const char *key, const void *bytes,
+                            std::size_t size);
 VOK_Status setUInt32(VOK_PMTicketRef ticket, const char *key, std::uint32_t value);
 VOK_Status setSInt32(VOK_PMTicketRef ticket, const char *key, std::int32_t value);
 VOK_Status setBoolean(VOK_PMTicketRef ticket, const char *key, VOK_Boolean value);

@@ -10,6 +10,7 @@
 #include "VOK_Utl_PMTicket.h"
 #include "VOK_Value.h"
 #include "platform/AbiGuard.h"
+#include "platform/DataValue.h"
 
 #include <cstdlib>
 
@@ -41,10 +42,9 @@ ValueHandle requestPayload(VOK_PMTicketRef request) {
 
 // Parses a reply payload and merges it into the caller's reply ticket.
 VOK_Status mergeReply(const void *payload, std::uint32_t length, VOK_PMTicketRef reply) {
-    ValueHandle data(VOK_ValDataCreate(payload, length));
-    if (!data) {
-        return VOK_kErrParam;
-    }
+    // The text is only read during the parse: it is not copied into a value of its own.
+    const auto data =
+        brivo::platform::DataValue::borrowing(static_cast<const std::uint8_t *>(payload), length);
     VOK_PMTicketRef parsed = nullptr;
     ValueHandle errorText;
     VOK_Status result = VOK_Utl_PMXMLToTicket(nullptr, data.get(), &parsed, errorText.out());
@@ -84,13 +84,17 @@ VOK_Status runCommand(VokAccessor accessor, int32_t command, VOK_PMTicketRef req
     }
     VOK_Status result = 0;
     if (in.length > 0) {
-        void *payload = std::malloc(in.length);
+        // Replies are mostly a few hundred bytes (a job chunk's is): those need no allocation.
+        std::uint8_t small[4096];
+        void *payload = in.length <= sizeof small ? small : std::malloc(in.length);
         if (payload == nullptr || socket_read(accessor.readFd, payload, in.length) != 0) {
             result = VOK_kErrAccessor;
         } else if (reply != nullptr) {
             result = mergeReply(payload, in.length, reply);
         }
-        std::free(payload);
+        if (payload != small) {
+            std::free(payload);
+        }
     }
     if (in.status != 0) {
         result = static_cast<VOK_Status>(in.status);
