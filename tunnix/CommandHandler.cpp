@@ -16,6 +16,7 @@
 #include "StateMapping.h"
 #include "UsbModule.h"
 #include "accessor/codec/AccessorCommands.h"
+#include "platform/Base64.h"
 
 namespace tunnix {
 
@@ -100,7 +101,7 @@ Status CommandHandler::namedTarget(Target &target) const {
     return VOK_kNoErr;
 }
 
-Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
+Reply CommandHandler::handle(std::uint32_t command, const Ticket *request, EncodedChunk *chunk) {
     const std::optional<Command> named = commandFromWire(command);
     if (!named) {
         return fail(VOK_kErrBadArgument);
@@ -144,7 +145,7 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
     case Command::kJobOpen2:
         return jobOpen(request, ContextKind::Job);
     case Command::kJobSend:
-        return jobSend(request, ContextKind::Job);
+        return jobSend(request, ContextKind::Job, chunk);
     case Command::kJobCancel:
         return jobCancel(request);
     case Command::kJobClose:
@@ -173,7 +174,7 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request) {
     case Command::kAgencyJobOpen2:
         return jobOpen(request, ContextKind::AgencyJob);
     case Command::kAgencyJobSend:
-        return jobSend(request, ContextKind::AgencyJob);
+        return jobSend(request, ContextKind::AgencyJob, chunk);
     case Command::kAgencyJobClose:
         return jobClose(request, ContextKind::AgencyJob);
     case Command::kIOMListCreate:
@@ -355,7 +356,8 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     // Chunks are answered once held in memory while a writer thread sends them on, so that
     // the caller's next chunk travels while the printer takes this one.
     if (job->writesAllOrNothing()) {
-        job = std::make_unique<JobStreamQueue>(std::move(job));
+        job = std::make_unique<JobStreamQueue>(std::move(job), JobStreamQueue::kCapacity,
+                                               JobStreamQueue::kBatch, messageBuffers_);
     }
     auto entry = std::make_unique<OpenEntry>();
     entry->kind = kind;
@@ -374,20 +376,38 @@ Reply CommandHandler::jobOpen(const Ticket *request, ContextKind kind) {
     return r;
 }
 
-Reply CommandHandler::jobSend(const Ticket *request, ContextKind kind) {
+Reply CommandHandler::jobSend(const Ticket *request, ContextKind kind, EncodedChunk *chunk) {
+    // A chunk still in base64 has its size from the text; a text that is not whole groups of
+    // four is refused first, as the full ticket reader refuses it.
+    std::optional<std::size_t> encodedSize;
+    if (chunk != nullptr) {
+        encodedSize = brivo::platform::base64DecodedSize(chunk->text());
+        if (!encodedSize) {
+            return fail(VOK_kErrTicketFailed);
+        }
+    }
     const char *key = kind == ContextKind::AgencyJob ? "iosAgencyContext" : "iosContext";
     const auto block = request != nullptr ? request->getData(key) : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, kind) : nullptr;
     if (entry == nullptr) {
         return fail(VOK_kErrBadArgument);
     }
-    const auto data = request->getData("SendData");
     const auto size = request->getNumber("SendDataSize");
-    if (!data || !size || *size < 0 || static_cast<std::uint64_t>(*size) > data->size()) {
-        return fail(VOK_kErrBadArgument);
-    }
     std::size_t accepted = 0;
-    Status s = entry->job->write(data->data(), static_cast<std::size_t>(*size), accepted);
+    Status s = VOK_kNoErr;
+    if (chunk != nullptr) {
+        // Decoded where it is written: for a queued job, by the job's writer, after this reply.
+        if (!size || *size < 0 || static_cast<std::uint64_t>(*size) > *encodedSize) {
+            return fail(VOK_kErrBadArgument);
+        }
+        s = entry->job->writeEncoded(std::move(*chunk), static_cast<std::size_t>(*size), accepted);
+    } else {
+        const auto data = request->getData("SendData");
+        if (!data || !size || *size < 0 || static_cast<std::uint64_t>(*size) > data->size()) {
+            return fail(VOK_kErrBadArgument);
+        }
+        s = entry->job->write(data->data(), static_cast<std::size_t>(*size), accepted);
+    }
     std::int32_t statusCode = 0;
     if (s == VOK_kNoErr && kind == ContextKind::Job &&
         request->getBoolean("eojFlag").value_or(false)) {

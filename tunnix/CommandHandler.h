@@ -11,6 +11,7 @@
 
 #include "ContextTable.h"
 #include "IoModule.h"
+#include "JobStreamQueue.h"
 #include "MessageTable.h"
 #include "PrinterFacts.h"
 #include "Status.h"
@@ -30,7 +31,13 @@ public:
     // "Rendezvous", "USB" (libusb) and "VOK_LPR", in that order.
     static std::vector<std::unique_ptr<IoModule>> defaultModules();
 
-    Reply handle(std::uint32_t command, const Ticket *request);
+    // chunk: the data of a job chunk request, when its reader left it encoded (then the
+    // request holds no "SendData" of its own).
+    Reply handle(std::uint32_t command, const Ticket *request, EncodedChunk *chunk = nullptr);
+
+    // Where the command loop takes the buffers it reads requests into, and where jobs give them
+    // back once their chunks are written.
+    const std::shared_ptr<MessageBuffers> &messageBuffers() const { return messageBuffers_; }
 
 private:
     struct Target {
@@ -54,7 +61,7 @@ private:
     Reply message(const Ticket *request);
     Reply namePrinter(const Ticket *request);
     Reply jobOpen(const Ticket *request, ContextKind kind);
-    Reply jobSend(const Ticket *request, ContextKind kind);
+    Reply jobSend(const Ticket *request, ContextKind kind, EncodedChunk *chunk);
     Reply jobCancel(const Ticket *request);
     Reply jobClose(const Ticket *request, ContextKind kind);
     Reply addressCreate(const Ticket *request);
@@ -76,6 +83,7 @@ private:
     bool sessionOpen_ = false;
     bool initialized_ = false;
     std::optional<PrinterFacts> infoCache_;
+    std::shared_ptr<MessageBuffers> messageBuffers_ = std::make_shared<MessageBuffers>();
 };
 
 } // namespace tunnix

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandHandler.h"
+#include "platform/Bytes.h"
 
 namespace tunnix {
 
@@ -15,8 +16,9 @@ public:
     int run();
 
     // One request payload turned into a reply (the part of a round that needs no descriptor).
-    static Reply answer(CommandHandler &handler, std::uint32_t command, const std::uint8_t *payload,
-                        std::size_t length);
+    // A job chunk's request may take the message over (it is then left empty).
+    static Reply answer(CommandHandler &handler, std::uint32_t command,
+                        brivo::platform::Bytes &message);
 
 private:
     int in_;

@@ -17,9 +17,29 @@
 
 namespace tunnix {
 
+// Message buffers handed back once their chunk is written, for the next requests to be read
+// into, so that a long job reuses the same memory. Shared by the command loop and its jobs'
+// writer threads.
+class MessageBuffers {
+public:
+    static constexpr std::size_t kKept = 16;
+    // Larger buffers are freed, not kept: one huge request must not hold its memory for good.
+    static constexpr std::size_t kLargestKept = 1024u * 1024u;
+    // A buffer with room for at least size bytes (its contents undefined).
+    brivo::platform::Bytes take(std::size_t size);
+    void give(brivo::platform::Bytes &&buffer);
+
+private:
+    std::mutex mutex_;
+    std::vector<brivo::platform::Bytes> kept_; // guarded by mutex_
+};
+
 // Wraps a stream whose writes take all bytes or fail. A write is accepted once its bytes are
 // held here; a failure of the printer shows at the next write or at finish(). At most
 // capacity bytes are held: a write beyond that waits for the writer (the printer's pace).
+// Encoded chunks are held as they came (their whole message counts against the capacity) and
+// decoded by the writer; one that does not decode fails the job as the printer's failure does
+// (VOK_kErrTicketFailed), and the job's data is then never ended as if complete.
 class JobStreamQueue final : public JobStream {
 public:
     static constexpr std::size_t kCapacity = 4u * 1024u * 1024u;
@@ -29,13 +49,15 @@ public:
     static constexpr std::chrono::milliseconds kLinger{20};
 
     explicit JobStreamQueue(std::unique_ptr<JobStream> inner, std::size_t capacity = kCapacity,
-                            std::size_t batch = kBatch);
+                            std::size_t batch = kBatch,
+                            std::shared_ptr<MessageBuffers> buffers = nullptr);
     // Drops what was not written yet (the job is abandoned) and stops the writer.
     ~JobStreamQueue() override;
     JobStreamQueue(const JobStreamQueue &) = delete;
     JobStreamQueue &operator=(const JobStreamQueue &) = delete;
 
     Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) override;
+    Status writeEncoded(EncodedChunk &&chunk, std::size_t size, std::size_t &accepted) override;
     // Waits until everything held went out (or the writer failed), then finishes the inner
     // stream. Until a cancel, later writes go straight to the inner stream, as they would
     // without the queue.
@@ -46,26 +68,43 @@ public:
     bool writesAllOrNothing() const override { return true; }
 
 private:
+    // One chunk held: its bytes, or its encoded text, of which size bytes are written.
+    struct Held {
+        EncodedChunk chunk;
+        bool encoded = false;
+        std::size_t size = 0;
+        // The memory it holds.
+        std::size_t memory() const { return encoded ? chunk.message.size() : size; }
+    };
+
+    Status hold(Held &&held, std::size_t &accepted);
     void run();
+    // Decodes or copies the chunks in hand and writes them in pieces of at most batch_ bytes.
+    Status writeHand(std::deque<Held> &hand);
     // Waits, with the lock held, until the writer has nothing in hand.
     void waitIdle(std::unique_lock<std::mutex> &lock);
+    void dropHeld();
 
     std::unique_ptr<JobStream> inner_;
     const std::size_t capacity_;
     const std::size_t batch_;
+    const std::shared_ptr<MessageBuffers> buffers_;
+    brivo::platform::Bytes out_; // the writer's own: the bytes of the chunks in hand
 
     std::mutex mutex_;
     std::condition_variable work_;  // the writer waits here for data, a flush or the end
     std::condition_variable space_; // callers wait here for room or for the writer to be idle
-    std::deque<std::vector<std::uint8_t>> blocks_; // held bytes, each block at most batch_
-    std::vector<std::vector<std::uint8_t>> spare_; // written blocks kept for reuse
-    std::size_t held_ = 0;                         // bytes in blocks_
-    std::size_t inHand_ = 0;                       // bytes the writer took and is writing
-    bool idle_ = false;                            // the writer waits without a time limit
+    std::deque<Held> held_;         // chunks not yet taken by the writer
+    std::size_t heldBytes_ = 0;     // bytes they are to write
+    std::size_t heldMemory_ = 0;    // memory they hold
+    std::size_t inHand_ = 0;        // memory of the chunks the writer took and is writing
+    bool idle_ = false;             // the writer waits without a time limit
     bool flush_ = false;
     bool stop_ = false;
     bool finished_ = false;
     Status error_ = VOK_kNoErr;
+    // A chunk did not decode: the inner stream holds part of a document and is not finished.
+    bool undecodable_ = false;
     std::atomic<bool> dropping_{false};
     std::thread writer_;
 };

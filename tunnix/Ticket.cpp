@@ -4,6 +4,10 @@
 
 #include <strings.h>
 
+#include "platform/DataValue.h"
+#include "platform/PropertyListReader.h"
+#include "ticket/TicketBackend.h"
+
 namespace tunnix {
 
 namespace {
@@ -30,11 +34,8 @@ Ticket Ticket::create(const char *type) {
 }
 
 Ticket Ticket::fromXml(const std::uint8_t *bytes, std::size_t length, Status &status) {
-    const Value data(VOK_ValDataCreate(bytes, static_cast<std::int64_t>(length)));
-    if (!data) {
-        status = VOK_kErrTicketFailed;
-        return Ticket();
-    }
+    // The message is only read during the parse: it is not copied into a value of its own.
+    const auto data = brivo::platform::DataValue::borrowing(bytes, length);
     VOK_PMTicketRef ticket = nullptr;
     VOK_ValueRef error = nullptr;
     status = VOK_Utl_PMXMLToTicket(VOK_ValAllocatorDefault(), data.get(), &ticket, &error);
@@ -53,6 +54,26 @@ Ticket Ticket::fromXml(const std::uint8_t *bytes, std::size_t length, Status &st
         return Ticket();
     }
     return Ticket(Value(ticket));
+}
+
+Ticket Ticket::fromXmlDeferring(const std::uint8_t *bytes, std::size_t length, const char *deferKey,
+                                std::optional<std::string_view> &deferred, Status &status) {
+    deferred.reset();
+    // Only the ticket back-end of this process reads tickets as property lists itself.
+    if (brivo::ticket::ticketBackend() != brivo::ticket::TicketBackend::Emulation) {
+        return fromXml(bytes, length, status);
+    }
+    brivo::platform::ValuePtr value = brivo::platform::PropertyListReader::read(
+        std::string_view(reinterpret_cast<const char *>(bytes), length), deferKey, deferred,
+        nullptr);
+    // Only a dictionary is a ticket, as fromXml rules.
+    if (!value || VOK_ValGetKind(value.get()) != VOK_kValueKindDictionary) {
+        deferred.reset();
+        status = VOK_kErrTicketFailed;
+        return Ticket();
+    }
+    status = VOK_kNoErr;
+    return Ticket(Value(value.leak()));
 }
 
 Ticket Ticket::wrap(VOK_PMTicketRef borrowed) {

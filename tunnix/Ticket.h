@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Status.h"
@@ -26,6 +27,12 @@ public:
     static Ticket create(const char *type = kJobTicketType);
     // Parses the raw XML form; status receives the ticket layer's code.
     static Ticket fromXml(const std::uint8_t *bytes, std::size_t length, Status &status);
+    // As fromXml, but for a document in our own writer's form the top-level data entry under
+    // deferKey is left out and its base64 text given in deferred (a view into bytes), not
+    // decoded; deferred stays empty otherwise and the entry is read as fromXml reads it.
+    static Ticket fromXmlDeferring(const std::uint8_t *bytes, std::size_t length,
+                                   const char *deferKey, std::optional<std::string_view> &deferred,
+                                   Status &status);
     // A borrowed ticket seen through this wrapper (retained for its lifetime).
     static Ticket wrap(VOK_PMTicketRef borrowed);
 

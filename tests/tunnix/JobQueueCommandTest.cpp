@@ -1,6 +1,7 @@
 // The built Tunnix program against the printer simulator, for jobs whose chunks are answered
 // once taken over: a printer failing after the last chunk was answered is reported by the close,
-// and an abort while the chunks are still going out ends the job at once.
+// chunk data that does not decode fails the job at the next command, and an abort while the
+// chunks are still going out ends the job at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,8 +63,94 @@ protected:
         return reply.ok ? reply.status : -12345;
     }
 
+    // A chunk's request as the library writes it, with its data text changed by edit (given
+    // the message and the offset of the text); the raw reply.
+    template <class Edit>
+    static test::RawReply sendEdited(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                                     const std::vector<std::uint8_t> &chunk, std::int32_t size,
+                                     Edit edit) {
+        Ticket request = Ticket::create();
+        request.setSInt32("SendDataSize", size);
+        request.setBoolean("eojFlag", false);
+        request.setData("iosContext", context);
+        request.setData("SendData", chunk);
+        std::vector<std::uint8_t> xml = request.toXml();
+        const std::string text(xml.begin(), xml.end());
+        const std::size_t key = text.find("<key>SendData</key>");
+        const std::size_t data = text.find("<data>", key);
+        EXPECT_NE(key, std::string::npos);
+        EXPECT_NE(data, std::string::npos);
+        edit(xml, text.find_first_not_of("\n\t", data + 6));
+        EXPECT_TRUE(t.sendFrame(brivo::accessor::wireNumber(Command::kJobSend), xml));
+        return t.readReply();
+    }
+
     test::TempHome home;
 };
+
+TEST_F(JobQueueCommandTest, ChunkDataThatDoesNotDecodeFailsTheJobAtTheNextCommand) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    const std::vector<std::uint8_t> chunk(kChunk, 'z');
+    const auto keep = [](std::vector<std::uint8_t> &, std::size_t) {};
+    const auto spoil = [](std::vector<std::uint8_t> &xml, std::size_t at) { xml[at + 50] = '!'; };
+    const struct {
+        const char *name;
+        bool lastChunk; // the fault shows at the close, else at the next chunk
+    } cases[] = {{"next chunk", false}, {"close", true}};
+    for (const auto &c : cases) {
+        const auto context = openJob(t, printer.uri());
+        ASSERT_EQ(context.size(), 40u);
+        auto reply = sendEdited(t, context, chunk, kChunk, keep);
+        ASSERT_TRUE(reply.ok);
+        EXPECT_EQ(reply.status, 0) << c.name;
+        // The spoilt chunk is answered before it is decoded: the writer meets the fault.
+        reply = sendEdited(t, context, chunk, kChunk, spoil);
+        ASSERT_TRUE(reply.ok);
+        EXPECT_EQ(reply.status, 0) << c.name;
+        std::int64_t code = 0;
+        if (!c.lastChunk) {
+            std::int64_t accepted = -1;
+            std::int32_t status = 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (status == 0 && std::chrono::steady_clock::now() < until) {
+                status = send(t, context, 100, accepted);
+            }
+            EXPECT_EQ(status, VOK_kErrTicketFailed) << c.name;
+        }
+        // The close reports it however often it is asked, and the job stays open until aborted;
+        // the printer never gets the document's end.
+        EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrTicketFailed) << c.name;
+        EXPECT_EQ(code, -1) << "not a refusal of the printer's";
+        EXPECT_EQ(closeJob(t, context, false, code), VOK_kErrTicketFailed) << c.name;
+        EXPECT_EQ(closeJob(t, context, true, code), 0) << c.name;
+        EXPECT_EQ(closeJob(t, context, true, code), VOK_kErrBadArgument) << c.name;
+        EXPECT_FALSE(printer.waitForCompletedJobs(1, std::chrono::milliseconds(300))) << c.name;
+    }
+
+    // Faults that show in the text's size are refused at once, as a ticket that does not read.
+    const auto context = openJob(t, printer.uri());
+    ASSERT_EQ(context.size(), 40u);
+    auto reply =
+        sendEdited(t, context, chunk, kChunk, [](std::vector<std::uint8_t> &xml, std::size_t at) {
+            xml.erase(xml.begin() + static_cast<long>(at));
+        });
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.status, VOK_kErrTicketFailed);
+    reply = sendEdited(t, context, chunk, kChunk + 1, keep);
+    ASSERT_TRUE(reply.ok);
+    EXPECT_EQ(reply.status, VOK_kErrBadArgument) << "more than the chunk holds";
+    // Neither reached the job: it ends whole with what was sent.
+    std::int64_t accepted = -1;
+    ASSERT_EQ(send(t, context, 5000, accepted), 0);
+    std::int64_t code = -1;
+    EXPECT_EQ(closeJob(t, context, false, code), 0);
+    ASSERT_TRUE(printer.waitForCompletedJobs(1));
+    const auto jobs = printer.completedJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(jobs[0]), 5000u);
+}
 
 TEST_F(JobQueueCommandTest, FailureAfterTheLastAnsweredChunkComesWithTheClose) {
     const struct {

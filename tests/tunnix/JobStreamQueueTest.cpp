@@ -14,6 +14,7 @@
 
 #include "JobStreamQueue.h"
 #include "VOK_Errors.h"
+#include "platform/Base64.h"
 
 namespace tunnix {
 namespace {
@@ -114,6 +115,30 @@ std::vector<std::uint8_t> pattern(std::size_t size, unsigned seed) {
     return out;
 }
 
+// A chunk as a request brings it: base64 text (in lines, as the library writes it) inside a
+// larger message.
+EncodedChunk encoded(const std::vector<std::uint8_t> &bytes) {
+    std::string text;
+    brivo::platform::appendBase64(text, bytes.data(), bytes.size(), 68, "\t");
+    const std::string message = "<data>\n" + text + "</data>";
+    EncodedChunk chunk;
+    chunk.message.assign(message.begin(), message.end());
+    chunk.offset = 7;
+    chunk.length = text.size();
+    return chunk;
+}
+
+// Waits (bounded) until the writer met a failure: what an empty write then answers.
+Status failureOfTheWriter(JobStreamQueue &queue) {
+    Status s = VOK_kNoErr;
+    for (int i = 0; i < 500 && s == VOK_kNoErr; ++i) {
+        std::this_thread::sleep_for(10ms);
+        std::size_t none = 0;
+        s = queue.write(nullptr, 0, none);
+    }
+    return s;
+}
+
 TEST(JobStreamQueue, EveryByteArrivesInOrderBeforeTheFinish) {
     // Chunk sizes around the batch and capacity edges, including empty ones and one larger
     // than the whole capacity.
@@ -140,6 +165,90 @@ TEST(JobStreamQueue, EveryByteArrivesInOrderBeforeTheFinish) {
     EXPECT_FALSE(r.overlapped);
 }
 
+TEST(JobStreamQueue, EncodedChunksArriveDecodedInOrderAmongPlainOnes) {
+    const struct {
+        std::size_t size;
+        std::size_t taken; // bytes of the chunk to write
+        bool encoded;
+    } chunks[] = {{32768, 32768, true},   {1000, 1000, false}, {65536, 65536, true},
+                  {5, 5, true},           {0, 0, true},        {40000, 30000, true},
+                  {300000, 300000, true}, {7, 7, false},       {32768, 32768, true}};
+    Recorder r;
+    std::vector<std::uint8_t> expected;
+    {
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 512 * 1024, 64 * 1024);
+        unsigned seed = 0;
+        for (const auto &c : chunks) {
+            const auto chunk = pattern(c.size, ++seed);
+            std::size_t accepted = 99;
+            const Status s = c.encoded ? queue.writeEncoded(encoded(chunk), c.taken, accepted)
+                                       : queue.write(chunk.data(), c.taken, accepted);
+            ASSERT_EQ(s, VOK_kNoErr) << c.size;
+            EXPECT_EQ(accepted, c.taken);
+            expected.insert(expected.end(), chunk.begin(),
+                            chunk.begin() + static_cast<long>(c.taken));
+        }
+        std::int32_t code = -1;
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr);
+        EXPECT_EQ(code, 0);
+    }
+    EXPECT_EQ(r.bytes, expected);
+    EXPECT_EQ(r.bytesAtFinish, expected.size());
+    EXPECT_FALSE(r.overlapped);
+}
+
+TEST(JobStreamQueue, AChunkThatDoesNotDecodeFailsTheJobWithoutEndingIt) {
+    for (const bool writeAgain : {true, false}) {
+        Recorder r;
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 1024 * 1024, 32 * 1024);
+        const auto chunk = pattern(32768, 6);
+        std::size_t accepted = 0;
+        ASSERT_EQ(queue.writeEncoded(encoded(chunk), chunk.size(), accepted), VOK_kNoErr);
+        // Of the right size, but a character outside the alphabet: taken over, then refused
+        // by the writer.
+        EncodedChunk bad = encoded(chunk);
+        bad.message[bad.offset + 100] = '!';
+        ASSERT_EQ(queue.writeEncoded(std::move(bad), chunk.size(), accepted), VOK_kNoErr);
+        EXPECT_EQ(accepted, chunk.size());
+        if (writeAgain) {
+            EXPECT_EQ(failureOfTheWriter(queue), VOK_kErrTicketFailed);
+            EXPECT_EQ(queue.writeEncoded(encoded(chunk), chunk.size(), accepted),
+                      VOK_kErrTicketFailed);
+            EXPECT_EQ(accepted, 0u);
+        }
+        // The document is not ended as if it were whole, however often the end is asked for.
+        std::int32_t code = -1;
+        EXPECT_EQ(queue.finish(code), VOK_kErrTicketFailed) << writeAgain;
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(queue.finish(code), VOK_kErrTicketFailed);
+        EXPECT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kErrTicketFailed);
+        EXPECT_EQ(r.finishes, 0);
+        EXPECT_LE(r.size(), chunk.size()) << "nothing of the bad chunk or after it";
+        // A cancel ends the failed job; the stream takes a new one.
+        EXPECT_EQ(queue.cancel(), VOK_kNoErr);
+        EXPECT_EQ(r.cancels, 1);
+        ASSERT_EQ(queue.writeEncoded(encoded(chunk), chunk.size(), accepted), VOK_kNoErr);
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr);
+        EXPECT_EQ(r.bytes, chunk);
+        EXPECT_FALSE(r.overlapped);
+    }
+}
+
+TEST(JobStream, AnEncodedChunkIsDecodedWhereAStreamHasNoQueue) {
+    Recorder r;
+    FakeStream stream(r);
+    const auto chunk = pattern(5000, 7);
+    std::size_t accepted = 0;
+    EXPECT_EQ(stream.writeEncoded(encoded(chunk), 4000, accepted), VOK_kNoErr);
+    EXPECT_EQ(accepted, 4000u);
+    EXPECT_EQ(r.bytes, std::vector<std::uint8_t>(chunk.begin(), chunk.begin() + 4000));
+    EncodedChunk bad = encoded(chunk);
+    bad.message[bad.offset + 10] = '*';
+    EXPECT_EQ(stream.writeEncoded(std::move(bad), 4000, accepted), VOK_kErrTicketFailed);
+    EXPECT_EQ(accepted, 0u);
+    EXPECT_EQ(r.writes, 1u);
+}
+
 TEST(JobStreamQueue, SmallChunksGoOutGathered) {
     Recorder r;
     std::vector<std::uint8_t> expected;
@@ -158,31 +267,47 @@ TEST(JobStreamQueue, SmallChunksGoOutGathered) {
     EXPECT_LT(r.writes, 50u);
 }
 
-TEST(JobStreamQueue, ASlowPrinterHoldsTheCallerBack) {
-    Recorder r;
-    r.close();
-    JobStreamQueue queue(std::make_unique<FakeStream>(r), 96 * 1024, 32 * 1024);
-    const auto chunk = pattern(32768, 1);
-    std::size_t accepted = 0;
-    // The first batch goes to the writer, which stands at the gate; two more fill the queue.
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr) << i;
-        if (i == 0) {
-            ASSERT_TRUE(r.writerAtGate());
+TEST(JobStreamQueue, ASlowPrinterHoldsTheCallerBackByTheMemoryHeld) {
+    // A plain chunk holds its bytes; an encoded one its whole message, however few bytes of it
+    // are written (three messages of 44 KB do not fit in 96 KiB).
+    const struct {
+        const char *name;
+        bool encoded;
+        std::size_t taken;
+        int fitting;
+    } cases[] = {{"plain", false, 32768, 3}, {"encoded, one byte each", true, 1, 2}};
+    for (const auto &c : cases) {
+        Recorder r;
+        r.close();
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 96 * 1024, 32 * 1024);
+        const auto chunk = pattern(32768, 1);
+        auto put = [&](std::size_t &taken) {
+            return c.encoded ? queue.writeEncoded(encoded(chunk), c.taken, taken)
+                             : queue.write(chunk.data(), c.taken, taken);
+        };
+        // The first chunk goes to the writer, which stands at the gate; the others fill the
+        // queue.
+        for (int i = 0; i < c.fitting; ++i) {
+            std::size_t accepted = 0;
+            ASSERT_EQ(put(accepted), VOK_kNoErr) << c.name << " " << i;
+            if (i == 0) {
+                ASSERT_TRUE(r.writerAtGate()) << c.name;
+            }
         }
+        auto blocked = std::async(std::launch::async, [&] {
+            std::size_t taken = 0;
+            return put(taken) == VOK_kNoErr ? taken : 0;
+        });
+        EXPECT_EQ(blocked.wait_for(300ms), std::future_status::timeout)
+            << c.name << ": a write beyond the capacity waits for the printer";
+        r.open();
+        ASSERT_EQ(blocked.wait_for(10s), std::future_status::ready) << c.name;
+        EXPECT_EQ(blocked.get(), c.taken) << c.name;
+        std::int32_t code = 0;
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr) << c.name;
+        EXPECT_EQ(r.bytes.size(), static_cast<std::size_t>(c.fitting + 1) * c.taken) << c.name;
+        EXPECT_EQ(r.bytes.front(), chunk.front()) << c.name;
     }
-    auto blocked = std::async(std::launch::async, [&] {
-        std::size_t taken = 0;
-        return queue.write(chunk.data(), chunk.size(), taken) == VOK_kNoErr ? taken : 0;
-    });
-    EXPECT_EQ(blocked.wait_for(300ms), std::future_status::timeout)
-        << "a write beyond the capacity waits for the printer";
-    r.open();
-    ASSERT_EQ(blocked.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(blocked.get(), chunk.size());
-    std::int32_t code = 0;
-    EXPECT_EQ(queue.finish(code), VOK_kNoErr);
-    EXPECT_EQ(r.size(), 4 * chunk.size());
 }
 
 TEST(JobStreamQueue, FailureShowsAtTheNextWriteOrAtTheFinish) {
@@ -198,15 +323,9 @@ TEST(JobStreamQueue, FailureShowsAtTheNextWriteOrAtTheFinish) {
         EXPECT_EQ(accepted, chunk.size());
         std::int32_t code = 0;
         if (writeAgain) {
-            // Wait (bounded) until the writer met the failure, then the next write reports it.
-            Status s = VOK_kNoErr;
-            for (int i = 0; i < 500 && s == VOK_kNoErr; ++i) {
-                std::this_thread::sleep_for(10ms);
-                std::size_t none = 0;
-                s = queue.write(nullptr, 0, none);
-            }
-            EXPECT_EQ(s, VOK_kErrCommunication);
-            s = queue.write(chunk.data(), chunk.size(), accepted);
+            // Once the writer met the failure, the next write reports it.
+            EXPECT_EQ(failureOfTheWriter(queue), VOK_kErrCommunication);
+            const Status s = queue.write(chunk.data(), chunk.size(), accepted);
             EXPECT_EQ(s, VOK_kErrCommunication);
             EXPECT_EQ(accepted, 0u);
         }
