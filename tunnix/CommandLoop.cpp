@@ -86,18 +86,19 @@ int CommandLoop::run() {
             message = brivo::platform::Bytes();
         }
 
-        std::vector<std::uint8_t> xml;
+        Value xml;
         if (reply.ticket) {
-            xml = reply.ticket.toXml();
-            if (xml.empty() && reply.status == VOK_kNoErr) {
+            xml = reply.ticket.toXmlData();
+            if (!xml && reply.status == VOK_kNoErr) {
                 reply.status = VOK_kErrCannotMake;
             }
         }
         brivo::accessor::FrameHeader out;
         out.command = header.command;
         out.status = static_cast<std::uint32_t>(reply.status);
-        out.length = static_cast<std::uint32_t>(xml.size());
-        if (brivo::accessor::writeMessage(out_, out, xml.empty() ? nullptr : xml.data()) != 0) {
+        out.length = xml ? static_cast<std::uint32_t>(VOK_ValDataGetLength(xml.get())) : 0;
+        if (brivo::accessor::writeMessage(out_, out,
+                                          xml ? VOK_ValDataGetBytes(xml.get()) : nullptr) != 0) {
             return 3;
         }
     }

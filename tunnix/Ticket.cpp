@@ -80,19 +80,26 @@ Ticket Ticket::wrap(VOK_PMTicketRef borrowed) {
     return Ticket(Value::retain(borrowed));
 }
 
-std::vector<std::uint8_t> Ticket::toXml() const {
+Value Ticket::toXmlData() const {
     VOK_ValueRef data = nullptr;
     if (!ticket_ || VOK_Utl_PMTicketToXML(ticket_.get(), &data) != 0 || data == nullptr) {
         VOK_ValRelease(data);
+        return Value();
+    }
+    Value owned(data);
+    if (VOK_ValDataGetBytes(data) == nullptr || VOK_ValDataGetLength(data) <= 0) {
+        return Value();
+    }
+    return owned;
+}
+
+std::vector<std::uint8_t> Ticket::toXml() const {
+    const Value data = toXmlData();
+    if (!data) {
         return {};
     }
-    const Value owned(data);
-    const std::uint8_t *bytes = VOK_ValDataGetBytes(data);
-    const std::int64_t length = VOK_ValDataGetLength(data);
-    if (bytes == nullptr || length <= 0) {
-        return {};
-    }
-    return std::vector<std::uint8_t>(bytes, bytes + length);
+    const std::uint8_t *bytes = VOK_ValDataGetBytes(data.get());
+    return std::vector<std::uint8_t>(bytes, bytes + VOK_ValDataGetLength(data.get()));
 }
 
 bool Ticket::has(const char *key) const {

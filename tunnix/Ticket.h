@@ -41,6 +41,8 @@ public:
 
     // The raw XML form; empty on failure.
     std::vector<std::uint8_t> toXml() const;
+    // The same as the data value the ticket layer made (no copy); empty on failure.
+    Value toXmlData() const;
 
     // Whether the key is stored in the ticket or one of its sub-tickets.
     bool has(const char *key) const;
