@@ -1,7 +1,8 @@
 // Costs of the I/O service: (a) a one-shot call against starting /bin/true (also taken in turns
 // with it, for their ratio under the same load), (b) streaming 64 MiB in 32 KiB chunks with
 // IOS_JobSend against ipptool sending the same file with Print-Job, both into the project's
-// printer simulator on loopback. Times are wall-clock: the work happens in children.
+// printer simulator on loopback, (c) one chunk's send after the pause an update makes before it.
+// Times are wall-clock: the work happens in children.
 #include "IOS.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
@@ -18,6 +19,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -176,7 +178,9 @@ void BM_IOMListCreateOverSpawnTrue(benchmark::State &state) {
 }
 BENCHMARK(BM_IOMListCreateOverSpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_JobSend64MiB(benchmark::State &state) {
+// Each iteration is one job on the simulator's printer: send(job) sends its chunks (false when
+// one failed), then the job is closed.
+template <class Send> void runJobs(benchmark::State &state, Send send) {
     Shared &s = shared();
     if (!s.printer->ok()) {
         state.SkipWithError(s.printer->error().c_str());
@@ -188,7 +192,6 @@ void BM_JobSend64MiB(benchmark::State &state) {
         state.SkipWithError("no printer address");
         return;
     }
-    std::size_t chunks = 0;
     for (auto _ : state) {
         IOSConnection *job = nullptr;
         int32_t status = 0;
@@ -196,30 +199,62 @@ void BM_JobSend64MiB(benchmark::State &state) {
             state.SkipWithError("IOS_JobOpen failed");
             break;
         }
-        std::size_t offset = 0;
-        bool failed = false;
-        while (offset < kJobSize) {
-            uint32_t length =
-                static_cast<uint32_t>(std::min<std::size_t>(kChunk, kJobSize - offset));
-            const bool last = offset + length == kJobSize;
-            if (IOS_JobSend(job, s.data.data() + offset, &length, last, &status) != 0) {
-                failed = true;
-                break;
-            }
-            offset += length;
-            ++chunks;
-        }
-        if (failed || IOS_JobClose(job, 0, &status) != 0) {
+        if (!send(job) || IOS_JobClose(job, 0, &status) != 0) {
             state.SkipWithError("the job failed");
             break;
         }
     }
     IOS_PrinterAddressDispose(address);
+}
+
+void BM_JobSend64MiB(benchmark::State &state) {
+    const Shared &s = shared();
+    std::size_t chunks = 0;
+    runJobs(state, [&](IOSConnection *job) {
+        int32_t status = 0;
+        for (std::size_t offset = 0; offset < kJobSize;) {
+            uint32_t length =
+                static_cast<uint32_t>(std::min<std::size_t>(kChunk, kJobSize - offset));
+            const bool last = offset + length == kJobSize;
+            if (IOS_JobSend(job, s.data.data() + offset, &length, last, &status) != 0) {
+                return false;
+            }
+            offset += length;
+            ++chunks;
+        }
+        return true;
+    });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(kJobSize));
     state.counters["chunks"] = static_cast<double>(chunks);
 }
 BENCHMARK(BM_JobSend64MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Chunks as an update sends them: a pause of 20 ms after each, so that both processes sleep
+// before every send. Only the sends are timed (per chunk: the time over the chunks).
+void BM_JobSendAfterPauses(benchmark::State &state) {
+    constexpr int kChunks = 50;
+    const Shared &s = shared();
+    runJobs(state, [&](IOSConnection *job) {
+        std::chrono::duration<double> sending{0};
+        for (int i = 0; i < kChunks; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            uint32_t length = kChunk;
+            int32_t status = 0;
+            const auto start = std::chrono::steady_clock::now();
+            const bool failed =
+                IOS_JobSend(job, s.data.data() + static_cast<std::size_t>(i) * kChunk, &length,
+                            i + 1 == kChunks, &status) != 0;
+            sending += std::chrono::steady_clock::now() - start;
+            if (failed) {
+                return false;
+            }
+        }
+        state.SetIterationTime(sending.count() / kChunks);
+        return true;
+    });
+}
+BENCHMARK(BM_JobSendAfterPauses)->Unit(benchmark::kMicrosecond)->Iterations(3)->UseManualTime();
 
 void BM_IpptoolPrintJob64MiB(benchmark::State &state) {
     Shared &s = shared();
