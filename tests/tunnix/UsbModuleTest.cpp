@@ -143,6 +143,29 @@ TEST_F(UsbModuleTest, JobBytesGoOutInOrderAndCancelResets) {
     EXPECT_EQ(accepted, 10u);
 }
 
+TEST_F(UsbModuleTest, EncodedChunksAreDecodedAtTheSendAndABadOneWritesNothing) {
+    auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
+    std::unique_ptr<JobStream> job;
+    std::int32_t code = -1;
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), VOK_kNoErr);
+    // A USB job has no queue: the send decodes the chunk and writes it before it returns.
+    EXPECT_FALSE(job->writesAllOrNothing());
+    auto chunk = [](const std::string &message) {
+        EncodedChunk c;
+        c.message.assign(message.begin(), message.end());
+        c.offset = 6;
+        c.length = message.size() - 13;
+        return c;
+    };
+    std::size_t accepted = 0;
+    ASSERT_EQ(job->writeEncoded(chunk("<data>Zm9v\nYmFy</data>"), 5, accepted), VOK_kNoErr);
+    EXPECT_EQ(accepted, 5u);
+    EXPECT_EQ(std::string(d->received.begin(), d->received.end()), "fooba");
+    EXPECT_EQ(job->writeEncoded(chunk("<data>Zm9v!mFy</data>"), 6, accepted), VOK_kErrTicketFailed);
+    EXPECT_EQ(accepted, 0u);
+    EXPECT_EQ(d->received.size(), 5u) << "nothing of the chunk that does not decode";
+}
+
 TEST_F(UsbModuleTest, OfflinePrinterRefusesJobsUnlessAsked) {
     auto d = transport->add("MFG:Velmora;MDL:PX;", "1", 2);
     d->portStatus = kUsbPortNotError; // not selected
