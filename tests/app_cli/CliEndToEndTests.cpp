@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -506,8 +504,10 @@ TEST_F(CliEndToEnd, SharedNameIsRefusedAndTheAddressNamesOnePrinter) {
 
 TEST_F(CliEndToEnd, SearchThatFindsNoPrinterSaysWhatItSearchedAndSaw) {
     auto &other = addPrinter("QX-300", "1.00", "zeta");
-    const QString silent =
-        QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(quenta::test::pickFreePort());
+    // Nothing listens there for as long as the test runs.
+    const quenta::test::ReservedPort unused;
+    ASSERT_GT(unused.port(), 0);
+    const QString silent = QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(unused.port());
     extraUris_ << silent;
     serveCatalog();
     const ProgramRun run = quenta({"search"});
@@ -686,16 +686,6 @@ TEST_F(CliEndToEnd, DowngradePutsTheOlderFirmwareOnThePrinter) {
     EXPECT_EQ(readAll(QString::fromStdString(jobs.front())), readAll(older));
 }
 
-// A port that was free a moment ago, for a printer to move to.
-int freeLoopbackPort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 struct VerifyCase {
     const char *label;
     std::vector<std::string> simArgs;
@@ -717,11 +707,12 @@ class CliVerify : public CliEndToEnd, public ::testing::WithParamInterface<Verif
 TEST_P(CliVerify, TheUpdateEndsWithWhatThePrinterReportsWhenItIsBack) {
     const VerifyCase &c = GetParam();
     std::vector<std::string> simArgs = c.simArgs;
+    // Kept for the printer to move to after its restart.
+    quenta::test::ReservedPort movedTo;
     if (c.movesPort) {
-        const int port = freeLoopbackPort();
-        ASSERT_GT(port, 0);
-        simArgs.insert(simArgs.end(), {"--restart-port", std::to_string(port)});
-        extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(port);
+        ASSERT_GT(movedTo.port(), 0);
+        simArgs.insert(simArgs.end(), {"--restart-port", std::to_string(movedTo.port())});
+        extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(movedTo.port());
     }
     auto &printer = addPrinter("QX-100", "1.00", "alpha", simArgs);
     serveCatalog();
@@ -876,11 +867,13 @@ protected:
 };
 
 TEST_F(CliFleet, EveryPrinterEndsWithItsOwnResultAndTheOthersGetTheFile) {
-    const int movedTo = freeLoopbackPort();
-    ASSERT_GT(movedTo, 0);
-    extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(movedTo);
+    // Kept for beta to move to after its restart.
+    const quenta::test::ReservedPort movedTo;
+    ASSERT_GT(movedTo.port(), 0);
+    extraUris_ << QStringLiteral("ipp://127.0.0.1:%1/ipp/print").arg(movedTo.port());
     auto &alpha = addPrinter("QX-100", "1.00", "alpha");
-    auto &beta = addPrinter("QX-200", "2.00", "beta", {"--restart-port", std::to_string(movedTo)});
+    auto &beta =
+        addPrinter("QX-200", "2.00", "beta", {"--restart-port", std::to_string(movedTo.port())});
     auto &gamma = addPrinter("QX-100", "1.00", "gamma", {"--fail-after", "40000"});
     auto &delta = addPrinter("QX-200", "2.00", "delta", {"--offline"});
     auto &epsilon = addPrinter("QX-100", "1.00", "epsilon", {"--after-firmware", "gone"});

@@ -5,6 +5,7 @@
 #include "ProcessUtil.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -467,19 +468,31 @@ INSTANTIATE_TEST_SUITE_P(
             "model_prefix_only", {.deviceNameOverride = "QX-1000::02.00"}, false, "01.00"}),
     [](const auto &p) { return std::string(p.param.label); });
 
-// A port that was free a moment ago, for a printer to move to.
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A reserved port is kept from other sockets and refuses connections until a program that
+// binds it with SO_REUSEADDR listens there; a port that was merely free once is not.
+TEST(ReservedPort, IsKeptFromOtherSocketsUntilPrinterSimTakesIt) {
+    ReservedPort reserved;
+    ASSERT_GT(reserved.port(), 0);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
+    sa.sin_port = htons(uint16_t(reserved.port()));
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof sa;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) == 0)
-        port = ntohs(sa.sin_port);
-    close(fd);
-    return port;
+    const int other = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(bind(other, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+    EXPECT_EQ(errno, EADDRINUSE);
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    EXPECT_NE(connect(client, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    close(client);
+    close(other);
+    PrinterFixture printer({.model = "QX-100",
+                            .version = "1.00",
+                            .extraArgs = {"--port", std::to_string(reserved.port())}});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    EXPECT_EQ(printer.port(), reserved.port());
+    EXPECT_TRUE(getPrinterAttributes(printer.uri()));
 }
 
 struct AfterFirmwareCase {
@@ -499,7 +512,9 @@ class PrinterSimAfterFirmware : public ::testing::TestWithParam<AfterFirmwareCas
 TEST_P(PrinterSimAfterFirmware, ComesBackAsToldOrNotAtAll) {
     const AfterFirmwareCase &c = GetParam();
     std::vector<std::string> args = c.extraArgs;
-    const int newPort = c.movesPort ? freeLoopbackPort() : 0;
+    // Kept until the printer has moved there.
+    ReservedPort reserved;
+    const int newPort = c.movesPort ? reserved.port() : 0;
     if (c.movesPort) {
         ASSERT_GT(newPort, 0);
         args.insert(args.end(), {"--restart-port", std::to_string(newPort)});
