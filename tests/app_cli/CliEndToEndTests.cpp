@@ -1131,4 +1131,21 @@ TEST_F(CliEndToEnd, AFullDiskFailsTheDownloadWithTheSystemsReason) {
     EXPECT_TRUE(printer.completedJobs().empty());
 }
 
+// A printer busy with something else is listed and refused as in use, never as stopped, and is
+// sent nothing.
+TEST_F(CliEndToEnd, ABusyPrinterIsCalledInUse) {
+    auto &printer = addPrinter("QX-100", "1.00", "alpha", {"--state", "processing"});
+    serveCatalog();
+    const ProgramRun search = quenta({"search"});
+    ASSERT_EQ(search.exitCode, 0) << search.err.toStdString();
+    EXPECT_TRUE(search.out.contains("Printer in use")) << search.out.toStdString();
+    const ProgramRun run = quenta({"update", "alpha", "--yes"});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("quenta: Printer in use\nThe printer is in use. Try again later."))
+        << run.err.toStdString();
+    for (const QString &text : {search.out, run.err})
+        EXPECT_FALSE(text.contains("stopped", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(printer.completedJobs().empty());
+}
+
 } // namespace

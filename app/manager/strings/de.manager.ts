@@ -52,12 +52,12 @@
         <translation>Prüfen Sie den Drucker und seine Verbindung und versuchen Sie es dann erneut.</translation>
     </message>
     <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>Der Drucker ist angehalten.</translation>
+        <source>Printer in use</source>
+        <translation>Drucker belegt</translation>
     </message>
     <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>Beheben Sie den Fehler des Druckers und versuchen Sie es dann erneut.</translation>
+        <source>The printer is in use. Try again later.</source>
+        <translation>Der Drucker ist belegt. Versuchen Sie es später erneut.</translation>
     </message>
     <message id="WID194">
         <source>The printer is offline.</source>

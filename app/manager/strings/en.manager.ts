@@ -52,12 +52,12 @@
         <translation>Check the printer and its connection, then try again.</translation>
     </message>
     <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>The printer is stopped.</translation>
+        <source>Printer in use</source>
+        <translation>Printer in use</translation>
     </message>
     <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>Resolve the printer's error, then try again.</translation>
+        <source>The printer is in use. Try again later.</source>
+        <translation>The printer is in use. Try again later.</translation>
     </message>
     <message id="WID194">
         <source>The printer is offline.</source>

@@ -52,12 +52,12 @@
         <translation>Vérifiez l'imprimante et sa connexion, puis réessayez.</translation>
     </message>
     <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>L'imprimante est arrêtée.</translation>
+        <source>Printer in use</source>
+        <translation>Imprimante occupée</translation>
     </message>
     <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>Corrigez l'erreur de l'imprimante, puis réessayez.</translation>
+        <source>The printer is in use. Try again later.</source>
+        <translation>L'imprimante est occupée. Réessayez plus tard.</translation>
     </message>
     <message id="WID194">
         <source>The printer is offline.</source>

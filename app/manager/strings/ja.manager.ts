@@ -52,12 +52,12 @@
         <translation>プリンターと接続を確認してから、もう一度お試しください。</translation>
     </message>
     <message id="WID192">
-        <source>The printer is stopped.</source>
-        <translation>プリンターが停止しています。</translation>
+        <source>Printer in use</source>
+        <translation>プリンターは使用中です</translation>
     </message>
     <message id="WID193">
-        <source>Resolve the printer's error, then try again.</source>
-        <translation>プリンターのエラーを解除してから、もう一度お試しください。</translation>
+        <source>The printer is in use. Try again later.</source>
+        <translation>プリンターは使用中です。しばらくしてからもう一度お試しください。</translation>
     </message>
     <message id="WID194">
         <source>The printer is offline.</source>

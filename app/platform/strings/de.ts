@@ -40,8 +40,8 @@
         <translation>Update verfügbar</translation>
     </message>
     <message id="WID127">
-        <source>Printer stopped</source>
-        <translation>Drucker angehalten</translation>
+        <source>Printer in use</source>
+        <translation>Drucker belegt</translation>
     </message>
     <message id="WID128">
         <source>Offline</source>

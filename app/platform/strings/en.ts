@@ -40,8 +40,8 @@
         <translation>Update available</translation>
     </message>
     <message id="WID127">
-        <source>Printer stopped</source>
-        <translation>Printer stopped</translation>
+        <source>Printer in use</source>
+        <translation>Printer in use</translation>
     </message>
     <message id="WID128">
         <source>Offline</source>

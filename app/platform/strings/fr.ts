@@ -40,8 +40,8 @@
         <translation>Mise à jour disponible</translation>
     </message>
     <message id="WID127">
-        <source>Printer stopped</source>
-        <translation>Imprimante arrêtée</translation>
+        <source>Printer in use</source>
+        <translation>Imprimante occupée</translation>
     </message>
     <message id="WID128">
         <source>Offline</source>

@@ -40,8 +40,8 @@
         <translation>アップデート可能</translation>
     </message>
     <message id="WID127">
-        <source>Printer stopped</source>
-        <translation>プリンターが停止しています</translation>
+        <source>Printer in use</source>
+        <translation>プリンターは使用中です</translation>
     </message>
     <message id="WID128">
         <source>Offline</source>
