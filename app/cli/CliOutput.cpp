@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace quenta {
@@ -36,6 +37,13 @@ QString taskLabel(const QString &task) {
 CliOutput::CliOutput(bool json, FILE *out, FILE *err)
     : json_(json), out_(out), err_(err), errTty_(isatty(fileno(err)) == 1) {}
 
+int CliOutput::errColumns() const {
+    winsize size{};
+    if (!errTty_ || ::ioctl(fileno(err_), TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
+
 void CliOutput::endBarLine() {
     if (barTask_.isEmpty())
         return;
@@ -48,11 +56,13 @@ void CliOutput::endBarLine() {
 void CliOutput::result(const QString &text) {
     if (json_)
         return;
+    ++writes_;
     endBarLine();
     writeLine(out_, text);
 }
 
 void CliOutput::raw(const QString &text) {
+    ++writes_;
     endBarLine();
     const QByteArray bytes = shownText(text).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
@@ -60,6 +70,7 @@ void CliOutput::raw(const QString &text) {
 }
 
 void CliOutput::jsonLine(const QJsonObject &object) {
+    ++writes_;
     endBarLine();
     QJsonObject line = object;
     for (auto it = context_.begin(); it != context_.end(); ++it) {
@@ -79,11 +90,13 @@ void CliOutput::rawError(const QByteArray &bytes) {
 }
 
 void CliOutput::message(const QString &text) {
+    ++writes_;
     endBarLine();
     writeLine(err_, text);
 }
 
 void CliOutput::error(const QString &text) {
+    ++writes_;
     endBarLine();
     writeLine(err_, QStringLiteral("quenta: ") + text);
 }
@@ -107,8 +120,10 @@ void CliOutput::progress(const QString &task, double percent) {
         const int whole = clamped < 0 ? -1 : int(std::floor(clamped));
         if (barTask_ == task && whole == barPercent_)
             return;
-        if (barTask_ != task)
+        if (barTask_ != task) {
             endBarLine();
+            ++writes_;
+        }
         barTask_ = task;
         barPercent_ = whole;
         constexpr int width = 30;

@@ -20,6 +20,11 @@ public:
     bool jsonEvents() const { return json_ && events_; }
     void setJsonEvents(bool events) { events_ = events; }
     bool errIsTerminal() const { return errTty_; }
+    // The width of the terminal on standard error in columns, 0 when it is not known.
+    int errColumns() const;
+    // How many times something other than rawError() has been written, to either stream: a
+    // block redrawn in place with rawError() has moved when this has changed.
+    quint64 writes() const { return writes_; }
 
     // A result line for a person (text mode only).
     void result(const QString &text);
@@ -59,6 +64,7 @@ private:
     QString lastTask_;
     int lastStep_ = -1;
     int lastJsonPercent_ = -1;
+    quint64 writes_ = 0;
 };
 
 } // namespace quenta

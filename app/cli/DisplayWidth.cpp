@@ -37,6 +37,22 @@ QString padToWidth(const QString &text, int width) {
     return columns >= width ? text : text + QString(width - columns, QLatin1Char(' '));
 }
 
+QString cutToWidth(const QString &text, int width) {
+    if (displayWidth(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("...");
+    const int room = std::max(0, width - int(ellipsis.size()));
+    QList<char32_t> kept;
+    int columns = 0;
+    for (const char32_t codePoint : text.toUcs4()) {
+        columns += codePointWidth(codePoint);
+        if (columns > room)
+            break;
+        kept.append(codePoint);
+    }
+    return (QString::fromUcs4(kept.constData(), kept.size()) + ellipsis).left(std::max(0, width));
+}
+
 QStringList alignedLines(const QList<QStringList> &rows) {
     QList<int> widths;
     for (const auto &row : rows) {

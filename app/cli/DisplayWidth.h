@@ -15,6 +15,8 @@ int codePointWidth(char32_t codePoint);
 int displayWidth(QStringView text);
 // The text followed by spaces up to width columns (unchanged when it is as wide or wider).
 QString padToWidth(const QString &text, int width);
+// The text as it fits into width columns: unchanged when it fits, else cut and ended with "...".
+QString cutToWidth(const QString &text, int width);
 // The rows as lines of aligned columns, measured in terminal columns, two spaces apart (the
 // last column unpadded).
 QStringList alignedLines(const QList<QStringList> &rows);

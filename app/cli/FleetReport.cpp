@@ -5,6 +5,8 @@
 #include "cli/DisplayWidth.h"
 #include "cli/ShownText.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -96,24 +98,47 @@ bool FleetConsole::askFleetConfirmation(const Confirmation &confirmation) {
     }
     lastStep_ = QList<int>(confirmation.rows.size(), -2);
     lines_ = QStringList(confirmation.rows.size(), QString());
-    for (const Row &row : confirmation.rows)
-        lines_[row.member.position] =
-            QStringLiteral("%1 %2: waiting").arg(tag(row.member), nameOf(row.member));
+    heads_ = lines_;
+    for (const Row &row : confirmation.rows) {
+        heads_[row.member.position] =
+            QStringLiteral("%1 %2").arg(tag(row.member), nameOf(row.member));
+        lines_[row.member.position] = heads_[row.member.position] + QStringLiteral(": waiting");
+    }
     return prompter_.askQuestion(confirmation.question, lines.join(QLatin1Char('\n')));
 }
 
+QString FleetConsole::terminalLine(int position) const {
+    // One row of the terminal each: a line that wrapped would take two, and the redraws, which
+    // count rows, would then write over other lines. A line too wide loses the end of the
+    // printer's tag and name first, so that its state shows.
+    const auto shown = [](const QString &text) {
+        return shownText(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    const QString head = shown(heads_[position]);
+    const QString state = shown(lines_[position].mid(heads_[position].size()));
+    const int room = out_.errColumns() - 1;
+    if (room <= 0 || displayWidth(head + state) <= room)
+        return head + state;
+    constexpr int kShortestHead = 12;
+    const int headRoom = std::max(kShortestHead, room - displayWidth(state));
+    return cutToWidth(cutToWidth(head, headRoom) + state, room);
+}
+
 void FleetConsole::drawLine(int position) {
-    // Every printer has its own line; the cursor sits below the block between redraws.
-    if (!drawn_) {
+    // Every printer has its own line; the cursor sits below the block between redraws. Anything
+    // else written meanwhile (a message, an alert) has moved the block up: it is drawn anew
+    // below that.
+    if (!drawn_ || out_.writes() != drawnAt_) {
         drawn_ = true;
-        for (const QString &line : lines_)
-            out_.message(line);
+        for (int i = 0; i < int(lines_.size()); ++i)
+            out_.message(terminalLine(i));
+        drawnAt_ = out_.writes();
         return;
     }
     const int up = int(lines_.size()) - position;
     const QByteArray text = QStringLiteral("\x1b[%1A\r\x1b[2K%2\x1b[%1B\r")
                                 .arg(up)
-                                .arg(shownText(lines_[position]))
+                                .arg(terminalLine(position))
                                 .toUtf8();
     out_.rawError(text);
 }
@@ -147,7 +172,7 @@ void FleetConsole::fleetStep(const FleetUpdate::Member &member, FleetUpdate::Ste
         state += QStringLiteral(": %1%").arg(percent);
     if (step == FleetUpdate::Step::Ended)
         return;
-    lines_[member.position] = QStringLiteral("%1 %2: %3").arg(tag(member), nameOf(member), state);
+    lines_[member.position] = heads_[member.position] + QStringLiteral(": ") + state;
     if (out_.errIsTerminal()) {
         drawLine(member.position);
         return;
@@ -165,8 +190,8 @@ void FleetConsole::fleetPrinterEnded(const FleetUpdate::MemberResult &result) {
     if (member.position < 0 || member.position >= lines_.size() || out_.jsonEvents())
         return;
     lines_[member.position] =
-        QStringLiteral("%1 %2: %3 - %4")
-            .arg(tag(member), nameOf(member), outcomeWord(result.outcome), result.message);
+        heads_[member.position] +
+        QStringLiteral(": %1 - %2").arg(outcomeWord(result.outcome), result.message);
     if (out_.errIsTerminal())
         drawLine(member.position);
     else

@@ -28,12 +28,17 @@ public:
 private:
     QString tag(const FleetUpdate::Member &member) const;
     void drawLine(int position);
+    QString terminalLine(int position) const;
 
     CliOutput &out_;
     TerminalPrompter &prompter_;
     // The lines of a terminal, one per printer, once drawn.
     QStringList lines_;
+    // The start of each line: the printer's tag and name.
+    QStringList heads_;
     bool drawn_ = false;
+    // CliOutput::writes() when the block was last drawn whole.
+    quint64 drawnAt_ = 0;
     // Plain mode: the last step of ten percent written per printer.
     QList<int> lastStep_;
 };

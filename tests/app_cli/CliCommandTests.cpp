@@ -107,6 +107,22 @@ TEST(DisplayWidthTest, CountsTerminalColumns) {
         EXPECT_EQ(displayWidth(c.text), c.columns) << c.text.toStdString();
     EXPECT_EQ(padToWidth(QStringLiteral("東京"), 6), QStringLiteral("東京  "));
     EXPECT_EQ(padToWidth(QStringLiteral("東京"), 3), QStringLiteral("東京"));
+    // Cut to a width: a wide character that would pass it is left out whole.
+    const struct {
+        QString text;
+        int width;
+        QString cut;
+    } cuts[] = {
+        {QStringLiteral("alpha"), 5, QStringLiteral("alpha")},
+        {QStringLiteral("alphabet"), 6, QStringLiteral("alp...")},
+        {QStringLiteral("東京オフィス"), 8, QStringLiteral("東京...")},
+        {QStringLiteral("東京オフィス"), 9, QStringLiteral("東京オ...")},
+        {QStringLiteral("alphabet"), 2, QStringLiteral("..")},
+    };
+    for (const auto &c : cuts) {
+        EXPECT_EQ(cutToWidth(c.text, c.width), c.cut) << c.text.toStdString() << " " << c.width;
+        EXPECT_LE(displayWidth(cutToWidth(c.text, c.width)), c.width);
+    }
 }
 
 struct CliResult {

@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "FirmwareFormat.h"
@@ -67,6 +70,81 @@ struct ProgramRun {
         return objects;
     }
 };
+
+// What a process writes to fd, read until its end, or the process's end with nothing more to
+// read, or 90 seconds; onText sees all that was read after each read and returns false to stop.
+QByteArray readOutput(int fd, const QProcess &process,
+                      const std::function<bool(const QByteArray &)> &onText) {
+    QByteArray text;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 90000) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, got);
+        if (!onText(text))
+            break;
+    }
+    return text;
+}
+
+// The rows a terminal of that width shows after the text: characters with line wrap, carriage
+// return, line feed, and the sequences quenta writes (cursor up and down, erase the line).
+QStringList screenOf(const QString &text, int columns) {
+    QStringList rows{QString()};
+    int row = 0;
+    int column = 0;
+    const auto put = [&](QChar c) {
+        if (column >= columns) {
+            column = 0;
+            ++row;
+        }
+        while (rows.size() <= row)
+            rows << QString();
+        QString &line = rows[row];
+        if (line.size() <= column)
+            line += QString(column - line.size() + 1, QLatin1Char(' '));
+        line[column++] = c;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            column = 0;
+        } else if (c == QLatin1Char('\n')) {
+            ++row;
+            while (rows.size() <= row)
+                rows << QString();
+        } else if (c == QChar(0x1b) && i + 1 < text.size() && text[i + 1] == QLatin1Char('[')) {
+            qsizetype end = i + 2;
+            while (end < text.size() && !text[end].isLetter())
+                ++end;
+            if (end >= text.size())
+                break;
+            const int n = std::max(1, text.mid(i + 2, end - i - 2).toInt());
+            const QChar final = text[end];
+            if (final == QLatin1Char('A'))
+                row = std::max(0, row - n);
+            else if (final == QLatin1Char('B'))
+                row = std::min(int(rows.size()) - 1, row + n);
+            else if (final == QLatin1Char('K'))
+                rows[row].clear();
+            i = end;
+        } else {
+            put(c);
+        }
+    }
+    for (QString &line : rows)
+        line = line.trimmed();
+    return rows;
+}
 
 class CliEndToEnd : public ::testing::Test {
 protected:
@@ -174,6 +252,48 @@ protected:
         return run;
     }
 
+    // quenta with its standard output and error on a terminal (a pseudo-terminal of the given
+    // width) and no standard input; run.out holds what reached the terminal. With interrupt, it
+    // is sent SIGINT once a transfer shows.
+    ProgramRun quentaOnTerminal(const QStringList &arguments, int columns, bool interrupt = false) {
+        ProgramRun run;
+        int master = -1;
+        int slave = -1;
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = ushort(columns);
+        if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal";
+            return run;
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([slave] {
+            ::dup2(slave, STDOUT_FILENO);
+            ::dup2(slave, STDERR_FILENO);
+        });
+        process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
+        ::close(slave);
+        // The terminal ends (EIO) when the last process holding it is gone.
+        const QByteArray bytes = readOutput(master, process, [&](const QByteArray &read) {
+            if (interrupt && (read.contains("transfer: ") || read.contains("transfer  ["))) {
+                interrupt = false;
+                ::kill(pid_t(process.processId()), SIGINT);
+            }
+            return true;
+        });
+        ::close(master);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            ADD_FAILURE() << "quenta did not end in time";
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(bytes);
+        return run;
+    }
+
     // What quenta runs with: the test's folders, the real library and accessor, the printers.
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -230,27 +350,17 @@ protected:
             return run;
         }
         const pid_t pid = pid_t(process.processId());
-        QElapsedTimer timer;
-        timer.start();
-        QByteArray text;
-        while (readEnd >= 0 && timer.elapsed() < 90000) {
-            pollfd ready{readEnd, POLLIN, 0};
-            if (::poll(&ready, 1, 100) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            text.append(buffer, got);
-            if (!sent && text.contains("transfer: ")) {
-                if (stop.closeOutput) {
-                    ::close(readEnd);
-                    readEnd = -1;
-                }
-                ::kill(stop.wholeGroup ? -pid : pid, stop.signalNumber);
-                sent = true;
+        const QByteArray text = readOutput(readEnd, process, [&](const QByteArray &read) {
+            if (sent || !read.contains("transfer: "))
+                return true;
+            if (stop.closeOutput) {
+                ::close(readEnd);
+                readEnd = -1;
             }
-        }
+            ::kill(stop.wholeGroup ? -pid : pid, stop.signalNumber);
+            sent = true;
+            return readEnd >= 0;
+        });
         if (readEnd >= 0)
             ::close(readEnd);
         if (!process.waitForFinished(60000)) {
@@ -1147,5 +1257,78 @@ TEST_F(CliEndToEnd, ABusyPrinterIsCalledInUse) {
         EXPECT_FALSE(text.contains("stopped", Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_TRUE(printer.completedJobs().empty());
 }
+
+// On a terminal, the final messages of a failed update start on rows of their own: never glued
+// to a progress bar, and with several printers each printer's line stays on its row, also when
+// the lines are wider than the terminal.
+struct TerminalEnd {
+    const char *name;
+    int printers;
+    int columns;
+    bool web;              // the firmware from the catalog (its download shown), else from a file
+    bool interrupt;        // Ctrl-C during the transfer: its notice is written below the lines
+    const char *finalText; // a row of the screen starts with it
+};
+
+void PrintTo(const TerminalEnd &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class CliTerminalEnd : public CliEndToEnd, public testing::WithParamInterface<TerminalEnd> {};
+
+TEST_P(CliTerminalEnd, FinalMessagesStartOnRowsOfTheirOwn) {
+    const TerminalEnd &c = GetParam();
+    QStringList arguments{"update"};
+    for (int i = 0; i < c.printers; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        addPrinter("QX-100", "1.00", name, {"--fail-after", "40000"});
+        arguments << QString::fromStdString(name);
+    }
+    serveCatalog();
+    if (!c.web)
+        arguments << "--file" << firmware_;
+    arguments << "--yes";
+    const ProgramRun run = quentaOnTerminal(arguments, c.columns, c.interrupt);
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString();
+    const QStringList screen = screenOf(run.out, c.columns);
+    const QString shown = screen.join(QLatin1Char('\n'));
+    const QRegularExpression progress(QStringLiteral("(search|download|transfer)( +\\[|: \\d+%)"));
+    bool finalRow = false;
+    for (const QString &row : screen) {
+        finalRow = finalRow || row.startsWith(QString::fromUtf8(c.finalText));
+        if (row.contains(progress)) {
+            EXPECT_FALSE(row.contains("failed") || row.contains("quenta:"))
+                << row.toStdString() << "\n---\n"
+                << shown.toStdString();
+        }
+    }
+    EXPECT_TRUE(finalRow) << shown.toStdString();
+    if (c.interrupt) {
+        EXPECT_TRUE(shown.contains("being sent; stopping now could leave")) << shown.toStdString();
+    }
+    // With several printers: each one's end is on a row of its own, once.
+    for (int i = 0; c.printers > 1 && i < c.printers; ++i) {
+        const QString tag = QStringLiteral("[%1 ").arg(i);
+        EXPECT_EQ(
+            screen
+                .filter(QRegularExpression("^" + QRegularExpression::escape(tag) + ".*: failed - "))
+                .size(),
+            1)
+            << shown.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTerminalEnd,
+    testing::Values(
+        TerminalEnd{"OnePrinter", 1, 80, false, false, "quenta: The firmware update failed."},
+        TerminalEnd{"OnePrinterFromTheWeb", 1, 80, true, false,
+                    "quenta: The firmware update failed."},
+        TerminalEnd{"OnePrinterInterrupted", 1, 80, false, true,
+                    "quenta: The firmware update failed."},
+        TerminalEnd{"TwoPrintersOnAWideTerminal", 2, 200, false, false, "quenta: 1 p1:"},
+        TerminalEnd{"TwoPrintersOnANarrowTerminal", 2, 60, false, false, "quenta: 1 p1:"},
+        TerminalEnd{"TwoPrintersInterrupted", 2, 200, false, true, "quenta: 1 p1:"}),
+    [](const testing::TestParamInfo<TerminalEnd> &param) { return std::string(param.param.name); });
 
 } // namespace
