@@ -377,25 +377,25 @@ FleetUpdate::MemberResult FleetUpdate::runMember(const PrinterInfoPtr &printer,
 }
 
 void FleetUpdate::memberEnded(const PrinterInfoPtr &printer, const MemberResult &result) {
-    bool last = false;
-    int ended = 0;
     {
         std::lock_guard guard(lock_);
         results_[result.member.position] = result;
-        ended = ++ended_;
-        last = ended_ == members_.size();
     }
+    QuentaManagerClock::fleetMemberEnded(result.member.position);
     const QVariantMap dictionary{
         {StatusTypeDictKey, result.statusType},
         {IconDictKey, result.outcome == Outcome::Done ? 0u : printer->iconId()}};
-    const int total = int(members_.size());
+    // The printers done are counted here, on the main thread, as their ends arrive: two workers
+    // that end together may post their ends in the opposite order, and the set is over only
+    // once every end has been shown.
     onMain(
-        [this, printer, dictionary, result, ended, total, last] {
+        [this, printer, dictionary, result] {
             fleet_.fleetPrinterStatus(printer, dictionary);
             fleet_.fleetStep(result.member, Step::Ended, -1);
             fleet_.fleetPrinterEnded(result);
-            fleet_.fleetOverall(ended, total);
-            if (!last)
+            const int total = int(members_.size());
+            fleet_.fleetOverall(++ended_, total);
+            if (ended_ != total)
                 return;
             // Called from the last worker's own operation: the queues go once it has returned.
             QTimer::singleShot(0, this, [this] {

@@ -158,8 +158,9 @@ private:
     // The workers take printers in order; one lock guards the next position and the results.
     std::mutex lock_;
     int next_ = 0;
-    int ended_ = 0;
     QList<MemberResult> results_;
+    // Printers whose end the main thread has shown (main thread only).
+    int ended_ = 0;
     std::vector<std::unique_ptr<OperationQueue>> workers_;
 };
 

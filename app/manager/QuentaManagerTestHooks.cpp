@@ -1,4 +1,5 @@
-// The pauses, the free-space reading and the first-launch flag behind the test-only seam.
+// The pauses, the free-space reading, the hooks and the first-launch flag behind the test-only
+// seam.
 #include "manager/QuentaManagerTestHooks.h"
 
 #include "manager/QuentaManager.h"
@@ -18,6 +19,9 @@ std::atomic<int64_t> g_searchPauseMs{kProductSearchPauseMs};
 std::atomic<int64_t> g_downloadPollMs{kProductDownloadPollMs};
 std::mutex g_readerLock;
 std::function<std::optional<uint64_t>()> g_freeSpaceReader;
+std::mutex g_hookLock;
+std::function<void(int)> g_fleetMemberEnded;
+std::function<void(uint32_t)> g_transferProgressed;
 } // namespace
 
 void quentaManagerResetFirstLaunch();
@@ -35,6 +39,16 @@ void QuentaManagerTestHooks::setFreeSpaceReader(std::function<std::optional<uint
     g_freeSpaceReader = std::move(reader);
 }
 
+void QuentaManagerTestHooks::setFleetMemberEndedHook(std::function<void(int position)> hook) {
+    std::lock_guard guard(g_hookLock);
+    g_fleetMemberEnded = std::move(hook);
+}
+
+void QuentaManagerTestHooks::setTransferProgressHook(std::function<void(uint32_t remaining)> hook) {
+    std::lock_guard guard(g_hookLock);
+    g_transferProgressed = std::move(hook);
+}
+
 void QuentaManagerTestHooks::resetFirstLaunch() {
     quentaManagerResetFirstLaunch();
 }
@@ -43,6 +57,8 @@ void QuentaManagerTestHooks::reset() {
     setSearchPause(std::chrono::milliseconds(kProductSearchPauseMs));
     setDownloadPollInterval(std::chrono::milliseconds(kProductDownloadPollMs));
     setFreeSpaceReader({});
+    setFleetMemberEndedHook({});
+    setTransferProgressHook({});
     resetFirstLaunch();
 }
 
@@ -64,6 +80,26 @@ std::optional<uint64_t> QuentaManagerClock::freeSpaceOfHome() {
     if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0)
         return std::nullopt;
     return static_cast<uint64_t>(storage.bytesAvailable());
+}
+
+void QuentaManagerClock::fleetMemberEnded(int position) {
+    std::function<void(int)> hook;
+    {
+        std::lock_guard guard(g_hookLock);
+        hook = g_fleetMemberEnded;
+    }
+    if (hook)
+        hook(position);
+}
+
+void QuentaManagerClock::transferProgressed(uint32_t remaining) {
+    std::function<void(uint32_t)> hook;
+    {
+        std::lock_guard guard(g_hookLock);
+        hook = g_transferProgressed;
+    }
+    if (hook)
+        hook(remaining);
 }
 
 } // namespace quenta

@@ -59,6 +59,7 @@ UpdateFlow::UpdateFlow(QuentaManager &manager, FlowPrompter &prompter, QObject *
             const QVariantMap info = note.userInfo;
             performOnMainThreadWhileAlive(
                 alive, [this, info] { changeProgressMainthread(info); }, false);
+            QuentaManagerClock::transferProgressed(info.value(JobSendSizeKey).toUInt());
         },
         this);
     center.addObserver(

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -27,8 +28,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -910,6 +915,40 @@ void MainWindowTest::stopSignalDuringTransferQuitsAfterIt() {
         60000);
     bool sent = false;
     bool quitWaited = false;
+    // The signal is handled from the event loop, after the progress already posted; on a busy
+    // machine the whole transfer could be over by then. So the transfer holds after its second
+    // piece until the window has handled the signal: it is handled while the firmware is sent.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        int pieces = 0;
+        bool open = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    const auto openGate = [gate] {
+        std::lock_guard guard(gate->lock);
+        gate->open = true;
+        gate->changed.notify_all();
+    };
+    QuentaManagerTestHooks::setTransferProgressHook([gate](uint32_t remaining) {
+        std::unique_lock guard(gate->lock);
+        if (remaining == 0 || ++gate->pieces < 2)
+            return;
+        gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
+    });
+    const auto noHook = qScopeGuard([openGate] {
+        QuentaManagerTestHooks::setTransferProgressHook({});
+        openGate();
+    });
+    QTimer handled;
+    handled.setInterval(5);
+    connect(&handled, &QTimer::timeout, this, [&] {
+        if (sent && mc_->isQuitAfterUpdate()) {
+            handled.stop();
+            openGate();
+        }
+    });
+    handled.start();
     const int terminatesBefore = terminateRequests_;
     const int before = updateEnds_;
     mc_->startUpdating();
@@ -1355,6 +1394,28 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
             overall << fleet->oFleetProgressLabel()->text();
     });
     watch.start();
+    // The printer that ends first reaches the window only after the other, as it may on a busy
+    // machine: the panel and the report still wait for both.
+    struct EndOrder {
+        std::mutex lock;
+        std::condition_variable changed;
+        int entered = 0;
+        bool secondPassed = false;
+    };
+    const auto order = std::make_shared<EndOrder>();
+    QuentaManagerTestHooks::setFleetMemberEndedHook([order](int) {
+        std::unique_lock guard(order->lock);
+        if (++order->entered == 1) {
+            order->changed.wait_for(guard, std::chrono::seconds(20),
+                                    [&] { return order->secondPassed; });
+            guard.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        } else {
+            order->secondPassed = true;
+            order->changed.notify_all();
+        }
+    });
+    const auto noHook = qScopeGuard([] { QuentaManagerTestHooks::setFleetMemberEndedHook({}); });
     const int before = updateEnds_;
     mc_->startUpdating();
     QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
