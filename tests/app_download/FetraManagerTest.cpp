@@ -125,9 +125,27 @@ QStringList namesIn(const QString &folder) {
                                   QDir::Name);
 }
 
+// Qt's warnings while a test runs: a download, however it ends, gives Qt no cause for one (quenta
+// would show it on the terminal).
+QStringList &qtWarnings() {
+    static QStringList warnings;
+    return warnings;
+}
+
+void recordQtWarning(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        qtWarnings() << message;
+}
+
 class Downloads : public testing::Test {
 protected:
+    void TearDown() override {
+        qInstallMessageHandler(previousHandler_);
+        EXPECT_TRUE(qtWarnings().isEmpty()) << qtWarnings().join('\n').toStdString();
+    }
     void SetUp() override {
+        qtWarnings().clear();
+        previousHandler_ = qInstallMessageHandler(recordQtWarning);
         ASSERT_TRUE(served_.isValid());
         ASSERT_TRUE(target_.isValid());
         content_ = randomBytes(300000);
@@ -144,6 +162,7 @@ protected:
         ASSERT_TRUE(recorder_.wait(timeoutMs)) << "no outcome for " << url.toStdString();
     }
 
+    QtMessageHandler previousHandler_ = nullptr;
     QTemporaryDir served_;
     QTemporaryDir target_;
     QByteArray content_;
