@@ -741,10 +741,9 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
                 transferShowsError = showsStandardIcon(icon, QStyle::SP_MessageBoxCritical);
             }
         });
-    QTimer watch;
-    watch.setInterval(5);
+    // Seen at every reload of the list and every few milliseconds in between.
     bool checkShownInTheRow = false;
-    connect(&watch, &QTimer::timeout, this, [&] {
+    const auto observe = [&] {
         const int alphaRow = rowOf("alpha");
         if (alphaRow >= 0 &&
             table()->model()->data(table()->model()->index(alphaRow, 2)).toString() ==
@@ -757,7 +756,13 @@ void MainWindowTest::webUpdateWithFreeSpaceCheckAndHistoryConfirmation() {
             menusOffWhileDownloading = !mc_->menuController()->menuItemWithTag(101)->isEnabled();
             saveScreenshot(fetra->oFetraJDLProgressPanel(), "en-firmware-download-panel");
         }
-    });
+    };
+    const QMetaObject::Connection reloads =
+        connect(table()->model(), &QAbstractItemModel::modelReset, this, observe);
+    const auto noReloads = qScopeGuard([reloads] { QObject::disconnect(reloads); });
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, observe);
     watch.start();
     QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
     watch.stop();
@@ -1378,10 +1383,10 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
         },
         40000);
     // Each row shows its own steps; the panel counts the printers done.
+    // Seen at every reload of the list (each step reloads it, however late the main thread gets
+    // to it) and every few milliseconds in between.
     QSet<QString> alphaSteps, gammaSteps, overall;
-    QTimer watch;
-    watch.setInterval(5);
-    connect(&watch, &QTimer::timeout, this, [&] {
+    const auto observe = [&] {
         const auto status = [&](const char *name) {
             const int row = rowOf(name);
             return row < 0 ? QString()
@@ -1392,7 +1397,13 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
         if (FleetViewController *fleet = mc_->fleetViewController();
             fleet && fleet->oFleetProgressLabel() && fleet->oFleetProgressPanel()->isVisible())
             overall << fleet->oFleetProgressLabel()->text();
-    });
+    };
+    const QMetaObject::Connection reloads =
+        connect(table()->model(), &QAbstractItemModel::modelReset, this, observe);
+    const auto noReloads = qScopeGuard([reloads] { QObject::disconnect(reloads); });
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, observe);
     watch.start();
     // The printer that ends first reaches the window only after the other, as it may on a busy
     // machine: the panel and the report still wait for both.
