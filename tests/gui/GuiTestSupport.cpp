@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
@@ -88,10 +89,16 @@ HttpServer::HttpServer(const QString &folder, const QStringList &extraArguments)
                    QStringList{QStringLiteral(QUENTA_HTTP_SERVER), folder, "--port", "0", "--bind",
                                "127.0.0.1"} +
                        extraArguments);
-    if (!process_.waitForStarted(5000))
+    // The server prints its port once it listens; a loaded machine may take seconds to start it.
+    if (!process_.waitForStarted(30000))
         return;
-    for (int i = 0; i < 100 && !process_.canReadLine(); ++i)
+    QElapsedTimer waited;
+    waited.start();
+    while (!process_.canReadLine() && process_.state() == QProcess::Running &&
+           waited.elapsed() < 30000)
         process_.waitForReadyRead(100);
+    if (!process_.canReadLine())
+        return;
     port_ = QString::fromUtf8(process_.readLine()).trimmed().toInt();
 }
 
