@@ -571,9 +571,13 @@ TEST(PrinterSim, RestartOnAFreePortSaysWhichOne) {
     auto data = firmwareBytes({.models = {"QX-100"}, .version = 1, .revision = 10}, dir);
     removeTree(dir);
     ASSERT_EQ(printJob(printer.uri(), data, true).status, IPP_STATUS_OK);
-    // The new port is announced on standard output before the answer to the next command.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const std::string announced = printer.control("clear-reasons");
+    // The new port is announced on standard output before the answer to the next command; until
+    // the printer has moved, the answer comes alone.
+    std::string announced = "ok";
+    for (int i = 0; i < 100 && announced == "ok"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        announced = printer.control("clear-reasons");
+    }
     ASSERT_EQ(announced.rfind("listening on ", 0), 0u) << announced;
     const int port = std::atoi(announced.c_str() + 13);
     EXPECT_GT(port, 0);
