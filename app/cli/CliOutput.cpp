@@ -54,6 +54,7 @@ void CliOutput::endBarLine() {
 }
 
 void CliOutput::result(const QString &text) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     if (json_)
         return;
     ++writes_;
@@ -62,6 +63,7 @@ void CliOutput::result(const QString &text) {
 }
 
 void CliOutput::raw(const QString &text) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     ++writes_;
     endBarLine();
     const QByteArray bytes = shownText(text).toUtf8();
@@ -70,6 +72,7 @@ void CliOutput::raw(const QString &text) {
 }
 
 void CliOutput::jsonLine(const QJsonObject &object) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     ++writes_;
     endBarLine();
     QJsonObject line = object;
@@ -84,24 +87,36 @@ void CliOutput::jsonLine(const QJsonObject &object) {
 }
 
 void CliOutput::rawError(const QByteArray &bytes) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     endBarLine();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), err_);
     std::fflush(err_);
 }
 
 void CliOutput::message(const QString &text) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     ++writes_;
     endBarLine();
     writeLine(err_, text);
 }
 
 void CliOutput::error(const QString &text) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     ++writes_;
     endBarLine();
     writeLine(err_, QStringLiteral("quenta: ") + text);
 }
 
+void CliOutput::foreignError(const char *data, std::size_t size) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
+    endBarLine();
+    ++writes_;
+    std::fwrite(data, 1, size, err_);
+    std::fflush(err_);
+}
+
 void CliOutput::progress(const QString &task, double percent) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     const double clamped = percent < 0 ? -1.0 : std::min(100.0, percent);
     if (jsonEvents()) {
         const int whole = clamped < 0 ? -1 : int(std::floor(clamped));
@@ -158,6 +173,7 @@ void CliOutput::progress(const QString &task, double percent) {
 }
 
 void CliOutput::progressDone(const QString &task) {
+    const std::lock_guard<std::recursive_mutex> lock(lock_);
     if (barTask_ == task)
         endBarLine();
     if (lastTask_ == task) {

@@ -5,7 +5,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace quenta {
 
@@ -24,7 +26,7 @@ public:
     int errColumns() const;
     // How many times something other than rawError() has been written, to either stream: a
     // block redrawn in place with rawError() has moved when this has changed.
-    quint64 writes() const { return writes_; }
+    quint64 writes() const { return writes_.load(); }
 
     // A result line for a person (text mode only).
     void result(const QString &text);
@@ -41,6 +43,9 @@ public:
     void message(const QString &text);
     // An error in plain words on standard error ("quenta: " first).
     void error(const QString &text);
+    // Bytes others wrote for standard error (ErrorRelay), from any thread: they begin after an
+    // open progress bar's line has been ended.
+    void foreignError(const char *data, std::size_t size);
 
     // Progress of one task (a label such as "search", "download", "transfer"), 0 to 100; a
     // negative percent shows activity without a value. Bars on a terminal are redrawn in place;
@@ -64,7 +69,9 @@ private:
     QString lastTask_;
     int lastStep_ = -1;
     int lastJsonPercent_ = -1;
-    quint64 writes_ = 0;
+    std::atomic<quint64> writes_{0};
+    // Held by every public call that writes: foreignError() comes from another thread.
+    std::recursive_mutex lock_;
 };
 
 } // namespace quenta

@@ -33,6 +33,8 @@ public:
     // Starts the command from the event loop; finished() reports its exit code.
     void start();
     int exitCode() const { return exitCode_; }
+    // Where the command writes (also what others write to standard error, ErrorRelay).
+    CliOutput &output() { return out_; }
     bool isFinished() const { return finished_; }
 
     // The printer's row as JSON and as a table line.

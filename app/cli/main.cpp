@@ -5,6 +5,7 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliTexts.h"
+#include "cli/ErrorRelay.h"
 #include "cli/QuentaCli.h"
 
 int main(int argc, char **argv) {
@@ -17,10 +18,21 @@ int main(int argc, char **argv) {
                      quenta::cliText("quenta.option.seeHelp").toUtf8().constData());
         return quenta::ExitUsage;
     }
-    quenta::QuentaCli cli(*options);
-    QObject::connect(&cli, &quenta::QuentaCli::finished, &app, &QCoreApplication::exit,
-                     Qt::QueuedConnection);
-    cli.start();
-    const int code = QCoreApplication::exec();
+    // On a terminal, what the accessors and Qt write to standard error passes through the
+    // command's output, so that it never lands after an open progress bar.
+    quenta::ErrorRelay relay;
+    FILE *terminal = relay.redirect();
+    int code = 0;
+    {
+        quenta::QuentaCli cli(*options, stdout, terminal != nullptr ? terminal : stderr);
+        relay.start(
+            [&cli](const char *data, std::size_t size) { cli.output().foreignError(data, size); });
+        QObject::connect(&cli, &quenta::QuentaCli::finished, &app, &QCoreApplication::exit,
+                         Qt::QueuedConnection);
+        cli.start();
+        code = QCoreApplication::exec();
+        relay.dropSink();
+    }
+    relay.stop();
     return code;
 }

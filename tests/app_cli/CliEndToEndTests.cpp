@@ -373,6 +373,47 @@ protected:
         return run;
     }
 
+    // Why startTlsPrinter() cannot work here, or nothing.
+    static std::string tlsUnavailableReason() {
+        for (const std::string &why : {quenta::test::IppEvePrinterFixture::unavailableReason(),
+                                       quenta::test::opensslUnavailableReason()})
+            if (!why.empty())
+                return why;
+        return std::string();
+    }
+
+    // The folder of the TLS key and certificate of startTlsPrinter()'s printer.
+    std::string tlsKeys() const { return root_.filePath("printer-keys").toStdString(); }
+
+    // ippeveprinter serving ipps:// with its certificate in tlsKeys(), its address added last to
+    // the accessor's; null (with a failure) when it does not start.
+    std::unique_ptr<quenta::test::IppEvePrinterFixture> startTlsPrinter() {
+        EXPECT_TRUE(QDir().mkpath(QString::fromStdString(tlsKeys())));
+        quenta::test::IppEveOptions options;
+        options.model = "QX-100";
+        options.firmwareVersion = "01.00";
+        options.extraArgs = {"-K", tlsKeys()};
+        auto printer = std::make_unique<quenta::test::IppEvePrinterFixture>(options);
+        if (!printer->ok()) {
+            ADD_FAILURE() << printer->error();
+            return nullptr;
+        }
+        extraUris_ << QStringLiteral("ipps://127.0.0.1:%1/ipp/print").arg(printer->port());
+        return printer;
+    }
+
+    // Makes a new certificate (an expired one when asked) and has startTlsPrinter()'s printer
+    // present it.
+    bool serveNewCertificate(bool expired, quenta::test::TlsCertificate &certificate) {
+        std::string error;
+        const bool served =
+            quenta::test::makeCertificate(root_.path().toStdString(), "localhost", expired,
+                                          certificate, error) &&
+            quenta::test::serveCertificate(tlsKeys(), "localhost", certificate, error);
+        EXPECT_TRUE(served) << error;
+        return served;
+    }
+
     QTemporaryDir root_;
     // Further addresses for the accessor (printers that are not there yet) and settings.
     QStringList extraUris_;
@@ -385,20 +426,11 @@ protected:
 };
 
 TEST_F(CliEndToEnd, TrustShowsAndPinsAChangedCertificateAndRefusesAnExpiredOne) {
-    for (const std::string &why : {quenta::test::IppEvePrinterFixture::unavailableReason(),
-                                   quenta::test::opensslUnavailableReason()})
-        if (!why.empty())
-            GTEST_SKIP() << why;
-    const std::string keys = root_.filePath("printer-keys").toStdString();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(keys)));
-    quenta::test::IppEveOptions options;
-    options.model = "QX-100";
-    options.firmwareVersion = "01.00";
-    options.extraArgs = {"-K", keys};
-    quenta::test::IppEvePrinterFixture printer(options);
-    ASSERT_TRUE(printer.ok()) << printer.error();
-    const QString uri = QStringLiteral("ipps://127.0.0.1:%1/ipp/print").arg(printer.port());
-    extraUris_ << uri;
+    if (const std::string why = tlsUnavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const auto printer = startTlsPrinter();
+    ASSERT_TRUE(printer);
+    const QString uri = extraUris_.last();
     const QString firmware = root_.filePath("qx100.jdl");
     ASSERT_GT(writeFirmware(firmware, "QX-100", 1, 10), 0);
     const QStringList search = {"search", "--file", firmware, "--json"};
@@ -413,11 +445,7 @@ TEST_F(CliEndToEnd, TrustShowsAndPinsAChangedCertificateAndRefusesAnExpiredOne) 
 
     // Another certificate: the printer is left out and the refusal says what to do.
     quenta::test::TlsCertificate renewed;
-    std::string error;
-    ASSERT_TRUE(quenta::test::makeCertificate(root_.path().toStdString(), "localhost", false,
-                                              renewed, error))
-        << error;
-    ASSERT_TRUE(quenta::test::serveCertificate(keys, "localhost", renewed, error)) << error;
+    ASSERT_TRUE(serveNewCertificate(false, renewed));
     run = quenta(search);
     EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
     EXPECT_TRUE(
@@ -452,10 +480,7 @@ TEST_F(CliEndToEnd, TrustShowsAndPinsAChangedCertificateAndRefusesAnExpiredOne) 
 
     // An expired certificate cannot be trusted by hand.
     quenta::test::TlsCertificate expired;
-    ASSERT_TRUE(quenta::test::makeCertificate(root_.path().toStdString(), "localhost", true,
-                                              expired, error))
-        << error;
-    ASSERT_TRUE(quenta::test::serveCertificate(keys, "localhost", expired, error)) << error;
+    ASSERT_TRUE(serveNewCertificate(true, expired));
     run = quenta({"trust", uri, "--yes"});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("has expired")) << run.err.toStdString();
@@ -1306,12 +1331,12 @@ TEST_P(CliTerminalEnd, FinalMessagesStartOnRowsOfTheirOwn) {
     if (c.interrupt) {
         EXPECT_TRUE(shown.contains("being sent; stopping now could leave")) << shown.toStdString();
     }
-    // With several printers: each one's end is on a row of its own, once.
+    // With several printers: each one's end (failed, or cancelled when the interrupt came before
+    // its start) is on a row of its own, once.
     for (int i = 0; c.printers > 1 && i < c.printers; ++i) {
         const QString tag = QStringLiteral("[%1 ").arg(i);
         EXPECT_EQ(
-            screen
-                .filter(QRegularExpression("^" + QRegularExpression::escape(tag) + ".*: failed - "))
+            screen.filter(QRegularExpression("^" + QRegularExpression::escape(tag) + ".*: .+ - "))
                 .size(),
             1)
             << shown.toStdString();
@@ -1330,5 +1355,34 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalEnd{"TwoPrintersOnANarrowTerminal", 2, 60, false, false, "quenta: 1 p1:"},
         TerminalEnd{"TwoPrintersInterrupted", 2, 200, false, true, "quenta: 1 p1:"}),
     [](const testing::TestParamInfo<TerminalEnd> &param) { return std::string(param.param.name); });
+
+// What the accessor writes to standard error on its own (here: that a printer's certificate
+// changed, during the search) starts on a row of its own on a terminal, not after the search's
+// progress bar.
+TEST_F(CliEndToEnd, AnAccessorNoticeStartsOnARowOfItsOwn) {
+    if (const std::string why = tlsUnavailableReason(); !why.empty())
+        GTEST_SKIP() << why;
+    const auto printer = startTlsPrinter();
+    ASSERT_TRUE(printer);
+    const QString firmware = root_.filePath("qx100.jdl");
+    ASSERT_GT(writeFirmware(firmware, "QX-100", 1, 10), 0);
+    ASSERT_EQ(quenta({"search", "--file", firmware}).exitCode, 0);
+    quenta::test::TlsCertificate renewed;
+    ASSERT_TRUE(serveNewCertificate(false, renewed));
+
+    const ProgramRun run = quentaOnTerminal({"search", "--file", firmware}, 200);
+    EXPECT_EQ(run.exitCode, 4) << run.out.toStdString();
+    const QStringList screen = screenOf(run.out, 200);
+    const QString shown = screen.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains("presents another TLS certificate")) << shown.toStdString();
+    for (const QString &row : screen) {
+        if (row.contains("Tunnix:")) {
+            EXPECT_TRUE(row.startsWith("Tunnix:")) << shown.toStdString();
+        }
+    }
+    // The search's bar still ends once, at 100 percent.
+    EXPECT_TRUE(screen.contains(QRegularExpression("^search +\\[#+\\] 100%$")))
+        << shown.toStdString();
+}
 
 } // namespace
