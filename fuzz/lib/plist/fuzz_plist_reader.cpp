@@ -20,11 +20,20 @@ using namespace brivo::platform;
 
 namespace {
 
+// The same value: equal, or (a not-a-number is equal to nothing) written to the same text.
+bool sameValue(const VOK_Value *a, const VOK_Value *b) {
+    if (equal(a, b))
+        return true;
+    std::string first, second;
+    return a && b && PropertyListWriter::write(a, first, nullptr) &&
+           PropertyListWriter::write(b, second, nullptr) && first == second;
+}
+
 void checkSubsetAgainstTree(std::string_view input) {
     std::string treeError;
     const ValuePtr tree = PropertyListReader::readThroughTextNodes(input, &treeError);
     if (ValuePtr fast = PlistSubsetReader::read(input)) {
-        if (!tree || !equal(fast.get(), tree.get()))
+        if (!tree || !sameValue(fast.get(), tree.get()))
             std::abort();
     }
     std::optional<std::string_view> deferred;
@@ -50,7 +59,7 @@ void checkSubsetAgainstTree(std::string_view input) {
         std::abort();
     ValuePtr without = deepCopy(tree.get());
     asDict(without.get())->remove("SendData");
-    if (!equal(without.get(), rest.get()))
+    if (!sameValue(without.get(), rest.get()))
         std::abort();
 }
 
