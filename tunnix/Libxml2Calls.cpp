@@ -1,8 +1,9 @@
 // The libxml2 functions that the property-list reader calls, defined in Tunnix itself so that
-// libxml2 is opened by the first ticket read instead of at start-up: Tunnix does not link
-// libxml2, and a command without a ticket (the module list, say) never loads it. A function the
-// reader starts to use must be added here and to TUNNIX_XML_FUNCTIONS, or Tunnix does not link.
-// Without libxml2 every ticket is unreadable: the parser context cannot be made.
+// libxml2 is opened by the first ticket that needs it instead of at start-up: Tunnix does not
+// link libxml2, and neither a command without a ticket (the module list, say) nor a ticket in
+// the library's own form (read without libxml2) loads it. A function the reader starts to use
+// must be added here and to TUNNIX_XML_FUNCTIONS, or Tunnix does not link. Without libxml2 every
+// other ticket is unreadable: the parser context cannot be made.
 #include "SystemLibraries.h"
 
 extern "C" {
