@@ -39,7 +39,10 @@ std::string portPathOf(libusb_device *device) {
     }
     std::string path = std::to_string(usb().libusb_get_bus_number(device)) + "-";
     for (int i = 0; i < n; ++i) {
-        path += (i > 0 ? "." : "") + std::to_string(ports[i]);
+        if (i > 0) {
+            path += '.';
+        }
+        path += std::to_string(ports[i]);
     }
     return path;
 }

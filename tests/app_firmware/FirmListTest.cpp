@@ -229,8 +229,8 @@ TEST_F(FirmList, CatalogChoiceAgreesWithTheGeneralReduction) {
     for (int i = 0; i < 400; ++i) {
         const int model = (i * 37) % 23;
         items +=
-            item("M" + std::to_string(model) + (i % 5 == 0 ? ",M99" : ""), versions[(i * 11) % 9],
-                 "<url>https://h.example/" + std::to_string(i) + "</url>");
+            item(std::string("M").append(std::to_string(model)) + (i % 5 == 0 ? ",M99" : ""),
+                 versions[(i * 11) % 9], "<url>https://h.example/" + std::to_string(i) + "</url>");
     }
     const QString path = write("c.xml", catalog(items));
     FirmAnalyzer analyzer;

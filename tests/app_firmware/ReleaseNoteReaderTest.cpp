@@ -18,7 +18,8 @@ std::vector<std::string> describe(const QList<QVariantMap> &notes) {
     for (const QVariantMap &note : notes) {
         std::string one = note.value(ReleaseNoteXML::ModelKey).toString().toStdString();
         if (note.contains(ReleaseNoteXML::ReleaseNoteKey))
-            one += "=" + note.value(ReleaseNoteXML::ReleaseNoteKey).toString().toStdString();
+            one.append("=").append(
+                note.value(ReleaseNoteXML::ReleaseNoteKey).toString().toStdString());
         out.push_back(one);
     }
     return out;

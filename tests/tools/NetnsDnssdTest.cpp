@@ -51,7 +51,7 @@ TEST(NetnsDnssd, BrowserInOtherNamespaceFindsOnlyTheAdvertisedPrinter) {
     const std::vector<std::string> browse = {"/usr/bin/avahi-browse", "-r", "-t", "-p",
                                              "_ipp._tcp"};
     std::string seen = browseFor(pair.enter(NetnsSide::B, browse), {}, "QX-900");
-    std::string expected = ";" + pair.hostName(NetnsSide::A) + ".local;" +
+    std::string expected = std::string(";").append(pair.hostName(NetnsSide::A)) + ".local;" +
                            pair.address(NetnsSide::A) + ";" + std::to_string(advertised.port()) +
                            ";";
     EXPECT_NE(seen.find(expected), std::string::npos) << seen;

@@ -207,7 +207,7 @@ TEST_F(PrinterCommandTest, ASilentPrinterCostsOneSearchOneTimeout) {
     const std::string silentUri =
         "ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print";
     env["BRIVO_PRINTER_URIS"] = printer.uri() + " " + silentUri;
-    env["BRIVO_IPP_TIMEOUT_SECONDS"] = "3";
+    env["BRIVO_IPP_TIMEOUT_SECONDS"] = std::string("3");
     TunnixProcess t("en_US.", env);
     Ticket request = Ticket::create();
     request.setString("iomName", "Rendezvous");

@@ -44,7 +44,7 @@ TEST(SandboxRule, FollowsTheConfigurationFolderAndTheMarker) {
 
 TEST(SandboxRule, AnUndeterminableFolderCountsAsSandboxed) {
     EXPECT_TRUE(isSandboxedFor(std::nullopt, false));
-    const std::string tooLong = "/" + std::string(1100, 'a');
+    const std::string tooLong = std::string("/").append(1100, 'a');
     EXPECT_FALSE(configFolder(tooLong.c_str(), "/home/u").has_value());
     EXPECT_TRUE(isSandboxedFor(configFolder(tooLong.c_str(), "/home/u"), false));
 }

@@ -38,7 +38,7 @@ TEST_F(IoTicket, AttributeMarkersByTypeCode) {
                         {0, VOK_kErrBadArgument},
                         {0x103, VOK_kErrBadArgument}};
     for (const Row &row : rows) {
-        const std::string key = "k" + std::to_string(row.code);
+        const std::string key = std::string("k").append(std::to_string(row.code));
         EXPECT_EQ(IOS_TicketSetAttribute(ticket_, key.c_str(), row.code), row.result) << row.code;
     }
     char text[64];

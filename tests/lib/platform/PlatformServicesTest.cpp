@@ -182,7 +182,7 @@ TEST(PrintSettings, SharedAcrossThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([settings, t] {
-            std::string name = "k" + std::to_string(t);
+            std::string name = std::string("k").append(std::to_string(t));
             for (int i = 0; i < 2000; ++i) {
                 VOK_ValueRef n = VOK_ValNumberCreateSInt32(i);
                 VOK_PrintSettingsSetValue(settings, name.c_str(), n);
@@ -198,7 +198,9 @@ TEST(PrintSettings, SharedAcrossThreads) {
         t.join();
     for (int t = 0; t < 4; ++t) {
         VOK_ValueRef out = nullptr;
-        ASSERT_EQ(VOK_PrintSettingsGetValue(settings, ("k" + std::to_string(t)).c_str(), &out), 0);
+        ASSERT_EQ(VOK_PrintSettingsGetValue(
+                      settings, std::string("k").append(std::to_string(t)).c_str(), &out),
+                  0);
         int64_t v = 0;
         VOK_ValNumberGetSInt64(out, &v);
         EXPECT_EQ(v, 1999);
