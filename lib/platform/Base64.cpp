@@ -180,25 +180,13 @@ std::optional<size_t> decodeBase64To(uint8_t *out, std::string_view text) {
     return static_cast<size_t>(o - out);
 }
 
-namespace {
-
-template <class Buffer> std::optional<Buffer> decodeInto(std::string_view text) {
-    Buffer out(base64DecodeRoom(text.size()));
+std::optional<Bytes> decodeBase64(std::string_view text) {
+    Bytes out(base64DecodeRoom(text.size()));
     const auto size = decodeBase64To(out.data(), text);
     if (!size)
         return std::nullopt;
     out.resize(*size);
     return out;
-}
-
-} // namespace
-
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text) {
-    return decodeInto<std::vector<uint8_t>>(text);
-}
-
-std::optional<Bytes> decodeBase64Bytes(std::string_view text) {
-    return decodeInto<Bytes>(text);
 }
 
 std::optional<size_t> base64DecodedSize(std::string_view text) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/Bytes.h"
 
@@ -26,12 +25,10 @@ size_t base64EncodedSize(size_t length, size_t lineLength, size_t indentSize);
 char *encodeBase64To(char *out, const uint8_t *bytes, size_t length, size_t lineLength,
                      std::string_view indent);
 
-// Decodes base64 text. Spaces, tabs and line breaks anywhere are skipped. Anything else outside
-// the alphabet, a group of characters that is not a multiple of four, or padding that is not at
-// the very end gives nothing.
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text);
-// The same into a buffer that is not cleared first.
-std::optional<Bytes> decodeBase64Bytes(std::string_view text);
+// Decodes base64 text into a buffer that is not cleared first. Spaces, tabs and line breaks
+// anywhere are skipped. Anything else outside the alphabet, a group of characters that is not a
+// multiple of four, or padding that is not at the very end gives nothing.
+std::optional<Bytes> decodeBase64(std::string_view text);
 
 // Room that decoding text of this many characters needs (more than it writes).
 constexpr size_t base64DecodeRoom(size_t textSize) {

@@ -165,7 +165,7 @@ private:
             return d ? ValuePtr(makeDate(*d)) : nullptr;
         }
         case Leaf::Data: {
-            auto bytes = decodeBase64Bytes(text);
+            auto bytes = decodeBase64(text);
             return bytes ? ValuePtr(Ref<DataValue>::adopt(new DataValue(std::move(*bytes))))
                          : nullptr;
         }

@@ -161,7 +161,7 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
     if (isName(node, "data")) {
         if (nextBlob_ < blobs_.size() && text == kBlobMarker)
             return Ref<DataValue>::adopt(new DataValue(std::move(blobs_[nextBlob_++])));
-        auto bytes = decodeBase64Bytes(text);
+        auto bytes = decodeBase64(text);
         if (!bytes)
             return fail(node, "malformed base64 data");
         return Ref<DataValue>::adopt(new DataValue(std::move(*bytes)));
@@ -222,7 +222,7 @@ bool PropertyListReader::extractBlobs(std::string_view xml, std::string &skeleto
         if (content == kBlobMarker)
             return false;
         if (xml.substr(end, kClose.size()) == kClose && content.size() >= kWorthIt) {
-            auto bytes = decodeBase64Bytes(content);
+            auto bytes = decodeBase64(content);
             if (!bytes)
                 return false;
             blobs_.push_back(std::move(*bytes));

@@ -77,7 +77,7 @@ TEST(Base64, DecodingSkipsWhitespaceAndRefusesMalformedText) {
         const auto written = decodeBase64To(room.data(), text);
         EXPECT_EQ(written.has_value(), c.ok) << c.text;
         EXPECT_EQ(room.back(), 0xA5) << "nothing past the room: " << c.text;
-        const auto bytes = decodeBase64Bytes(text);
+        const auto bytes = decodeBase64(text);
         EXPECT_EQ(bytes.has_value(), c.ok) << c.text;
         if (c.ok && written && bytes) {
             EXPECT_EQ(std::string(room.begin(), room.begin() + static_cast<long>(*written)),

@@ -4,6 +4,7 @@
 // the job chunk's data entry can be left undecoded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -202,7 +203,9 @@ TEST(PlistSubsetReader, LeavesTheChunksDataEncodedWhenAsked) {
     EXPECT_GE(text->data(), xml.data());
     EXPECT_LE(text->data() + text->size(), xml.data() + xml.size());
     EXPECT_EQ(base64DecodedSize(*text), 32768u);
-    EXPECT_EQ(decodeBase64(*text), pattern(32768, 2));
+    const auto decoded = decodeBase64(*text);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(std::ranges::equal(*decoded, pattern(32768, 2)));
     EXPECT_EQ(asDict(read.get())->get("SendData"), nullptr);
     asDict(v.get())->remove("SendData");
     EXPECT_TRUE(equal(read.get(), v.get()));

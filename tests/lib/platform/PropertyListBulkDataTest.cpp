@@ -65,7 +65,7 @@ TEST(PropertyListBulkData, EncodedSizeMatchesWhatIsWritten) {
                 EXPECT_EQ(direct.substr(text.size()), "########") << "nothing past the end";
                 auto back = decodeBase64(text);
                 ASSERT_TRUE(back);
-                EXPECT_EQ(*back, bytes);
+                EXPECT_TRUE(std::ranges::equal(*back, bytes));
             }
         }
     }
