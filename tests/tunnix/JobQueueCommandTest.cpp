@@ -64,14 +64,15 @@ protected:
     }
 
     // A chunk's request as the library writes it, with its data text changed by edit (given
-    // the message and the offset of the text); the raw reply.
+    // the message and the offset of the text); the raw reply. With endOfJob the chunk is the
+    // job's last and ends it.
     template <class Edit>
     static test::RawReply sendEdited(TunnixProcess &t, const std::vector<std::uint8_t> &context,
                                      const std::vector<std::uint8_t> &chunk, std::int32_t size,
-                                     Edit edit) {
+                                     Edit edit, bool endOfJob = false) {
         Ticket request = Ticket::create();
         request.setSInt32("SendDataSize", size);
-        request.setBoolean("eojFlag", false);
+        request.setBoolean("eojFlag", endOfJob);
         request.setData("iosContext", context);
         request.setData("SendData", chunk);
         std::vector<std::uint8_t> xml = request.toXml();
@@ -95,22 +96,29 @@ TEST_F(JobQueueCommandTest, ChunkDataThatDoesNotDecodeFailsTheJobAtTheNextComman
     const std::vector<std::uint8_t> chunk(kChunk, 'z');
     const auto keep = [](std::vector<std::uint8_t> &, std::size_t) {};
     const auto spoil = [](std::vector<std::uint8_t> &xml, std::size_t at) { xml[at + 50] = '!'; };
+    // Where the fault shows: at the next chunk, at the close, or in the answer to the spoilt
+    // chunk itself when it is the last one and ends the job.
+    enum class Shows { NextChunk, Close, EndingChunk };
     const struct {
         const char *name;
-        bool lastChunk; // the fault shows at the close, else at the next chunk
-    } cases[] = {{"next chunk", false}, {"close", true}};
+        Shows shows;
+    } cases[] = {{"next chunk", Shows::NextChunk},
+                 {"close", Shows::Close},
+                 {"ending chunk", Shows::EndingChunk}};
     for (const auto &c : cases) {
         const auto context = openJob(t, printer.uri());
         ASSERT_EQ(context.size(), 40u);
         auto reply = sendEdited(t, context, chunk, kChunk, keep);
         ASSERT_TRUE(reply.ok);
         EXPECT_EQ(reply.status, 0) << c.name;
-        // The spoilt chunk is answered before it is decoded: the writer meets the fault.
-        reply = sendEdited(t, context, chunk, kChunk, spoil);
+        // The spoilt chunk is answered before it is decoded: the writer meets the fault. A chunk
+        // that ends the job is answered once the job's data went out, so it reports the fault.
+        const bool ending = c.shows == Shows::EndingChunk;
+        reply = sendEdited(t, context, chunk, kChunk, spoil, ending);
         ASSERT_TRUE(reply.ok);
-        EXPECT_EQ(reply.status, 0) << c.name;
+        EXPECT_EQ(reply.status, ending ? VOK_kErrTicketFailed : 0) << c.name;
         std::int64_t code = 0;
-        if (!c.lastChunk) {
+        if (c.shows == Shows::NextChunk) {
             std::int64_t accepted = -1;
             std::int32_t status = 0;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
