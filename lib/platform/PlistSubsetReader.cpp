@@ -12,17 +12,18 @@
 #include "platform/PlistDate.h"
 #include "platform/PlistLeaf.h"
 #include "platform/PropertyListReader.h"
+#include "platform/PropertyListWriter.h"
 #include "platform/ValueOps.h"
 
 namespace brivo::platform {
 
 namespace {
 
-constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-constexpr std::string_view kDoctype = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
-constexpr std::string_view kPlistOpen = "<plist version=\"1.0\">";
-constexpr std::string_view kPlistClose = "</plist>";
+// The writer's own declaration, DOCTYPE and <plist> tags, exactly.
+constexpr std::string_view kDeclaration = PropertyListWriter::kDeclaration;
+constexpr std::string_view kDoctype = PropertyListWriter::kDoctype;
+constexpr std::string_view kPlistOpen = PropertyListWriter::kPlistStart;
+constexpr std::string_view kPlistClose = PropertyListWriter::kPlistEnd;
 // Texts other than data stay far below libxml2's limit for one text node (10,000,000 bytes
 // without its option for huge documents), so that no text is taken here that it refuses.
 constexpr size_t kMaxText = 1u << 20;

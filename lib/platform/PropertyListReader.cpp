@@ -15,6 +15,7 @@
 #include "platform/PlistDate.h"
 #include "platform/PlistLeaf.h"
 #include "platform/PlistSubsetReader.h"
+#include "platform/PropertyListWriter.h"
 #include "platform/ValueOps.h"
 
 namespace brivo::platform {
@@ -186,7 +187,7 @@ ValuePtr PropertyListReader::value(xmlNode *node, int depth) {
 // or internal DTD subset), so that "<data>" can only be a data element's start tag; anything
 // unusual, and any failure, takes the ordinary path, which gives the same value or error.
 bool PropertyListReader::extractBlobs(std::string_view xml, std::string &skeleton) {
-    constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    constexpr std::string_view kDeclaration = PropertyListWriter::kDeclaration;
     constexpr std::string_view kOpen = "<data>";
     constexpr std::string_view kClose = "</data>";
     constexpr size_t kWorthIt = 512;

@@ -13,11 +13,10 @@ namespace brivo::platform {
 
 namespace {
 
-constexpr std::string_view kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                     "<plist version=\"1.0\">\n";
-constexpr std::string_view kFooter = "</plist>\n";
+constexpr size_t kHeaderSize = PropertyListWriter::kDeclaration.size() +
+                               PropertyListWriter::kDoctype.size() +
+                               PropertyListWriter::kPlistStart.size() + 3;
+constexpr size_t kFooterSize = PropertyListWriter::kPlistEnd.size() + 1;
 
 // Base64 characters per line inside a data element, as the common writers do.
 constexpr size_t kDataLineLength = 68;
@@ -110,15 +109,17 @@ template <class Buffer> bool writeDocument(const VOK_Value *v, Buffer &buffer, s
     SizeHint hint;
     const size_t estimate = hint.of(v, 0);
     if (!hint.tooDeep)
-        w.out_.reserve(start + kHeader.size() + estimate + kFooter.size());
-    w.out_.append(kHeader);
+        w.out_.reserve(start + kHeaderSize + estimate + kFooterSize);
+    w.out_.append(PropertyListWriter::kDeclaration).append("\n");
+    w.out_.append(PropertyListWriter::kDoctype).append("\n");
+    w.out_.append(PropertyListWriter::kPlistStart).append("\n");
     if (!w.value(v, 0)) {
         w.out_.truncate(start);
         if (error)
             *error = w.error_;
         return false;
     }
-    w.out_.append(kFooter);
+    w.out_.append(PropertyListWriter::kPlistEnd).append("\n");
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Bytes.h"
@@ -15,6 +16,15 @@ public:
     // Deepest nesting of arrays and dictionaries written; deeper (or self-containing) values
     // are refused.
     static constexpr int kMaxDepth = 200;
+
+    // The lines every document written starts with, and its last line (each line ends in a line
+    // feed). The tree-free reader takes documents that start the same way.
+    static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    static constexpr std::string_view kDoctype =
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
+    static constexpr std::string_view kPlistStart = "<plist version=\"1.0\">";
+    static constexpr std::string_view kPlistEnd = "</plist>";
 
     // The whole document for v appended to out. False, with a reason in error, when v holds a
     // string with characters XML cannot carry, a date out of range or nesting deeper than
