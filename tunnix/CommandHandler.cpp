@@ -617,6 +617,16 @@ Reply CommandHandler::printerList(const Ticket *request) {
         options.searchAddress =
             std::array<std::uint8_t, 4>{(*zone)[0], (*zone)[1], (*zone)[2], (*zone)[3]};
     }
+    if (const Value list = request->getArray("passOverList")) {
+        for (std::int64_t i = 0; i < VOK_ValArrayGetCount(list.get()); ++i) {
+            VOK_ValueRef address = VOK_ValArrayGetAt(list.get(), i);
+            if (VOK_ValGetKind(address) == VOK_kValueKindString) {
+                options.passOver.push_back(stringOf(address));
+            }
+        }
+    }
+    std::vector<std::string> silent;
+    options.silent = &silent;
     std::optional<std::vector<std::string>> keys;
     if (const Value list = request->getArray("searchList")) {
         keys.emplace();
@@ -662,6 +672,23 @@ Reply CommandHandler::printerList(const Ticket *request) {
     Ticket reply = Ticket::create();
     if (!reply || reply.setArray("ostrel.PrinterAddressList", entries) != VOK_kNoErr) {
         return fail(VOK_kErrCannotMake);
+    }
+    // The addresses that kept this listing waiting for the whole timeout, for the caller to
+    // pass over in the next listing of the same search.
+    if (!silent.empty()) {
+        Value addresses(VOK_ValArrayCreate());
+        if (!addresses) {
+            return fail(VOK_kErrCannotMake);
+        }
+        for (const std::string &address : silent) {
+            const Value text = Value::string(address);
+            if (!text || VOK_ValArrayAppend(addresses.get(), text.get()) != 0) {
+                return fail(VOK_kErrCannotMake);
+            }
+        }
+        if (reply.setArray("ostrel.SilentAddressList", addresses) != VOK_kNoErr) {
+            return fail(VOK_kErrCannotMake);
+        }
     }
     return okWith(std::move(reply));
 }

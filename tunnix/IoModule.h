@@ -32,6 +32,11 @@ struct SearchOptions {
     std::uint32_t searchTime = 0;
     bool useSearchAddress = false;
     std::optional<std::array<std::uint8_t, 4>> searchAddress;
+    // Addresses not to ask: they kept an earlier listing of the same search waiting for the
+    // whole timeout.
+    std::vector<std::string> passOver;
+    // When given, receives the addresses that kept this search waiting for the whole timeout.
+    std::vector<std::string> *silent = nullptr;
 };
 
 struct JobSettings {

@@ -8,8 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
-#include <map>
-#include <mutex>
+#include <iterator>
 
 #include "DnsSdBrowser.h"
 #include "IppClient.h"
@@ -32,42 +31,9 @@ std::string lprUri(const std::string &host, int port) {
     return uri;
 }
 
-// How long an address that ran into the timeout is passed over by later listings.
-constexpr std::chrono::seconds kSilentMemory{60};
-
-struct SilentAddresses {
-    std::mutex mutex;
-    std::map<std::string, std::chrono::steady_clock::time_point> until;
-};
-
-SilentAddresses &silentAddresses() {
-    static SilentAddresses silent;
-    return silent;
-}
-
-bool recentlySilent(const std::string &uri) {
-    auto &silent = silentAddresses();
-    std::lock_guard lock(silent.mutex);
-    const auto found = silent.until.find(uri);
-    if (found == silent.until.end()) {
-        return false;
-    }
-    if (found->second <= std::chrono::steady_clock::now()) {
-        silent.until.erase(found);
-        return false;
-    }
-    return true;
-}
-
-void noteAnswer(const std::string &uri, bool answered, std::chrono::steady_clock::duration took) {
-    auto &silent = silentAddresses();
-    std::lock_guard lock(silent.mutex);
-    if (answered) {
-        silent.until.erase(uri);
-    } else if (took >= std::chrono::seconds(ippTimeoutSeconds()) - std::chrono::milliseconds(250)) {
-        // Only an address that kept the request waiting; a refused connection costs nothing.
-        silent.until[uri] = std::chrono::steady_clock::now() + kSilentMemory;
-    }
+// Whether a failed request waited for the whole timeout (a refused connection fails at once).
+bool ranIntoTimeout(std::chrono::steady_clock::duration took) {
+    return took >= std::chrono::seconds(ippTimeoutSeconds()) - std::chrono::milliseconds(250);
 }
 
 } // namespace
@@ -91,24 +57,23 @@ bool samePrinter(const IppAttributes &a, const std::string &uriA, const IppAttri
 }
 
 std::optional<std::pair<std::string, IppAttributes>>
-firstAnswering(const std::vector<std::string> &uris, bool skipSilent) {
+firstAnswering(const std::vector<std::string> &uris, std::vector<std::string> *silent) {
     // Every address is asked at the same time, so that one that does not answer costs one
     // timeout in all rather than one each.
     struct Answer {
         Status status = VOK_kErrPrinterNotFound;
         IppAttributes attributes;
+        bool timedOut = false;
     };
     std::vector<std::future<Answer>> answers;
     answers.reserve(uris.size());
     for (const auto &uri : uris) {
-        answers.push_back(std::async(std::launch::async, [uri, skipSilent] {
+        answers.push_back(std::async(std::launch::async, [uri] {
             Answer a;
-            if (skipSilent && recentlySilent(uri)) {
-                return a;
-            }
             const auto start = std::chrono::steady_clock::now();
             a.status = IppClient::getPrinterAttributes(uri, a.attributes);
-            noteAnswer(uri, a.status == VOK_kNoErr, std::chrono::steady_clock::now() - start);
+            a.timedOut =
+                a.status != VOK_kNoErr && ranIntoTimeout(std::chrono::steady_clock::now() - start);
             return a;
         }));
     }
@@ -117,6 +82,9 @@ firstAnswering(const std::vector<std::string> &uris, bool skipSilent) {
         Answer answer = answers[i].get();
         if (answer.status == VOK_kNoErr && !first) {
             first.emplace(uris[i], std::move(answer.attributes));
+        }
+        if (answer.timedOut && silent != nullptr) {
+            silent->push_back(uris[i]);
         }
     }
     return first;
@@ -206,20 +174,39 @@ std::vector<FoundPrinter> IppModule::search(const SearchOptions &options) {
 
     // Every candidate is asked at the same time (each at all its addresses), so that printers
     // that do not answer cost one timeout in all rather than one each.
-    std::vector<std::future<std::optional<std::pair<std::string, IppAttributes>>>> answers;
+    // An address passed over is not asked at all; a candidate left without one is not either.
+    struct Asked {
+        std::optional<std::pair<std::string, IppAttributes>> answer;
+        std::vector<std::string> silent;
+    };
+    std::vector<std::future<Asked>> answers;
     answers.reserve(candidates.size());
     for (const auto &c : candidates) {
-        std::vector<std::string> uris = {c.uri};
-        uris.insert(uris.end(), c.otherUris.begin(), c.otherUris.end());
-        answers.push_back(std::async(
-            std::launch::async, [uris = std::move(uris)] { return firstAnswering(uris, true); }));
+        std::vector<std::string> all = {c.uri};
+        all.insert(all.end(), c.otherUris.begin(), c.otherUris.end());
+        std::vector<std::string> uris;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(uris), [&](const std::string &u) {
+            return std::find(options.passOver.begin(), options.passOver.end(), u) ==
+                   options.passOver.end();
+        });
+        answers.push_back(std::async(std::launch::async, [uris = std::move(uris)] {
+            Asked asked;
+            if (!uris.empty()) {
+                asked.answer = firstAnswering(uris, &asked.silent);
+            }
+            return asked;
+        }));
     }
     std::vector<FoundPrinter> found;
     // The printers kept so far, with what they answered: one printer reached through several
     // URIs (browsed and configured, "localhost" and "127.0.0.1") is listed once, first seen.
     std::vector<std::pair<std::string, IppAttributes>> kept;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const auto answer = answers[i].get();
+        Asked asked = answers[i].get();
+        if (options.silent != nullptr) {
+            options.silent->insert(options.silent->end(), asked.silent.begin(), asked.silent.end());
+        }
+        const auto &answer = asked.answer;
         if (!answer) {
             continue;
         }

@@ -16,12 +16,10 @@ struct Candidate {
 };
 
 // The first of the URIs (in their order) at which a printer answers Get-Printer-Attributes, with
-// its answer; all are asked at once. Nothing when none answers. With skipSilent, an address that
-// let a request run into the timeout a short while ago is not waited for again: an application's
-// search lists the printers twice a few seconds apart, and a printer that accepts connections
-// but never answers would otherwise cost it one timeout per listing.
+// its answer; all are asked at once. Nothing when none answers. The URIs whose request waited
+// for the whole timeout are added to silent, when given.
 std::optional<std::pair<std::string, IppAttributes>>
-firstAnswering(const std::vector<std::string> &uris, bool skipSilent = false);
+firstAnswering(const std::vector<std::string> &uris, std::vector<std::string> *silent = nullptr);
 
 // The name that tells an IPP printer from every other, whatever its printer-info says: its
 // printer-uuid, else its URI in normalised form.

@@ -192,9 +192,12 @@ void QuentaManager::searchPrinters() {
 
 void QuentaManager::runAddressSearchesAndPasses(const QList<QVariantMap> &firmList, bool fromWeb) {
     QList<PrinterInfoPtr> network;
+    // One key list for every network listing of this search: an address that kept the first
+    // listing waiting for the whole timeout is not waited for again until the next search.
+    IOSWrapController::AddressSearch networkSearch(firmList);
     for (int attempt = 0; attempt < TRYCOUNT; ++attempt) {
         QList<PrinterInfoPtr> found;
-        if (iosCon_->searchNetworkPrinterAddresses(firmList, found))
+        if (iosCon_->searchNetworkPrinterAddresses(networkSearch, found))
             network = found;
         if (isSearchingCancel_.load())
             return;

@@ -3,6 +3,7 @@
 
 #include "binding/ACSIOSWrapInterface.h"
 #include "binding/ACSTicketTextConversion.h"
+#include "platform/BoundedParallel.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PreferredLanguages.h"
@@ -48,6 +49,10 @@ constexpr const char *kIgnoreOffLine = "ostrel.IgnoreOffLine";
 // printers of the same name apart.
 constexpr const char *kDeviceURI = "ostrel.DeviceURI";
 constexpr uint32_t kURIBufferSize = 1024;
+
+// The network connection's name and the port type its records get.
+constexpr const char *kNetworkConnection = "Rendezvous";
+constexpr int32_t kNetworkPortType = 2;
 
 constexpr int32_t kPrinterErrorState = 10501;
 constexpr int32_t kPrinterWarningState = 10502;
@@ -177,7 +182,13 @@ IOSWrapController::~IOSWrapController() {
 
 bool IOSWrapController::searchNetworkPrinterAddresses(const QList<QVariantMap> &firmList,
                                                       QList<PrinterInfoPtr> &outNetworkAddresses) {
-    return searchPrinterAddresses("Rendezvous", 2, firmList, outNetworkAddresses);
+    return searchPrinterAddresses(kNetworkConnection, kNetworkPortType, firmList,
+                                  outNetworkAddresses);
+}
+
+bool IOSWrapController::searchNetworkPrinterAddresses(AddressSearch &search,
+                                                      QList<PrinterInfoPtr> &outNetworkAddresses) {
+    return search.run(kNetworkConnection, kNetworkPortType, outNetworkAddresses);
 }
 
 bool IOSWrapController::searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
@@ -187,23 +198,32 @@ bool IOSWrapController::searchLocalPrinterAddresses(const QList<QVariantMap> &fi
 
 QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerList,
                                                         int32_t portType) {
-    const int32_t count = ACS_IOS_PrinterListGetCount(printerList);
-    QList<PrinterInfoPtr> result;
-    result.reserve(std::max(count, 0));
-    // One buffer for every entry: each read writes its own zero-terminated name.
-    char name[kNameBufferSize];
-    std::memset(name, 0, sizeof name);
-    for (int32_t index = 0; index < count; ++index) {
+    const int32_t count = std::max(ACS_IOS_PrinterListGetCount(printerList), 0);
+    // Every entry is read on its own accessor, several at once; each has its own name buffer,
+    // cleared before its read, and its own slot, so the records keep the list's order.
+    struct Entry {
+        char name[kNameBufferSize];
         ACS_IOSPrinterAddress *address = nullptr;
-        if (ACS_IOS_PrinterListGetAddress(printerList, static_cast<uint32_t>(index), name,
-                                          &address) != 0)
+        bool read = false;
+    };
+    std::vector<Entry> entries(static_cast<std::size_t>(count));
+    runBoundedParallel(entries.size(), searchConcurrency(), [&](std::size_t index) {
+        Entry &entry = entries[index];
+        std::memset(entry.name, 0, sizeof entry.name);
+        entry.read = ACS_IOS_PrinterListGetAddress(printerList, static_cast<uint32_t>(index),
+                                                   entry.name, &entry.address) == 0;
+    });
+    QList<PrinterInfoPtr> result;
+    result.reserve(count);
+    for (Entry &entry : entries) {
+        if (!entry.read)
             continue;
         // The record owns the address from here on; the list may go.
-        IOSPrinterAddressRef owned = adoptPrinterAddress(address);
-        name[kNameBufferSize - 1] = '\0';
+        IOSPrinterAddressRef owned = adoptPrinterAddress(entry.address);
+        entry.name[kNameBufferSize - 1] = '\0';
         auto record = std::make_shared<quenta::PrinterInfo>();
         record->setIconId(0);
-        record->setProductName(utf8OrNull(name));
+        record->setProductName(utf8OrNull(entry.name));
         record->setStatusType(0);
         record->setPortType(portType);
         record->setIsOnline(false);
@@ -215,23 +235,45 @@ QList<PrinterInfoPtr> IOSWrapController::addressRecords(ACS_IOSListRef printerLi
     return result;
 }
 
+IOSWrapController::AddressSearch::AddressSearch(const QList<QVariantMap> &firmList) {
+    if (ACS_IOS_SearchKeyListCreate(keyList_.out()) != 0) {
+        keyList_.reset();
+        return;
+    }
+    for (const QVariantMap &entry : firmList) {
+        const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
+        if (ACS_IOS_SearchKeyListAppend(keyList_.get(), key.constData()) != 0) {
+            keyList_.reset();
+            return;
+        }
+    }
+    usable_ = true;
+}
+
+bool IOSWrapController::AddressSearch::run(const char *connection, int32_t portType,
+                                           QList<PrinterInfoPtr> &outAddresses) {
+    if (!usable_)
+        return false;
+    IOSPrinterListHolder printerList;
+    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList_.get(), printerList.out()) != 0)
+        return false;
+    outAddresses = addressRecords(printerList.get(), portType);
+    return true;
+}
+
 bool IOSWrapController::searchPrinterAddresses(const char *connection, int32_t portType,
                                                const QList<QVariantMap> &firmList,
                                                QList<PrinterInfoPtr> &outAddresses) {
-    IOSSearchKeyListHolder keyList;
-    if (ACS_IOS_SearchKeyListCreate(keyList.out()) != 0)
-        return false;
-    for (const QVariantMap &entry : firmList) {
-        const QByteArray key = entry.value(kProductNameKey).toString().toUtf8();
-        if (ACS_IOS_SearchKeyListAppend(keyList.get(), key.constData()) != 0)
-            return false;
-    }
-    IOSPrinterListHolder printerList;
-    if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList.get(), printerList.out()) != 0)
-        return false;
+    AddressSearch search(firmList);
+    return search.run(connection, portType, outAddresses);
+}
 
-    outAddresses = addressRecords(printerList.get(), portType);
-    return true;
+std::size_t IOSWrapController::searchConcurrency() {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue("QUENTA_SEARCH_CONCURRENCY", &ok);
+    if (!ok || value < 1 || value > int(kMaxSearchConcurrency))
+        return kDefaultSearchConcurrency;
+    return std::size_t(value);
 }
 
 void IOSWrapController::resetDatas() {
@@ -251,12 +293,14 @@ QList<PrinterInfoPtr> IOSWrapController::surveyPrinters(const char *connection, 
     // Without search keys the I/O service lists every printer that answers.
     if (ACS_IOS_PrinterListCreate(connection, nullptr, nullptr, printerList.out()) != 0)
         return found;
-    for (const PrinterInfoPtr &addressRecord : addressRecords(printerList.get(), portType)) {
-        const PrinterInfoPtr record = readAddressRecord(addressRecord);
+    const QList<PrinterInfoPtr> addresses = addressRecords(printerList.get(), portType);
+    std::vector<PrinterInfoPtr> read(static_cast<std::size_t>(addresses.size()));
+    runBoundedParallel(read.size(), searchConcurrency(), [&](std::size_t index) {
+        read[index] = readAddressRecord(addresses[qsizetype(index)]);
         // The survey keeps no address: each goes back with its address record.
-        record->setPrinterAddress(nullptr);
-        found.append(record);
-    }
+        read[index]->setPrinterAddress(nullptr);
+    });
+    found.append(QList<PrinterInfoPtr>(read.begin(), read.end()));
     return found;
 }
 
@@ -277,13 +321,18 @@ void IOSWrapController::obtainLocalPrinterInfo(const QList<PrinterInfoPtr> &addr
 void IOSWrapController::obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                                           const QList<QVariantMap> &firmList, bool isFromWeb,
                                           QList<PrinterInfoPtr> &result, uint32_t startNumber) {
-    QList<PrinterInfoPtr> working;
-    for (const PrinterInfoPtr &addressRecord : addresses) {
-        if (!isSearching_.load())
-            return;
-        working.append(readAddressRecord(addressRecord));
-        post(SearchDidInfoNotification);
-    }
+    // The printers are read several at once, each on its own accessor, into slots in the
+    // address records' order; each read is counted (for the progress) as it ends. A cancel
+    // starts no further read, and the pass ends without a result once the running ones are done.
+    std::vector<PrinterInfoPtr> read(static_cast<std::size_t>(addresses.size()));
+    const bool all = runBoundedParallel(
+        read.size(), searchConcurrency(),
+        [&](std::size_t index) { read[index] = readAddressRecord(addresses[qsizetype(index)]); },
+        [](std::size_t) { post(SearchDidInfoNotification); },
+        [this] { return isSearching_.load(); });
+    if (!all)
+        return;
+    const QList<PrinterInfoPtr> working(read.begin(), read.end());
 
     uint32_t number = startNumber;
     for (const PrinterInfoPtr &record : working) {

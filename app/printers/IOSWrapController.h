@@ -1,6 +1,7 @@
 // The printer access controller: address searches, attribute reading and status, firmware jobs.
 #pragma once
 
+#include "binding/ACSIOSHandles.h"
 #include "binding/ACSIOSProcTypes.h"
 #include "platform/OpenedFile.h"
 #include "printers/IOSWrapControllerNames.h"
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +47,10 @@ public:
                                        QList<PrinterInfoPtr> &outNetworkAddresses);
     bool searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
                                      QList<PrinterInfoPtr> &outLocalAddresses);
+    class AddressSearch;
+    // The network search again within one search (see AddressSearch).
+    bool searchNetworkPrinterAddresses(AddressSearch &search,
+                                       QList<PrinterInfoPtr> &outNetworkAddresses);
 
     // Attribute passes: read every address record's printer, match it with its firmware
     // entries and keep the result (NetworkPrinterInfoArray / LocalPrinterInfoArray).
@@ -66,6 +72,27 @@ public:
     // firmware entry and kept in no list (their addresses are released): what a search that
     // found nothing did see.
     QList<PrinterInfoPtr> surveyPrinters(const char *connection, int32_t portType);
+
+    // The address searches of one search: the key list of the firmware entries' product names,
+    // made once and used by every listing, so that the listings after the first pass over the
+    // addresses that kept an earlier one waiting for the whole timeout (the I/O service keeps
+    // them with the key list). A new AddressSearch asks every address again.
+    class AddressSearch {
+    public:
+        explicit AddressSearch(const QList<QVariantMap> &firmList);
+        // One listing of the connection: NO on a failure of the I/O service (out untouched).
+        bool run(const char *connection, int32_t portType, QList<PrinterInfoPtr> &outAddresses);
+
+    private:
+        IOSSearchKeyListHolder keyList_;
+        bool usable_ = false;
+    };
+
+    // How many printers a search reads at once (QUENTA_SEARCH_CONCURRENCY, 1 to 256, default
+    // 32): the entries of a printer list, and the printers' attributes.
+    static std::size_t searchConcurrency();
+    static constexpr std::size_t kDefaultSearchConcurrency = 32;
+    static constexpr std::size_t kMaxSearchConcurrency = 256;
 
     void resetDatas();
     QList<PrinterInfoPtr> NetworkPrinterInfoArray() const { return networkPrinterInfoArray_; }
@@ -119,7 +146,8 @@ private:
     bool searchPrinterAddresses(const char *connection, int32_t portType,
                                 const QList<QVariantMap> &firmList,
                                 QList<PrinterInfoPtr> &outAddresses);
-    // The entries of a printer list as address records (name, port type, address).
+    // The entries of a printer list as address records (name, port type, address), in the
+    // list's order; read several at once.
     static QList<PrinterInfoPtr> addressRecords(ACS_IOSListRef printerList, int32_t portType);
     void obtainPrinterInfo(const QList<PrinterInfoPtr> &addresses,
                            const QList<QVariantMap> &firmList, bool isFromWeb,

@@ -7,7 +7,8 @@
  * command, named below as in the accessor's command list (kIOMListCreate and so on). Every list,
  * address, ticket, array, connection and job is made by the library and freed by its own dispose or
  * close function. C strings are UTF-8. One thread at a time per list, address, ticket, connection
- * or job; different ones may be used in parallel. */
+ * or job; different ones may be used in parallel, each call on its own accessor. A printer list is
+ * only read after it is made: several threads may read one (count and addresses) at once. */
 #ifndef IOS_H
 #define IOS_H
 
@@ -84,7 +85,10 @@ BRIVO_EXPORT VOK_Status IOS_SearchKeyListAppend(IOSSearchKeyListRef list, const 
 BRIVO_EXPORT void IOS_SearchKeyListDispose(IOSSearchKeyListRef list);
 
 /* Sends kPrinterListCreate. options and keys may be null ("VOK_LPR" needs options). *outList is
- * written only on success. */
+ * written only on success. A key list remembers, until it is disposed of, the addresses that kept
+ * a listing made with it waiting for the whole IPP timeout; later listings with the same key list
+ * pass them over ("passOverList"), so the listings of one search wait for a silent printer once.
+ * A new key list (or none) asks every address again. */
 BRIVO_EXPORT VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *options,
                                               IOSSearchKeyListRef keys, IOSPrinterListRef *outList);
 BRIVO_EXPORT int32_t IOS_PrinterListGetCount(IOSPrinterListRef list);

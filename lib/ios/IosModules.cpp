@@ -5,10 +5,12 @@
 #include "VOK_Mem.h"
 #include "VOK_Utl_String.h"
 #include "ios/IosSupport.h"
+#include "ios/SilentAddresses.h"
 #include "platform/AbiGuard.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace brivo::ios;
 
@@ -80,6 +82,44 @@ VOK_Status readAddress(VOK_PMTicketRef reply, IOSPrinterAddress *address) {
     }
     address->printerAddress = copy.release();
     return 0;
+}
+
+// The addresses not to ask again in a listing with this key list: those that kept an earlier
+// listing with it waiting for the whole timeout. Nothing is set when there are none.
+VOK_Status setPassOver(VOK_PMTicketRef request, VOK_ValueRef keys) {
+    const std::vector<std::string> addresses = silent::addressesFor(keys);
+    if (addresses.empty()) {
+        return 0;
+    }
+    ValueHandle array(VOK_ValArrayCreate());
+    if (!array) {
+        return VOK_kErrMemFull;
+    }
+    for (const std::string &address : addresses) {
+        const ValueHandle text = str(address.c_str());
+        if (text) {
+            VOK_ValArrayAppend(array.get(), text.get());
+        }
+    }
+    return setArray(request, "passOverList", array.get());
+}
+
+// The addresses a listing's reply names as having kept it waiting for the whole timeout.
+std::vector<std::string> silentAddresses(VOK_PMTicketRef reply) {
+    std::vector<std::string> addresses;
+    const ValueHandle array = listArray(reply, "ostrel.SilentAddressList");
+    if (!array) {
+        return addresses;
+    }
+    for (std::int64_t i = 0; i < VOK_ValArrayGetCount(array.get()); ++i) {
+        VOK_ValueRef item = VOK_ValArrayGetAt(array.get(), i);
+        if (VOK_ValGetKind(item) == VOK_kValueKindString) {
+            if (const char *text = VOK_ValStringGetUTF8(item)) {
+                addresses.emplace_back(text);
+            }
+        }
+    }
+    return addresses;
 }
 
 IOSPrinterAddress *newAddress() {
@@ -212,6 +252,11 @@ VOK_Status IOS_SearchKeyListCreate(IOSSearchKeyListRef *outList) {
     if (array == nullptr) {
         return VOK_kErrCannotMake;
     }
+    // A list made where a disposed one lived starts without its addresses.
+    brivo::guard(0, [&] {
+        silent::forget(array);
+        return 0;
+    });
     *outList = array;
     return 0;
 }
@@ -229,6 +274,10 @@ VOK_Status IOS_SearchKeyListAppend(IOSSearchKeyListRef list, const char *key) {
 
 void IOS_SearchKeyListDispose(IOSSearchKeyListRef list) {
     if (list != nullptr) {
+        brivo::guard(0, [&] {
+            silent::forget(list);
+            return 0;
+        });
         VOK_ValRelease(list);
     }
 }
@@ -257,9 +306,18 @@ VOK_Status IOS_PrinterListCreate(const char *iomName, const IOSSearchOptions *op
                 if (r == 0 && keys != nullptr) {
                     r = setArray(request, "searchList", keys);
                 }
+                if (r == 0) {
+                    r = setPassOver(request, keys);
+                }
                 return r;
             },
-            [&](VOK_PMTicketRef reply) { return copyReply(reply, outList); });
+            [&](VOK_PMTicketRef reply) {
+                const VOK_Status r = copyReply(reply, outList);
+                if (r == 0) {
+                    silent::remember(keys, silentAddresses(reply));
+                }
+                return r;
+            });
     });
 }
 

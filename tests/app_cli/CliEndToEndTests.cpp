@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "IppEvePrinterFixture.h"
 #include "PrinterFixture.h"
 #include "ProcessUtil.h"
+#include "SilentPeer.h"
 #include "TlsCertificate.h"
 
 namespace {
@@ -508,6 +510,59 @@ TEST_F(CliEndToEnd, PrintersOfOneNameHaveUniqueIdsOfTheirOwn) {
                             QString::fromStdString(second.uuid())};
     expected.sort();
     EXPECT_EQ(ids, expected);
+}
+
+// The printers are read several at once; the list comes out in its defined order (numbered in
+// the order the printers were listed, shown by number) and with every printer once, whatever
+// order they answer in: the first one listed answers last.
+TEST_F(CliEndToEnd, SearchListsEveryPrinterOnceInOrderWhateverOrderTheyAnswer) {
+    const auto &slow = addPrinter("QX-100", "1.00", "delta", {"--answer-delay", "1500"});
+    addPrinter("QX-200", "2.00", "alpha");
+    addPrinter("QX-100", "1.00", "charlie");
+    addPrinter("QX-100", "1.00", "bravo");
+    serveCatalog();
+    auto searched = [&](const QString &concurrency) {
+        extraEnv_.insert("QUENTA_SEARCH_CONCURRENCY", concurrency);
+        const ProgramRun run = quenta({"search", "--json"});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.json().empty() ? QJsonArray() : run.json().back().value("printers").toArray();
+    };
+    const QJsonArray together = searched("32");
+    ASSERT_EQ(together.size(), 4);
+    QStringList names, ids;
+    std::map<QString, int> indexOf;
+    for (const auto &value : together) {
+        const QJsonObject printer = value.toObject();
+        names << printer.value("machineName").toString();
+        ids << printer.value("printerUniqId").toString();
+        indexOf[printer.value("machineName").toString()] = printer.value("index").toInt();
+    }
+    // The listing's order is the configured one, the slow printer first.
+    EXPECT_EQ(names, QStringList({"delta", "alpha", "charlie", "bravo"}));
+    EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size());
+    EXPECT_EQ(ids.first(), QString::fromStdString(slow.uuid()));
+    EXPECT_EQ(indexOf,
+              (std::map<QString, int>{{"delta", 0}, {"alpha", 1}, {"charlie", 2}, {"bravo", 3}}));
+    // The same list as printers read one after another.
+    EXPECT_EQ(searched("1"), together);
+}
+
+// A printer that accepts connections and never answers costs a search one wait: the second
+// listing of the search does not ask it again, while the next search does.
+TEST_F(CliEndToEnd, ASilentPrinterIsAskedOncePerSearch) {
+    addPrinter("QX-100", "1.00", "alpha");
+    quenta::test::SilentPeer silent;
+    ASSERT_TRUE(silent.ok());
+    extraUris_ << QString::fromStdString(silent.uri());
+    extraEnv_.insert("BRIVO_IPP_TIMEOUT_SECONDS", "2");
+    serveCatalog();
+    for (int search = 1; search <= 2; ++search) {
+        const ProgramRun run = quenta({"search", "--json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_FALSE(run.json().empty()) << run.out.toStdString();
+        EXPECT_EQ(run.json().back().value("printers").toArray().size(), 1);
+        EXPECT_EQ(silent.connections(), search);
+    }
 }
 
 TEST_F(CliEndToEnd, WebSearchListsAnUpdatableAndAnUpToDatePrinter) {

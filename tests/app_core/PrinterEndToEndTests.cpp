@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -110,6 +112,71 @@ TEST_F(PrinterEndToEndTest, FindsReadsAndUpdatesASimulatedPrinter) {
     const std::string received((std::istreambuf_iterator<char>(job)),
                                std::istreambuf_iterator<char>());
     EXPECT_EQ(QByteArray::fromStdString(received), data);
+}
+
+// The attribute pass reads the printers at once, as many as the setting allows: while it runs,
+// the printers' answer delays are watched for how many of them hold a request at the same time.
+TEST_F(PrinterEndToEndTest, TheAttributePassReadsAsManyPrintersAtOnceAsTheSettingAllows) {
+    constexpr int kPrinters = 4;
+    struct Row {
+        const char *setting; // QUENTA_SEARCH_CONCURRENCY, null: not set
+        int atOnce;
+    };
+    const Row rows[] = {{nullptr, kPrinters}, {"2", 2}, {"1", 1}, {"0", kPrinters}};
+    std::vector<std::unique_ptr<quenta::test::PrinterFixture>> printers;
+    std::string uris;
+    for (int i = 0; i < kPrinters; ++i) {
+        quenta::test::PrinterSimOptions options;
+        // Named against the listing's order, so that the result's order is not the listing's.
+        options.extraArgs = {"--info", "printer-" + std::to_string(kPrinters - 1 - i)};
+        printers.push_back(std::make_unique<quenta::test::PrinterFixture>(options));
+        ASSERT_TRUE(printers.back()->ok()) << printers.back()->error();
+        uris += printers.back()->uri() + " ";
+    }
+    setenv("BRIVO_PRINTER_URIS", uris.c_str(), 1);
+    auto controller = IOSWrapController::create();
+    ASSERT_TRUE(controller);
+    const QList<QVariantMap> firm{entry("QX-100", 2, 0)};
+    for (const Row &row : rows) {
+        if (row.setting)
+            setenv("QUENTA_SEARCH_CONCURRENCY", row.setting, 1);
+        else
+            unsetenv("QUENTA_SEARCH_CONCURRENCY");
+        QList<PrinterInfoPtr> addresses;
+        ASSERT_TRUE(controller->searchNetworkPrinterAddresses(firm, addresses));
+        ASSERT_EQ(addresses.size(), kPrinters);
+        for (auto &printer : printers)
+            ASSERT_EQ(printer->control("answer-delay 700"), "ok");
+
+        controller->setIsSearching(true);
+        std::atomic<bool> ended{false};
+        std::thread pass([&] {
+            controller->obtainNetworkPrinterInfo(addresses, firm, false);
+            ended = true;
+        });
+        int most = 0;
+        while (!ended) {
+            int held = 0;
+            for (auto &printer : printers)
+                held += std::atoi(printer->control("held").substr(3).c_str());
+            most = std::max(most, held);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        pass.join();
+        for (auto &printer : printers)
+            ASSERT_EQ(printer->control("answer-delay 0"), "ok");
+        EXPECT_EQ(most, row.atOnce) << (row.setting ? row.setting : "not set");
+        // Each printer once, numbered in the listing's order, the result by device name.
+        const auto found = controller->NetworkPrinterInfoArray();
+        ASSERT_EQ(found.size(), kPrinters);
+        for (int i = 0; i < kPrinters; ++i) {
+            const int listed = kPrinters - 1 - i;
+            EXPECT_EQ(found[i]->machineName(), QString("printer-%1").arg(i));
+            EXPECT_EQ(found[i]->printerIdx(), uint32_t(listed));
+            EXPECT_EQ(found[i]->printerUniqId(), QString::fromStdString(printers[listed]->uuid()));
+        }
+    }
+    unsetenv("QUENTA_SEARCH_CONCURRENCY");
 }
 
 TEST_F(PrinterEndToEndTest, APrinterThatStopsAnsweringReadsAsOffline) {

@@ -16,6 +16,7 @@
 
 #include "JobCommands.h"
 #include "PrinterFixture.h"
+#include "SilentPeer.h"
 #include "TempHome.h"
 #include "TunnixProcess.h"
 #include "VOK_Errors.h"
@@ -191,43 +192,66 @@ TEST_F(PrinterCommandTest, SilentPrintersCostOneTimeoutInAll) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(6500));
 }
 
-TEST_F(PrinterCommandTest, ASilentPrinterCostsOneSearchOneTimeout) {
+// The strings of an array entry of a reply (empty when it is missing).
+std::vector<std::string> stringsOf(const Ticket &ticket, const char *key) {
+    std::vector<std::string> out;
+    const Value array = ticket.getArray(key);
+    for (std::int64_t i = 0; array && i < VOK_ValArrayGetCount(array.get()); ++i) {
+        out.push_back(stringOf(VOK_ValArrayGetAt(array.get(), i)));
+    }
+    return out;
+}
+
+TEST_F(PrinterCommandTest, AListingNamesItsSilentAddressesAndPassesOverThoseItIsGiven) {
     PrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();
-    // A listening socket that accepts connections and never answers a request.
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(fd, 8), 0);
-    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    quenta::test::SilentPeer silent;
+    ASSERT_TRUE(silent.ok());
+    // A port nobody listens on: refused at once, which is no reason to pass it over.
+    std::string refusedUri;
+    {
+        quenta::test::SilentPeer closed;
+        ASSERT_TRUE(closed.ok());
+        refusedUri = closed.uri();
+    }
     auto env = environment(printer);
-    const std::string silentUri =
-        "ipp://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/ipp/print";
-    env["BRIVO_PRINTER_URIS"] = printer.uri() + " " + silentUri;
-    env["BRIVO_IPP_TIMEOUT_SECONDS"] = std::string("3");
+    env["BRIVO_PRINTER_URIS"] = printer.uri() + " " + silent.uri() + " " + refusedUri;
+    env["BRIVO_IPP_TIMEOUT_SECONDS"] = std::string("2");
     TunnixProcess t("en_US.", env);
-    Ticket request = Ticket::create();
-    request.setString("iomName", "Rendezvous");
-    const auto start = std::chrono::steady_clock::now();
-    // The application's search lists the printers twice, a few seconds apart.
-    const auto first = t.call(Command::kPrinterListCreate, &request, 30000);
-    const auto second = t.call(Command::kPrinterListCreate, &request, 30000);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    auto list = [&](const std::vector<std::string> &passOver) {
+        Ticket request = Ticket::create();
+        request.setString("iomName", "Rendezvous");
+        if (!passOver.empty()) {
+            Value addresses(VOK_ValArrayCreate());
+            for (const auto &uri : passOver) {
+                VOK_ValArrayAppend(addresses.get(), Value::string(uri).get());
+            }
+            request.setArray("passOverList", addresses);
+        }
+        return t.call(Command::kPrinterListCreate, &request, 30000);
+    };
+
+    const auto first = list({});
     ASSERT_EQ(first.status, 0);
-    ASSERT_EQ(second.status, 0);
     EXPECT_EQ(VOK_ValArrayGetCount(first.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
+    EXPECT_EQ(stringsOf(first.ticket, "ostrel.SilentAddressList"),
+              std::vector<std::string>{silent.uri()});
+    EXPECT_EQ(silent.connections(), 1);
+
+    // Passed over, the silent address is not even connected to.
+    const auto second = list({silent.uri()});
+    ASSERT_EQ(second.status, 0);
     EXPECT_EQ(VOK_ValArrayGetCount(second.ticket.getArray("ostrel.PrinterAddressList").get()), 1);
-    // Two timeouts would be 6 s; one is 3 s.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
-    // The silent address is still asked when it is named on its own.
-    Ticket named = addressTicket("Rendezvous", silentUri);
-    const auto namedStart = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stringsOf(second.ticket, "ostrel.SilentAddressList").empty());
+    EXPECT_EQ(silent.connections(), 1);
+
+    // A listing that is not told to pass it over asks it again, and so does a named printer.
+    const auto third = list({});
+    ASSERT_EQ(third.status, 0);
+    EXPECT_EQ(silent.connections(), 2);
+    Ticket named = addressTicket("Rendezvous", silent.uri());
     EXPECT_NE(t.call(Command::kAdminOpen, &named, 30000).status, 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - namedStart, std::chrono::milliseconds(2500));
-    close(fd);
+    EXPECT_EQ(silent.connections(), 3);
 }
 
 TEST_F(PrinterCommandTest, OnePrinterUnderSeveralSpellingsIsListedOnce) {

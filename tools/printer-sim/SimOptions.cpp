@@ -91,12 +91,16 @@ const char *simUsage() {
            "  --port N                port, default 0: pick a free one\n"
            "  --dnssd                 advertise the printer through Avahi (_ipp._tcp); off\n"
            "                          by default, the simulator never advertises itself\n"
+           "  --answer-delay MS       wait MS milliseconds before answering each\n"
+           "                          Get-Printer-Attributes request (default 0)\n"
            "\n"
            "Other:\n"
            "  --control               read commands from standard input, one a line:\n"
            "                          state idle|processing|stopped, reason KEYWORD,\n"
            "                          clear-reasons, accepting yes|no, offline yes|no,\n"
-           "                          fail-after N|off, version V.RR, update-available N|off;\n"
+           "                          fail-after N|off, version V.RR, update-available N|off,\n"
+           "                          answer-delay MS, held (answers \"ok N\": how many\n"
+           "                          requests wait in the answer delay now);\n"
            "                          each is answered with \"ok\" or \"error: ...\" on\n"
            "                          standard output; the end of standard input stops\n"
            "                          the simulator\n"
@@ -289,6 +293,12 @@ std::optional<SimOptions> parseSimOptions(int argc, char **argv, std::string &er
                 return std::nullopt;
             }
             o.failAfter = std::uint64_t(n);
+        } else if (arg == "--answer-delay") {
+            if (!parseInt(need("milliseconds"), 0, 600000, n)) {
+                error = "--answer-delay needs 0 to 600000 milliseconds";
+                return std::nullopt;
+            }
+            o.answerDelayMs = int(n);
         } else if (arg == "--restart-delay") {
             if (!parseInt(need("milliseconds"), 0, 600000, n)) {
                 error = "--restart-delay needs 0 to 600000 milliseconds";

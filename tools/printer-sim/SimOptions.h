@@ -40,6 +40,8 @@ struct SimOptions {
     std::optional<std::uint64_t> failAfter;
     std::string failMode = "drop"; // drop: close the connection; status: answer an error
     int restartDelayMs = 1000;
+    // How long each Get-Printer-Attributes request waits before it is answered.
+    int answerDelayMs = 0;
     std::string restartMode = "refuse"; // refuse: drop connections; busy: report processing
     // What the printer runs once a firmware restart is over: new (the file's version), old (the
     // version it had), gone (it never comes back: every connection is closed for good).

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -434,8 +435,20 @@ ipp_t *SimPrinter::handle(ipp_t *request, const std::string &host, const BodyRea
     if (options_.verbose)
         std::fprintf(stderr, "printer-sim: %s from %s\n", ippOpString(op), host.c_str());
     switch (op) {
-    case IPP_OP_GET_PRINTER_ATTRIBUTES:
+    case IPP_OP_GET_PRINTER_ATTRIBUTES: {
+        int delayMs = 0;
+        {
+            std::lock_guard lock(mutex_);
+            delayMs = options_.answerDelayMs;
+        }
+        // A slow printer: the request waits on its own connection, the others go on.
+        if (delayMs > 0) {
+            ++held_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            --held_;
+        }
         return getPrinterAttributes(request, response, host);
+    }
     case IPP_OP_PRINT_JOB:
         return receiveJob(request, response, host, body, after, nullptr);
     case IPP_OP_VALIDATE_JOB: {
@@ -830,6 +843,8 @@ std::string SimPrinter::applyCommand(const std::string &line) {
     std::istringstream in(line);
     std::string cmd, arg;
     in >> cmd >> arg;
+    if (cmd == "held")
+        return "ok " + std::to_string(held_.load());
     std::lock_guard lock(mutex_);
     updateRestartLocked();
     auto yesNo = [&](bool &flag) -> std::string {
@@ -876,6 +891,14 @@ std::string SimPrinter::applyCommand(const std::string &line) {
     if (cmd == "version") {
         if (!quenta::fwformat::parseVersionText(arg, options_.version, options_.revision))
             return "error: version takes V.RR";
+        return "ok";
+    }
+    if (cmd == "answer-delay") {
+        char *end = nullptr;
+        const long ms = std::strtol(arg.c_str(), &end, 10);
+        if (arg.empty() || *end || ms < 0 || ms > 600000)
+            return "error: answer-delay takes 0 to 600000 milliseconds";
+        options_.answerDelayMs = int(ms);
         return "ok";
     }
     if (cmd == "update-available") {

@@ -4,6 +4,7 @@
 #include "FirmwareFormat.h"
 #include "SimOptions.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cups/cups.h>
@@ -89,6 +90,8 @@ private:
     void startRestartLocked(const quenta::fwformat::DeviceName &firmware);
 
     std::mutex mutex_;
+    // Get-Printer-Attributes requests waiting in the answer delay now (read without mutex_).
+    std::atomic<int> held_{0};
     SimOptions options_;
     std::string jobsDir_;
     int port_ = 0;

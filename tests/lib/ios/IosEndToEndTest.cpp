@@ -3,6 +3,7 @@
 #include "../accessor/FakeAccessorFixture.h"
 #include "IOS.h"
 #include "PrinterFixture.h"
+#include "SilentPeer.h"
 #include "VOK_Errors.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 using brivo::test::childPids;
@@ -163,6 +165,121 @@ TEST_F(EndToEnd, SearchWithAndWithoutKeys) {
         IOS_PrinterListDispose(list);
         IOS_SearchKeyListDispose(keys);
     }
+}
+
+// The listings made with one key list wait for a silent address once: the second passes it
+// over without connecting to it. A new key list, or no key list, asks it again.
+TEST_F(EndToEnd, ListingsWithOneKeyListWaitForASilentAddressOnce) {
+    startPrinter();
+    quenta::test::SilentPeer silent;
+    ASSERT_TRUE(silent.ok());
+    setenv("BRIVO_PRINTER_URIS", (printer_->uri() + " " + silent.uri()).c_str(), 1);
+    setenv("BRIVO_IPP_TIMEOUT_SECONDS", "2", 1);
+    auto listWith = [](IOSSearchKeyListRef keys) {
+        IOSPrinterListRef list = nullptr;
+        EXPECT_EQ(IOS_PrinterListCreate("Rendezvous", nullptr, keys, &list), 0);
+        const int32_t count = IOS_PrinterListGetCount(list);
+        IOS_PrinterListDispose(list);
+        return count;
+    };
+    auto newKeys = [] {
+        IOSSearchKeyListRef keys = nullptr;
+        EXPECT_EQ(IOS_SearchKeyListCreate(&keys), 0);
+        EXPECT_EQ(IOS_SearchKeyListAppend(keys, "QX-100"), 0);
+        return keys;
+    };
+
+    IOSSearchKeyListRef search = newKeys();
+    EXPECT_EQ(listWith(search), 1);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_EQ(listWith(search), 1);
+    EXPECT_EQ(silent.connections(), 1);
+
+    IOSSearchKeyListRef next = newKeys();
+    EXPECT_EQ(listWith(next), 1);
+    EXPECT_EQ(silent.connections(), 2);
+    IOS_SearchKeyListDispose(next);
+    IOS_SearchKeyListDispose(search);
+    // A key list made after the others were disposed of starts afresh, whatever its address.
+    IOSSearchKeyListRef later = newKeys();
+    EXPECT_EQ(listWith(later), 1);
+    EXPECT_EQ(silent.connections(), 3);
+    IOS_SearchKeyListDispose(later);
+    EXPECT_EQ(listWith(nullptr), 1);
+    EXPECT_EQ(silent.connections(), 4);
+    unsetenv("BRIVO_IPP_TIMEOUT_SECONDS");
+}
+
+// Several threads at once: each reads entries of one shared printer list, and opens and reads
+// its own printer on its own connection.
+TEST_F(EndToEnd, SeveralThreadsReadOneListAndTheirOwnPrinters) {
+    constexpr int kPrinters = 4;
+    std::vector<std::unique_ptr<PrinterFixture>> printers;
+    std::string uris;
+    for (int i = 0; i < kPrinters; ++i) {
+        PrinterSimOptions options;
+        options.extraArgs = {"--info", "printer-" + std::to_string(i)};
+        printers.push_back(std::make_unique<PrinterFixture>(options));
+        ASSERT_TRUE(printers.back()->ok()) << printers.back()->error();
+        uris += printers.back()->uri() + " ";
+    }
+    setenv("BRIVO_PRINTER_URIS", uris.c_str(), 1);
+    // The printers are the only children before; every accessor is reaped at the end.
+    const std::vector<pid_t> printerPids = childPids();
+    IOSPrinterListRef list = nullptr;
+    ASSERT_EQ(IOS_PrinterListCreate("Rendezvous", nullptr, nullptr, &list), 0);
+    ASSERT_EQ(IOS_PrinterListGetCount(list), kPrinters);
+
+    constexpr int kRounds = 3;
+    std::vector<std::string> names[kPrinters];
+    std::vector<int> failures(kPrinters, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kPrinters; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                char name[256] = {};
+                IOSPrinterAddress *address = nullptr;
+                if (IOS_PrinterListGetAddress(list, static_cast<uint32_t>(t), name, &address) !=
+                    0) {
+                    ++failures[t];
+                    continue;
+                }
+                IOSConnection *connection = nullptr;
+                IOSTicketRef request = nullptr;
+                IOSTicketRef reply = nullptr;
+                char info[256] = {};
+                if (IOS_AdminOpen(&connection, address, nullptr) != 0 ||
+                    IOS_TicketCreate(&request) != 0 || IOS_TicketCreate(&reply) != 0 ||
+                    IOS_TicketSetAttribute(request, "ostrel.DeviceName", 1) != 0 ||
+                    IOS_AdminGetInfo(connection, request, reply) != 0 ||
+                    IOS_TicketGetCString(reply, "ostrel.DeviceName", info, sizeof info) != 0) {
+                    ++failures[t];
+                }
+                names[t].push_back(std::string(name) + " " + info);
+                if (connection != nullptr) {
+                    IOS_AdminClose(connection);
+                }
+                IOS_TicketDispose(request);
+                IOS_TicketDispose(reply);
+                IOS_PrinterAddressDispose(address);
+            }
+        });
+    }
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    IOS_PrinterListDispose(list);
+    for (int t = 0; t < kPrinters; ++t) {
+        EXPECT_EQ(failures[t], 0) << t;
+        ASSERT_EQ(names[t].size(), size_t(kRounds)) << t;
+        // Each thread saw its own entry, the same every round; the entries are all different.
+        EXPECT_NE(names[t][0].find("printer-" + std::to_string(t)), std::string::npos)
+            << names[t][0];
+        for (const auto &seen : names[t]) {
+            EXPECT_EQ(seen, names[t][0]);
+        }
+    }
+    EXPECT_EQ(childPids(), printerPids);
 }
 
 TEST_F(EndToEnd, AdminInfoAnswersEveryMappedKey) {
