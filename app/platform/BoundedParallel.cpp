@@ -36,53 +36,61 @@ bool runBoundedParallel(std::size_t count, std::size_t limit,
     if (threads <= 1)
         return runInOrder(count, work, done, keepGoing);
 
-    // Guards next, stopped, running and ended; the workers take items from next on and queue
-    // them in ended when their work is over.
+    // Guards next, stopped, running, ended and reported; the workers take items from next on
+    // and queue them in ended when their work is over. A worker takes its next item only once
+    // its last one was reported, so that what done() does (a cancel) is seen before it.
     std::mutex lock;
     std::condition_variable changed;
     std::size_t next = 0;
     std::size_t running = 0;
     bool stopped = false;
     std::deque<std::size_t> ended;
+    std::vector<bool> reported(count, false);
 
-    auto worker = [&] {
+    // A worker starts with the item it was given and then takes the next ones.
+    auto worker = [&](std::size_t item) {
         while (true) {
-            std::size_t item = 0;
-            {
-                std::unique_lock guard(lock);
-                if (!stopped && next < count && keepGoing && !keepGoing())
-                    stopped = true;
-                if (stopped || next >= count) {
-                    --running;
-                    changed.notify_all();
-                    return;
-                }
-                item = next++;
-            }
             work(item);
-            std::lock_guard guard(lock);
+            std::unique_lock guard(lock);
             ended.push_back(item);
             changed.notify_all();
+            changed.wait(guard, [&] { return bool(reported[item]); });
+            if (!stopped && next < count && keepGoing && !keepGoing())
+                stopped = true;
+            if (stopped || next >= count) {
+                --running;
+                changed.notify_all();
+                return;
+            }
+            item = next++;
         }
     };
+    // The first items are handed out here, before any item can end: they all start together.
     std::vector<std::thread> pool;
     pool.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
+        std::size_t item = 0;
         {
             std::lock_guard guard(lock);
+            if (keepGoing && !keepGoing())
+                stopped = true;
+            if (stopped)
+                break;
+            item = next++;
             ++running;
         }
         try {
-            pool.emplace_back(worker);
+            pool.emplace_back(worker, item);
         } catch (...) {
             // Fewer threads than asked for: the ones that started take every item.
             std::lock_guard guard(lock);
             --running;
+            --next;
             break;
         }
     }
     if (pool.empty())
-        return runInOrder(count, work, done, keepGoing);
+        return stopped ? false : runInOrder(count, work, done, keepGoing);
 
     std::unique_lock guard(lock);
     while (true) {
@@ -95,6 +103,8 @@ bool runBoundedParallel(std::size_t count, std::size_t limit,
                 done(item);
                 guard.lock();
             }
+            reported[item] = true;
+            changed.notify_all();
         }
         if (running == 0 && ended.empty())
             break;

@@ -17,8 +17,8 @@ struct Memory {
 };
 
 Memory &memory() {
-    static Memory *m = new Memory; // never destroyed: a listing may run while the process ends
-    return *m;
+    static Memory m;
+    return m;
 }
 
 } // namespace

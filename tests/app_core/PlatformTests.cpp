@@ -1,4 +1,5 @@
 // Tests of the notification center, the operation queue and main-thread calls.
+#include "platform/BoundedParallel.h"
 #include "platform/MainThread.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
@@ -12,12 +13,72 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 using quenta::Notification;
 using quenta::NotificationCenter;
 using quenta::OperationQueue;
+
+// Items run at most limit at a time; every item that ran is reported once, on the calling
+// thread; a stop starts no further item.
+TEST(BoundedParallelTest, RunsAtMostLimitAtOnceAndReportsEachOnTheCallingThread) {
+    struct Row {
+        std::size_t count;
+        std::size_t limit;
+        std::size_t stopAfter; // keepGoing answers false once this many items started
+        std::size_t mostAtOnce;
+        bool all;
+    };
+    const Row rows[] = {{0, 4, 99, 0, true}, {1, 4, 99, 1, true}, {8, 4, 99, 4, true},
+                        {8, 1, 99, 1, true}, {8, 0, 99, 1, true}, {3, 8, 99, 3, true},
+                        {8, 2, 3, 2, false}, {8, 1, 3, 1, false}};
+    for (const Row &row : rows) {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::size_t running = 0, most = 0, started = 0;
+        std::vector<int> ranTimes(row.count, 0), doneTimes(row.count, 0);
+        bool doneElsewhere = false;
+        const auto caller = std::this_thread::get_id();
+        const bool all = quenta::runBoundedParallel(
+            row.count, row.limit,
+            [&](std::size_t i) {
+                std::unique_lock guard(lock);
+                ++started;
+                ++ranTimes[i];
+                most = std::max(most, ++running);
+                // Each item waits (for a while at most) until as many run as may, so that a
+                // bound that is not kept shows.
+                changed.notify_all();
+                changed.wait_for(guard, std::chrono::milliseconds(200),
+                                 [&] { return running >= row.mostAtOnce; });
+                --running;
+            },
+            [&](std::size_t i) {
+                ++doneTimes[i];
+                doneElsewhere = doneElsewhere || std::this_thread::get_id() != caller;
+            },
+            [&] {
+                std::lock_guard guard(lock);
+                return started < row.stopAfter;
+            });
+        EXPECT_EQ(all, row.all) << row.count << "/" << row.limit;
+        EXPECT_EQ(most, row.mostAtOnce) << row.count << "/" << row.limit;
+        EXPECT_FALSE(doneElsewhere);
+        EXPECT_EQ(ranTimes, doneTimes);
+        for (std::size_t i = 0; i < row.count; ++i) {
+            EXPECT_LE(ranTimes[i], 1);
+            if (row.all) {
+                EXPECT_EQ(ranTimes[i], 1) << i;
+            }
+        }
+        if (!row.all) {
+            EXPECT_LT(started, row.count);
+        }
+    }
+}
 
 TEST(NotificationCenterTest, DeliversByNameInRegistrationOrderWithUserInfo) {
     NotificationCenter center;

@@ -324,15 +324,35 @@ TEST_F(AttributePassTest, APrinterWithoutAModelMatchesNoEntry) {
 }
 
 TEST_F(AttributePassTest, CancelDuringTheFirstLoopLeavesTheResultEmpty) {
-    for (int i = 0; i < 4; ++i)
-        addPrinter("Rendezvous", "iPF-A", 1, 0, "p");
-    const QList<QVariantMap> firm{firmEntry("iPF-A", 2, 0)};
-    const auto addresses = search(true, firm);
-    cancelAfter_ = 2;
-    controller_->obtainNetworkPrinterInfo(addresses, firm, true);
-    EXPECT_EQ(didInfo_, 2);
-    EXPECT_TRUE(controller_->NetworkPrinterInfoArray().isEmpty());
-    EXPECT_EQ(FakeIOS_CallCount("IOS_AdminOpen"), 2);
+    // A cancel (here at the second read's end) starts no further read; the reads under way
+    // end: one at a time, none; two at a time, the one that may have started when the first
+    // read ended; all four at once, they all started together.
+    struct Row {
+        const char *concurrency; // QUENTA_SEARCH_CONCURRENCY, null: not set
+        int fewestReads;
+        int mostReads;
+    };
+    for (const Row &row : {Row{"1", 2, 2}, Row{"2", 2, 3}, Row{nullptr, 4, 4}}) {
+        SCOPED_TRACE(row.concurrency ? row.concurrency : "not set");
+        FakeIOS_Reset();
+        didInfo_ = 0;
+        if (row.concurrency)
+            setenv("QUENTA_SEARCH_CONCURRENCY", row.concurrency, 1);
+        else
+            unsetenv("QUENTA_SEARCH_CONCURRENCY");
+        for (int i = 0; i < 4; ++i)
+            addPrinter("Rendezvous", "iPF-A", 1, 0, "p");
+        const QList<QVariantMap> firm{firmEntry("iPF-A", 2, 0)};
+        const auto addresses = search(true, firm);
+        controller_->setIsSearching(true);
+        cancelAfter_ = 2;
+        controller_->obtainNetworkPrinterInfo(addresses, firm, true);
+        EXPECT_GE(didInfo_, row.fewestReads);
+        EXPECT_LE(didInfo_, row.mostReads);
+        EXPECT_TRUE(controller_->NetworkPrinterInfoArray().isEmpty());
+        EXPECT_EQ(FakeIOS_CallCount("IOS_AdminOpen"), didInfo_);
+    }
+    unsetenv("QUENTA_SEARCH_CONCURRENCY");
 }
 
 TEST_F(AttributePassTest, CancelAfterTheLastReadStopsTheMatching) {

@@ -156,12 +156,18 @@ struct CancelCase {
     int adminOpens;
     int printersLeft;
     bool firstLaunchAfter;
+    // QUENTA_SEARCH_CONCURRENCY; null: not set (every printer read at once).
+    const char *concurrency = "1";
 };
 
 class SearchCancelTest : public ManagerTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(SearchCancelTest, EndsAtTheNextCheckWithTheEndNotification) {
     const CancelCase &c = GetParam();
+    if (c.concurrency)
+        setenv("QUENTA_SEARCH_CONCURRENCY", c.concurrency, 1);
+    else
+        unsetenv("QUENTA_SEARCH_CONCURRENCY");
     addPrinter("Rendezvous", kModel, 1, 0, true, "net-a");
     addPrinter("Rendezvous", kModel, 1, 0, true, "net-b");
     addPrinter("USB", kModel, 1, 0, true, "usb-a");
@@ -178,6 +184,7 @@ TEST_P(SearchCancelTest, EndsAtTheNextCheckWithTheEndNotification) {
     EXPECT_EQ(manager_->PrinterInfoArray().size(), c.printersLeft);
     EXPECT_EQ(QuentaManager::isFirstLaunch(), c.firstLaunchAfter);
     EXPECT_FALSE(manager_->isSearching());
+    unsetenv("QUENTA_SEARCH_CONCURRENCY");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"DuringPause", &SearchPrintersNotification, 1, 2, 0, 0, false},
         CancelCase{"AfterLocalSearch", &SearchPrintersNotification, 2, 3, 0, 0, false},
         CancelCase{"DuringNetworkPass", &SearchDidInfoNotification, 1, 3, 1, 0, false},
+        // Read at once, both network printers are being read when the first one ends; the
+        // cancel starts no further read and leaves the list empty all the same.
+        CancelCase{"DuringNetworkPassReadAtOnce", &SearchDidInfoNotification, 1, 3, 2, 0, false,
+                   nullptr},
+        CancelCase{"DuringLocalPassReadAtOnce", &SearchDidInfoNotification, 3, 3, 3, 2, true,
+                   nullptr},
         // The network printers stay; the local pass was reached, so the list is not reloaded.
         CancelCase{"DuringLocalPass", &SearchDidInfoNotification, 3, 3, 3, 2, true}),
     [](const auto &param) { return std::string(param.param.name); });
