@@ -191,14 +191,12 @@ void QuentaManager::searchPrinters() {
 }
 
 void QuentaManager::runAddressSearchesAndPasses(const QList<QVariantMap> &firmList, bool fromWeb) {
-    QList<PrinterInfoPtr> network;
     // One key list for every network listing of this search: an address that kept the first
-    // listing waiting for the whole timeout is not waited for again until the next search.
+    // listing waiting for the whole timeout is not waited for again until the next search. The
+    // records come from the latest listing that succeeded.
     IOSWrapController::AddressSearch networkSearch(firmList);
     for (int attempt = 0; attempt < TRYCOUNT; ++attempt) {
-        QList<PrinterInfoPtr> found;
-        if (iosCon_->searchNetworkPrinterAddresses(networkSearch, found))
-            network = found;
+        iosCon_->listNetworkPrinters(networkSearch);
         if (isSearchingCancel_.load())
             return;
         if (attempt == 0) {
@@ -206,6 +204,7 @@ void QuentaManager::runAddressSearchesAndPasses(const QList<QVariantMap> &firmLi
             pauseBetweenSearches();
         }
     }
+    const QList<PrinterInfoPtr> network = IOSWrapController::networkAddressRecords(networkSearch);
     networkAddressCnt_.store(uint32_t(network.size()));
 
     QList<PrinterInfoPtr> local;

@@ -186,9 +186,12 @@ bool IOSWrapController::searchNetworkPrinterAddresses(const QList<QVariantMap> &
                                   outNetworkAddresses);
 }
 
-bool IOSWrapController::searchNetworkPrinterAddresses(AddressSearch &search,
-                                                      QList<PrinterInfoPtr> &outNetworkAddresses) {
-    return search.run(kNetworkConnection, kNetworkPortType, outNetworkAddresses);
+bool IOSWrapController::listNetworkPrinters(AddressSearch &search) {
+    return search.list(kNetworkConnection);
+}
+
+QList<PrinterInfoPtr> IOSWrapController::networkAddressRecords(AddressSearch &search) {
+    return search.latestRecords(kNetworkPortType);
 }
 
 bool IOSWrapController::searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
@@ -250,14 +253,25 @@ IOSWrapController::AddressSearch::AddressSearch(const QList<QVariantMap> &firmLi
     usable_ = true;
 }
 
-bool IOSWrapController::AddressSearch::run(const char *connection, int32_t portType,
-                                           QList<PrinterInfoPtr> &outAddresses) {
+bool IOSWrapController::AddressSearch::list(const char *connection) {
     if (!usable_)
         return false;
     IOSPrinterListHolder printerList;
     if (ACS_IOS_PrinterListCreate(connection, nullptr, keyList_.get(), printerList.out()) != 0)
         return false;
-    outAddresses = addressRecords(printerList.get(), portType);
+    latest_ = std::move(printerList);
+    return true;
+}
+
+QList<PrinterInfoPtr> IOSWrapController::AddressSearch::latestRecords(int32_t portType) const {
+    return latest_ ? addressRecords(latest_.get(), portType) : QList<PrinterInfoPtr>();
+}
+
+bool IOSWrapController::AddressSearch::run(const char *connection, int32_t portType,
+                                           QList<PrinterInfoPtr> &outAddresses) {
+    if (!list(connection))
+        return false;
+    outAddresses = latestRecords(portType);
     return true;
 }
 

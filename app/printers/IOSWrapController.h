@@ -48,9 +48,12 @@ public:
     bool searchLocalPrinterAddresses(const QList<QVariantMap> &firmList,
                                      QList<PrinterInfoPtr> &outLocalAddresses);
     class AddressSearch;
-    // The network search again within one search (see AddressSearch).
-    bool searchNetworkPrinterAddresses(AddressSearch &search,
-                                       QList<PrinterInfoPtr> &outNetworkAddresses);
+    // One network listing of a search, kept in search as its latest when it succeeds (NO on a
+    // failure of the I/O service: the earlier one stays); and the address records of the latest
+    // listing kept, read when asked for (empty without one). Only the latest listing's records
+    // are used, so the entries of an earlier one are never read.
+    bool listNetworkPrinters(AddressSearch &search);
+    static QList<PrinterInfoPtr> networkAddressRecords(AddressSearch &search);
 
     // Attribute passes: read every address record's printer, match it with its firmware
     // entries and keep the result (NetworkPrinterInfoArray / LocalPrinterInfoArray).
@@ -80,11 +83,17 @@ public:
     class AddressSearch {
     public:
         explicit AddressSearch(const QList<QVariantMap> &firmList);
-        // One listing of the connection: NO on a failure of the I/O service (out untouched).
+        // One listing of the connection, kept as the latest: NO on a failure of the I/O
+        // service (the latest stays what it was).
+        bool list(const char *connection);
+        // The entries of the latest listing as address records; empty without one.
+        QList<PrinterInfoPtr> latestRecords(int32_t portType) const;
+        // A listing and its records: NO on a failure (out untouched).
         bool run(const char *connection, int32_t portType, QList<PrinterInfoPtr> &outAddresses);
 
     private:
         IOSSearchKeyListHolder keyList_;
+        IOSPrinterListHolder latest_;
         bool usable_ = false;
     };
 
