@@ -40,12 +40,13 @@ TEST(BoundedParallelTest, RunsAtMostLimitAtOnceAndReportsEachOnTheCallingThread)
         std::condition_variable changed;
         std::size_t running = 0, most = 0, started = 0;
         std::vector<int> ranTimes(row.count, 0), doneTimes(row.count, 0);
-        bool doneElsewhere = false;
+        bool doneElsewhere = false, workElsewhere = false;
         const auto caller = std::this_thread::get_id();
         const bool all = quenta::runBoundedParallel(
             row.count, row.limit,
             [&](std::size_t i) {
                 std::unique_lock guard(lock);
+                workElsewhere = workElsewhere || std::this_thread::get_id() != caller;
                 ++started;
                 ++ranTimes[i];
                 most = std::max(most, ++running);
@@ -67,6 +68,8 @@ TEST(BoundedParallelTest, RunsAtMostLimitAtOnceAndReportsEachOnTheCallingThread)
         EXPECT_EQ(all, row.all) << row.count << "/" << row.limit;
         EXPECT_EQ(most, row.mostAtOnce) << row.count << "/" << row.limit;
         EXPECT_FALSE(doneElsewhere);
+        // One thread's worth of work runs on the calling thread itself.
+        EXPECT_EQ(workElsewhere, row.mostAtOnce > 1) << row.count << "/" << row.limit;
         EXPECT_EQ(ranTimes, doneTimes);
         for (std::size_t i = 0; i < row.count; ++i) {
             EXPECT_LE(ranTimes[i], 1);
