@@ -75,6 +75,16 @@ def timed_search(bin_dir, firmware, env, prefix, expected):
     return elapsed - PAUSE_SECONDS
 
 
+def report(name, args, one, many, sequential):
+    """Prints the medians of one way of running and their ratios; whether the goal was met."""
+    t1, tn, ts = (statistics.median(times) for times in (one, many, sequential))
+    print(f"{name}: beyond the {PAUSE_SECONDS:.0f} s pause, medians of {args.repeats}: "
+          f"1 printer {t1 * 1000:.0f} ms, {args.printers} printers {tn * 1000:.0f} ms, ratio "
+          f"{tn / t1:.2f} (goal at most {args.goal}); read one after another "
+          f"{ts * 1000:.0f} ms, ratio {ts / t1:.2f}", flush=True)
+    return tn / t1 <= args.goal
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
@@ -112,14 +122,7 @@ def main():
                     sequential.append(timed_search(bin_dir, firmware,
                                                    search_env(bin_dir, lib, root, ports, 1),
                                                    prefix, args.printers))
-                t1, tn, ts = (statistics.median(v) for v in (one, many, sequential))
-                ratio = tn / t1
-                met = met and ratio <= args.goal
-                print(f"{name}: beyond the {PAUSE_SECONDS:.0f} s pause, medians of "
-                      f"{args.repeats}: 1 printer {t1 * 1000:.0f} ms, {args.printers} printers "
-                      f"{tn * 1000:.0f} ms, ratio {ratio:.2f} (goal at most {args.goal}); "
-                      f"read one after another {ts * 1000:.0f} ms, ratio {ts / t1:.2f}",
-                      flush=True)
+                met = report(name, args, one, many, sequential) and met
             print(f"load average (1 min): {load_before:.1f} before, {os.getloadavg()[0]:.1f} "
                   f"after, on {os.cpu_count()} cores")
             return 0 if met else 1
