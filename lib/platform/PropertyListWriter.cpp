@@ -110,16 +110,19 @@ template <class Buffer> bool writeDocument(const VOK_Value *v, Buffer &buffer, s
     const size_t estimate = hint.of(v, 0);
     if (!hint.tooDeep)
         w.out_.reserve(start + kHeaderSize + estimate + kFooterSize);
-    w.out_.append(PropertyListWriter::kDeclaration).append("\n");
-    w.out_.append(PropertyListWriter::kDoctype).append("\n");
-    w.out_.append(PropertyListWriter::kPlistStart).append("\n");
+    for (std::string_view line : {PropertyListWriter::kDeclaration, PropertyListWriter::kDoctype,
+                                  PropertyListWriter::kPlistStart}) {
+        w.out_.append(line);
+        w.out_.fill(1, '\n');
+    }
     if (!w.value(v, 0)) {
         w.out_.truncate(start);
         if (error)
             *error = w.error_;
         return false;
     }
-    w.out_.append(PropertyListWriter::kPlistEnd).append("\n");
+    w.out_.append(PropertyListWriter::kPlistEnd);
+    w.out_.fill(1, '\n');
     return true;
 }
 
