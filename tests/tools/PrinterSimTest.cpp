@@ -52,6 +52,18 @@ bool connectionDropped(int port) {
     return dropped;
 }
 
+// True when a socket can be bound to ::1.
+bool haveIpv6Loopback() {
+    const int probe = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 sa{};
+    sa.sin6_family = AF_INET6;
+    sa.sin6_addr = in6addr_loopback;
+    const bool have = probe >= 0 && bind(probe, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+    if (probe >= 0)
+        close(probe);
+    return have;
+}
+
 // Writes the bytes to a new file; false when they cannot all be written.
 bool writeBytes(const std::string &path, const std::vector<std::uint8_t> &data) {
     std::FILE *f = std::fopen(path.c_str(), "wb");
@@ -495,6 +507,34 @@ TEST(ReservedPort, IsKeptFromOtherSocketsUntilPrinterSimTakesIt) {
     EXPECT_TRUE(getPrinterAttributes(printer.uri()));
 }
 
+// A program binding with SO_REUSEADDR may take the IPv4 loopback of a shared reservation but not
+// of a kept one; ::1 it may take in both.
+TEST(ReservedPort, KeptIpv4LoopbackIsTakenByNoProgram) {
+    if (!haveIpv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    for (const auto ipv4 : {ReservedPort::Ipv4::Shared, ReservedPort::Ipv4::Kept}) {
+        const bool shared = ipv4 == ReservedPort::Ipv4::Shared;
+        SCOPED_TRACE(shared ? "shared" : "kept");
+        ReservedPort reserved(ipv4);
+        ASSERT_GT(reserved.port(), 0);
+        const int other = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(other, 0);
+        const int one = 1;
+        setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(uint16_t(reserved.port()));
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(other, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0, shared);
+        close(other);
+        PrinterFixture only6(
+            {.extraArgs = {"--port", std::to_string(reserved.port())}, .listen = "::1"});
+        ASSERT_TRUE(only6.ok()) << only6.error();
+        EXPECT_EQ(only6.port(), reserved.port());
+        EXPECT_TRUE(getPrinterAttributes(only6.uri()));
+    }
+}
+
 struct AfterFirmwareCase {
     const char *label;
     std::vector<std::string> extraArgs;
@@ -798,14 +838,7 @@ TEST(PrinterSim, ExtraAttributesAreAddedOrReplaced) {
 }
 
 TEST(PrinterSim, AnswersOnBothLoopbacksOrTheOneAskedFor) {
-    int probe = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in6 sa{};
-    sa.sin6_family = AF_INET6;
-    sa.sin6_addr = in6addr_loopback;
-    bool haveIpv6 = probe >= 0 && bind(probe, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
-    if (probe >= 0)
-        close(probe);
-    if (!haveIpv6)
+    if (!haveIpv6Loopback())
         GTEST_SKIP() << "this machine has no IPv6 loopback";
 
     PrinterFixture both;
@@ -814,8 +847,14 @@ TEST(PrinterSim, AnswersOnBothLoopbacksOrTheOneAskedFor) {
     EXPECT_TRUE(getPrinterAttributes(both.uri()));
     EXPECT_TRUE(getPrinterAttributes(v6));
 
-    PrinterFixture only6({.listen = "::1"});
+    // The port is kept from every program on 127.0.0.1, so none can listen there and answer for
+    // a simulator that rightly left the IPv4 loopback alone.
+    ReservedPort reserved(ReservedPort::Ipv4::Kept);
+    ASSERT_GT(reserved.port(), 0);
+    PrinterFixture only6(
+        {.extraArgs = {"--port", std::to_string(reserved.port())}, .listen = "::1"});
     ASSERT_TRUE(only6.ok()) << only6.error();
+    EXPECT_EQ(only6.port(), reserved.port());
     EXPECT_EQ(only6.uri(), "ipp://[::1]:" + std::to_string(only6.port()) + "/ipp/print");
     EXPECT_TRUE(getPrinterAttributes(only6.uri()));
     EXPECT_TRUE(connectionDropped(only6.port())) << "IPv4 loopback answered";
