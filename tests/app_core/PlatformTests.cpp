@@ -220,14 +220,20 @@ TEST(OperationQueueTest, CancelWaitEndsAWaitEarly) {
         while (!release)
             QThread::msleep(1);
     });
+    // A cancel that comes before the wait has begun is for earlier waits only, and the start of
+    // the wait cannot be seen from outside: cancel again and again until the wait has ended.
+    std::atomic<bool> waitEnded{false};
     std::thread canceller([&] {
-        QThread::msleep(50);
-        queue.cancelWait();
+        while (!waitEnded) {
+            queue.cancelWait();
+            QThread::msleep(5);
+        }
     });
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(queue.waitUntilAllOperationsAreFinished(10000));
     EXPECT_LT(timer.elapsed(), 5000);
+    waitEnded = true;
     canceller.join();
     release = true;
     EXPECT_TRUE(queue.waitUntilAllOperationsAreFinished(5000));
