@@ -165,12 +165,12 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request, Encod
     case Command::kAdminClose:
         return adminClose(request);
     case Command::kAdminGetInfo:
-        return adminInfo(request, false);
+        return adminInfo(request, AdminInfoKind::Get);
     case Command::kAdminControlInfo:
         if (!namesAnyAttribute(request)) {
             return fail(VOK_kErrBadArgument);
         }
-        return adminInfo(request, false);
+        return adminInfo(request, AdminInfoKind::Control);
     case Command::kAgencyJobOpen2:
         return jobOpen(request, ContextKind::AgencyJob);
     case Command::kAgencyJobSend:
@@ -184,7 +184,7 @@ Reply CommandHandler::handle(std::uint32_t command, const Ticket *request, Encod
     case Command::kPrinterListGetAddress:
         return listAddress(request);
     case Command::kAdminSetInfo:
-        return adminInfo(request, true);
+        return adminInfo(request, AdminInfoKind::Set);
     case Command::kGetConnectionCount:
         return connectionCount(request);
     }
@@ -237,6 +237,10 @@ Reply CommandHandler::answerFacts(const Target &target, const Ticket *request) {
     if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
         return fail(s);
     }
+    return answerFacts(target, std::move(facts), request);
+}
+
+Reply CommandHandler::answerFacts(const Target &target, PrinterFacts facts, const Ticket *request) {
     facts.deviceUri = target.address;
     Ticket reply = Ticket::create();
     if (!reply) {
@@ -508,6 +512,8 @@ Reply CommandHandler::adminOpen(const Ticket *request) {
         if (Status s = target.module->readFacts(target.address, facts); s != VOK_kNoErr) {
             return fail(s);
         }
+        entry->openFacts = std::move(facts);
+        entry->openFactsAt = std::chrono::steady_clock::now();
     }
     entry->kind = ContextKind::Admin;
     entry->module = target.module;
@@ -531,16 +537,25 @@ Reply CommandHandler::adminClose(const Ticket *request) {
     return {};
 }
 
-Reply CommandHandler::adminInfo(const Ticket *request, bool write) {
+Reply CommandHandler::adminInfo(const Ticket *request, AdminInfoKind kind) {
     const auto block = request != nullptr ? request->getData("iosContext") : std::nullopt;
     OpenEntry *entry = block ? contexts_.find(*block, ContextKind::Admin) : nullptr;
     if (entry == nullptr) {
         return fail(VOK_kErrBadArgument);
     }
+    const bool write = kind == AdminInfoKind::Set;
     if (entry->review) {
         return certificateInfo(*entry, *request, write);
     }
+    // The open's answer serves only the read that follows it at once; any later read, control
+    // request or write asks the printer.
+    std::optional<PrinterFacts> openFacts = std::move(entry->openFacts);
+    entry->openFacts.reset();
     const Target target{entry->module, entry->address};
+    if (kind == AdminInfoKind::Get && openFacts &&
+        std::chrono::steady_clock::now() - entry->openFactsAt <= kOpenAnswerFreshFor) {
+        return answerFacts(target, std::move(*openFacts), request);
+    }
     if (write) {
         // Only the texts the printer owner may change are writable; a value for any other key
         // cannot be carried out, so nothing is written and the request is refused.

@@ -3,6 +3,7 @@
 // printer, open connections and jobs).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,13 @@
 #include "Ticket.h"
 
 namespace tunnix {
+
+// The three requests on an admin connection that answer printer attributes.
+enum class AdminInfoKind { Get, Control, Set };
+
+// How long after an admin connection opened its first attribute read is still answered from what
+// the printer said at the open.
+inline constexpr std::chrono::milliseconds kOpenAnswerFreshFor{500};
 
 struct Reply {
     Status status = VOK_kNoErr;
@@ -67,13 +75,14 @@ private:
     Reply addressCreate(const Ticket *request);
     Reply adminOpen(const Ticket *request);
     Reply adminClose(const Ticket *request);
-    Reply adminInfo(const Ticket *request, bool write);
+    Reply adminInfo(const Ticket *request, AdminInfoKind kind);
     Reply moduleList();
     Reply printerList(const Ticket *request);
     Reply listAddress(const Ticket *request);
     Reply connectionCount(const Ticket *request);
 
     Reply answerFacts(const Target &target, const Ticket *request);
+    Reply answerFacts(const Target &target, PrinterFacts facts, const Ticket *request);
     Reply certificateInfo(OpenEntry &entry, const Ticket &request, bool write);
 
     std::string languageName_;

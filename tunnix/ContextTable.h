@@ -2,6 +2,7 @@
 // of open connections and jobs they lead back to inside this process.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,6 +29,11 @@ struct OpenEntry {
     // An admin connection opened to review the printer's TLS certificate: it answers and pins
     // that certificate and reads nothing else from the printer.
     std::optional<CertificateReview> review;
+    // The attributes the printer answered when the connection opened and when it answered them:
+    // the first attribute read that follows at once is answered from them, so that opening a
+    // connection and reading it ask the printer once, not twice.
+    std::optional<PrinterFacts> openFacts;
+    std::chrono::steady_clock::time_point openFactsAt;
 };
 
 class ContextTable {

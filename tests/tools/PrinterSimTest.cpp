@@ -691,6 +691,20 @@ TEST(PrinterSim, ControlCommandsChangeWhatItReports) {
     EXPECT_EQ(printJob(printer.uri(), randomBytes(1000, 2), true).status, IPP_STATUS_OK);
 }
 
+// The count of Get-Printer-Attributes requests grows with each one and not with other requests.
+TEST(PrinterSim, CountsAttributeRequests) {
+    PrinterFixture printer;
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    EXPECT_EQ(printer.control("attribute-requests"), "ok 0");
+    ASSERT_TRUE(getPrinterAttributes(printer.uri()));
+    ASSERT_TRUE(getPrinterAttributes(printer.uri()));
+    EXPECT_EQ(printer.control("attribute-requests"), "ok 2");
+    JobResult r = printJob(printer.uri(), randomBytes(100, 4), false);
+    ASSERT_EQ(r.status, IPP_STATUS_OK);
+    ASSERT_TRUE(simpleRequest(printer.uri(), IPP_OP_GET_JOB_ATTRIBUTES, r.jobId));
+    EXPECT_EQ(printer.control("attribute-requests"), "ok 2");
+}
+
 TEST(PrinterSim, AnswersJobQueriesAndCancel) {
     PrinterFixture printer;
     ASSERT_TRUE(printer.ok()) << printer.error();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "JobCommands.h"
 #include "PrinterFixture.h"
@@ -496,6 +497,68 @@ TEST_F(PrinterCommandTest, NamedPrinterCommands) {
     byUri.setString("DeviceURI", printer.uri());
     ASSERT_EQ(t.call(Command::kLaunchWithPrinterInfo, &byUri).status, 0);
     EXPECT_EQ(t.call(Command::kPDEUpdatePrinterInfoTicket, nullptr).status, 0);
+}
+
+// Opening an admin connection asks the printer for its attributes; the read that follows at once
+// is answered from that answer, so a search's open and read cost the printer one request. Any
+// other read, a control request, and a read after a pause ask the printer again.
+TEST_F(PrinterCommandTest, ReadRightAfterOpenAsksThePrinterOnce) {
+    PrinterSimOptions options;
+    options.version = "2.05";
+    PrinterFixture printer(options);
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    TunnixProcess t("en_US.", environment(printer));
+    auto asked = [&printer] {
+        const std::string answer = printer.control("attribute-requests");
+        return answer.rfind("ok ", 0) == 0 ? std::stol(answer.substr(3)) : -1L;
+    };
+    enum class Step { Read, Control, Pause };
+    const struct {
+        const char *name;
+        std::vector<Step> steps;
+        long requests;
+    } cases[] = {
+        {"open only", {}, 1},
+        {"read at once", {Step::Read}, 1},
+        {"two reads", {Step::Read, Step::Read}, 2},
+        {"control at once", {Step::Control}, 2},
+        {"control, then read", {Step::Control, Step::Read}, 3},
+        {"read after a pause", {Step::Pause, Step::Read}, 2},
+    };
+    for (const auto &c : cases) {
+        const long before = asked();
+        ASSERT_GE(before, 0) << c.name;
+        const auto context = adminOpen(t, printer.uri());
+        ASSERT_EQ(context.size(), 40u) << c.name;
+        for (Step step : c.steps) {
+            if (step == Step::Pause) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                continue;
+            }
+            std::int32_t status = -1;
+            Ticket reply;
+            if (step == Step::Read) {
+                reply = getInfo(t, context, status, {"ostrel.FirmVersion", "ostrel.DeviceURI"});
+            } else {
+                Ticket envelope = Ticket::create(kTicketListType);
+                envelope.setData("iosContext", context);
+                Ticket request = Ticket::create();
+                request.setString("ostrel.FirmVersion", "UNKNOWN");
+                request.setString("ostrel.DeviceURI", "UNKNOWN");
+                envelope.addSubTicket(request);
+                auto answer = t.call(Command::kAdminControlInfo, &envelope);
+                status = answer.ok ? answer.status : -12345;
+                reply = std::move(answer.ticket);
+            }
+            ASSERT_EQ(status, 0) << c.name;
+            EXPECT_EQ(reply.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
+            EXPECT_EQ(reply.getString("ostrel.DeviceURI"), printer.uri()) << c.name;
+        }
+        Ticket close = Ticket::create();
+        close.setData("iosContext", context);
+        EXPECT_EQ(t.call(Command::kAdminClose, &close).status, 0) << c.name;
+        EXPECT_EQ(asked() - before, c.requests) << c.name;
+    }
 }
 
 // The control commands (4 on the named printer, 23 on a connection) carry out only attribute

@@ -436,6 +436,7 @@ ipp_t *SimPrinter::handle(ipp_t *request, const std::string &host, const BodyRea
         std::fprintf(stderr, "printer-sim: %s from %s\n", ippOpString(op), host.c_str());
     switch (op) {
     case IPP_OP_GET_PRINTER_ATTRIBUTES: {
+        ++attributeRequests_;
         int delayMs = 0;
         {
             std::lock_guard lock(mutex_);
@@ -845,6 +846,8 @@ std::string SimPrinter::applyCommand(const std::string &line) {
     in >> cmd >> arg;
     if (cmd == "held")
         return "ok " + std::to_string(held_.load());
+    if (cmd == "attribute-requests")
+        return "ok " + std::to_string(attributeRequests_.load());
     std::lock_guard lock(mutex_);
     updateRestartLocked();
     auto yesNo = [&](bool &flag) -> std::string {

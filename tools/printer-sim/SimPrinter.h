@@ -92,6 +92,8 @@ private:
     std::mutex mutex_;
     // Get-Printer-Attributes requests waiting in the answer delay now (read without mutex_).
     std::atomic<int> held_{0};
+    // Get-Printer-Attributes requests received since the start (read without mutex_).
+    std::atomic<long> attributeRequests_{0};
     SimOptions options_;
     std::string jobsDir_;
     int port_ = 0;
