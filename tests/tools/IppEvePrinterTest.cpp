@@ -4,11 +4,13 @@
 #include "IppTestClient.h"
 #include "ProcessUtil.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace quenta::test;
@@ -79,6 +81,47 @@ TEST(IppEvePrinter, PassesIpptoolAndReportsItsModel) {
     EXPECT_EQ(attrString(attrs.get(), "printer-make-and-model"), "Velmora QX-200");
     EXPECT_EQ(attrString(attrs.get(), "printer-location"), "Lab 4");
     EXPECT_EQ(attrInt(attrs.get(), "printer-state"), IPP_PSTATE_IDLE);
+}
+
+// From its choice until ippeveprinter has stopped, the fixture's port is kept from the other
+// programs of the suite: before ippeveprinter starts, a bind to it by number already fails on
+// 127.0.0.1 and ::1, yet ippeveprinter, binding with SO_REUSEADDR, then listens there.
+TEST(IppEvePrinter, ItsPortIsKeptFromOtherProgramsFromChoiceToStop) {
+    std::string why = IppEvePrinterFixture::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const int probe6 = loopbackBound(AF_INET6, 0, false);
+    const bool have6 = probe6 >= 0;
+    if (have6)
+        close(probe6);
+    std::vector<int> families = {AF_INET};
+    if (have6)
+        families.push_back(AF_INET6);
+    // The bind by number each family's loopback gave before ippeveprinter started: 0 when it was
+    // bound (the port was anyone's), else its errno.
+    std::vector<int> bindErrors;
+    int chosen = 0;
+    IppEvePrinterFixture printer({.beforeStart = [&](int port) {
+        chosen = port;
+        bindErrors.clear();
+        for (int family : families) {
+            const int fd = loopbackBound(family, port, false);
+            bindErrors.push_back(fd >= 0 ? 0 : errno);
+            if (fd >= 0)
+                close(fd);
+        }
+    }});
+    ASSERT_TRUE(printer.ok()) << printer.error();
+    ASSERT_EQ(printer.port(), chosen);
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        SCOPED_TRACE(families[i] == AF_INET ? "127.0.0.1" : "::1");
+        EXPECT_EQ(bindErrors[i], EADDRINUSE);
+    }
+    EXPECT_TRUE(getPrinterAttributes(printer.uri()));
+    if (have6) {
+        EXPECT_TRUE(
+            getPrinterAttributes("ipp://[::1]:" + std::to_string(printer.port()) + "/ipp/print"));
+    }
 }
 
 TEST(IppEvePrinter, ReportsTheFirmwareVersionItWasGiven) {
