@@ -24,7 +24,12 @@ void onFatalSignal(int signalNumber) {
         ::fcntl(readEnd, F_SETFL, O_NONBLOCK);
         char buffer[4096];
         ssize_t got = 0;
+        bool first = true;
         while ((got = ::read(readEnd, buffer, sizeof buffer)) > 0) {
+            // The output's row may be open (a progress bar): the text starts on a row of its own.
+            if (first && ::write(terminal, "\n", 1) < 0)
+                break;
+            first = false;
             if (::write(terminal, buffer, size_t(got)) < 0)
                 break;
         }

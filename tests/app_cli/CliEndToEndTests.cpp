@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <utility>
 
 #include "FirmwareFormat.h"
 #include "IppEvePrinterFixture.h"
@@ -62,6 +64,7 @@ qint64 writeFirmware(const QString &path, const std::string &model, int version,
 
 struct ProgramRun {
     int exitCode = -1;
+    int signalNumber = 0; // the signal that ended the program, when one did
     QString out;
     QString err;
     // The JSON objects of standard output, one per line.
@@ -258,6 +261,15 @@ protected:
     // width) and no standard input; run.out holds what reached the terminal. With interrupt, it
     // is sent SIGINT once a transfer shows.
     ProgramRun quentaOnTerminal(const QStringList &arguments, int columns, bool interrupt = false) {
+        return quentaOnTerminalAtTransfer(
+            arguments, columns,
+            interrupt ? std::function<void(pid_t)>([](pid_t pid) { ::kill(pid, SIGINT); })
+                      : nullptr);
+    }
+
+    // quentaOnTerminal(), with atTransfer called once with quenta's pid when a transfer shows.
+    ProgramRun quentaOnTerminalAtTransfer(const QStringList &arguments, int columns,
+                                          std::function<void(pid_t)> atTransfer) {
         ProgramRun run;
         int master = -1;
         int slave = -1;
@@ -279,9 +291,9 @@ protected:
         ::close(slave);
         // The terminal ends (EIO) when the last process holding it is gone.
         const QByteArray bytes = readOutput(master, process, [&](const QByteArray &read) {
-            if (interrupt && (read.contains("transfer: ") || read.contains("transfer  ["))) {
-                interrupt = false;
-                ::kill(pid_t(process.processId()), SIGINT);
+            if (atTransfer && (read.contains("transfer: ") || read.contains("transfer  ["))) {
+                const auto once = std::exchange(atTransfer, nullptr);
+                once(pid_t(process.processId()));
             }
             return true;
         });
@@ -292,6 +304,8 @@ protected:
             ADD_FAILURE() << "quenta did not end in time";
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        // For a process a signal ended, QProcess gives that signal as its exit code.
+        run.signalNumber = process.exitStatus() == QProcess::CrashExit ? process.exitCode() : 0;
         run.out = QString::fromUtf8(bytes);
         return run;
     }
@@ -1439,5 +1453,48 @@ TEST_F(CliEndToEnd, AnAccessorNoticeStartsOnARowOfItsOwn) {
     EXPECT_TRUE(screen.contains(QRegularExpression("^search +\\[#+\\] 100%$")))
         << shown.toStdString();
 }
+
+// A crash of quenta on a terminal (here a fatal signal sent to it) still shows what others had
+// just written to its standard error: the signal's handler passes on what the pipe holds and
+// gives the terminal back before the signal ends the program. quenta is stopped while the text
+// is written, so that the text is in the pipe when the signal comes.
+class CliFatalSignal : public CliEndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(CliFatalSignal, TextWrittenJustBeforeReachesTheTerminal) {
+#ifdef QUENTA_SANITIZED
+    GTEST_SKIP() << "the sanitizers handle the fatal signals themselves";
+#endif
+    const int signalNumber = GetParam();
+    addPrinter("QX-100", "1.00", "p0");
+    serveCatalog();
+    const QByteArray notice = "Tunnix: a notice that was written just before the crash\n";
+    bool written = false;
+    const ProgramRun run = quentaOnTerminalAtTransfer(
+        {"update", "p0", "--file", firmware_, "--yes"}, 200, [&](pid_t pid) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            // The same pipe as quenta's descriptor 2, opened as another writer would have it.
+            const int errorPipe =
+                ::open(QStringLiteral("/proc/%1/fd/2").arg(pid).toLocal8Bit().constData(),
+                       O_WRONLY | O_CLOEXEC);
+            written = errorPipe >= 0 && ::write(errorPipe, notice.constData(),
+                                                size_t(notice.size())) == notice.size();
+            if (errorPipe >= 0)
+                ::close(errorPipe);
+            ::kill(pid, signalNumber);
+            ::kill(pid, SIGCONT);
+        });
+    ASSERT_TRUE(written) << run.out.toStdString();
+    EXPECT_EQ(run.signalNumber, signalNumber) << run.out.toStdString();
+    // Once, whole, and on a row of its own rather than after the transfer's bar.
+    const QStringList screen = screenOf(run.out, 200);
+    const QString text = QString::fromUtf8(notice).trimmed();
+    EXPECT_EQ(screen.filter(text).size(), 1) << run.out.toStdString();
+    EXPECT_TRUE(screen.contains(text)) << screen.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliFatalSignal, testing::Values(SIGABRT, SIGSEGV, SIGBUS),
+                         [](const testing::TestParamInfo<int> &param) {
+                             return std::string(sigabbrev_np(param.param));
+                         });
 
 } // namespace
