@@ -132,10 +132,6 @@ bool PropertyListWriter::write(const VOK_Value *v, std::string &out, std::string
     return writeDocument(v, out, error);
 }
 
-bool PropertyListWriter::write(const VOK_Value *v, std::vector<uint8_t> &out, std::string *error) {
-    return writeDocument(v, out, error);
-}
-
 bool PropertyListWriter::write(const VOK_Value *v, Bytes &out, std::string *error) {
     return writeDocument(v, out, error);
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/Bytes.h"
 #include "platform/Value.h"
@@ -31,10 +30,8 @@ public:
     // kMaxDepth; out is then left as it was.
     static bool write(const VOK_Value *v, std::string &out, std::string *error);
     // The same document appended to a byte buffer, which is sized once up front for the
-    // whole document (a large data element is encoded straight into it).
-    static bool write(const VOK_Value *v, std::vector<uint8_t> &out, std::string *error);
-    // The same into a buffer that is not cleared as it grows: the data elements' text is
-    // written only once.
+    // whole document (a large data element is encoded straight into it) and not cleared as it
+    // grows: the data elements' text is written only once.
     static bool write(const VOK_Value *v, Bytes &out, std::string *error);
 };
 

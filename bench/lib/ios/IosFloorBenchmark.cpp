@@ -166,7 +166,7 @@ void BM_WriteAndReadTicket(benchmark::State &state) {
     using namespace brivo::platform;
     const ValuePtr ticket = sendTicket(state.range(0) != 0);
     for (auto _ : state) {
-        std::vector<uint8_t> xml;
+        Bytes xml;
         PropertyListWriter::write(ticket.get(), xml, nullptr);
         ValuePtr back = PropertyListReader::read(
             std::string_view(reinterpret_cast<const char *>(xml.data()), xml.size()), nullptr);

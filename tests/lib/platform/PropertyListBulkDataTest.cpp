@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Base64.h"
+#include "platform/Bytes.h"
 #include "platform/PropertyListReader.h"
 #include "platform/PropertyListWriter.h"
 #include "platform/ValueOps.h"
@@ -75,7 +76,7 @@ TEST(PropertyListBulkData, ByteBufferGetsTheSameDocumentAsText) {
     ValuePtr v = mixedValue();
     std::string text, error;
     ASSERT_TRUE(PropertyListWriter::write(v.get(), text, &error)) << error;
-    std::vector<uint8_t> bytes = {'x', 'y'};
+    Bytes bytes = {'x', 'y'};
     ASSERT_TRUE(PropertyListWriter::write(v.get(), bytes, &error)) << error;
     ASSERT_EQ(bytes.size(), text.size() + 2);
     EXPECT_EQ(std::string(bytes.begin() + 2, bytes.end()), text) << "appended after what was there";
@@ -85,9 +86,9 @@ TEST(PropertyListBulkData, ByteBufferGetsTheSameDocumentAsText) {
     auto bad = makeDict();
     bad->set("big", makeData(pattern(70000, 4).data(), 70000));
     bad->set("z", makeString(std::string("a\x01", 2)));
-    std::vector<uint8_t> kept = {'k'};
+    Bytes kept = {'k'};
     EXPECT_FALSE(PropertyListWriter::write(bad.get(), kept, &error));
-    EXPECT_EQ(kept, std::vector<uint8_t>{'k'});
+    EXPECT_EQ(kept, Bytes{'k'});
 }
 
 TEST(PropertyListBulkData, ValueHoldingItselfTwiceIsRefusedQuickly) {
@@ -95,7 +96,7 @@ TEST(PropertyListBulkData, ValueHoldingItselfTwiceIsRefusedQuickly) {
     auto a = makeArray();
     a->append(a);
     a->append(a);
-    std::vector<uint8_t> out;
+    Bytes out;
     std::string error;
     EXPECT_FALSE(PropertyListWriter::write(a.get(), out, &error));
     EXPECT_TRUE(out.empty());
