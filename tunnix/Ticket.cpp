@@ -93,15 +93,6 @@ Value Ticket::toXmlData() const {
     return owned;
 }
 
-std::vector<std::uint8_t> Ticket::toXml() const {
-    const Value data = toXmlData();
-    if (!data) {
-        return {};
-    }
-    const std::uint8_t *bytes = VOK_ValDataGetBytes(data.get());
-    return std::vector<std::uint8_t>(bytes, bytes + VOK_ValDataGetLength(data.get()));
-}
-
 bool Ticket::has(const char *key) const {
     if (!ticket_) {
         return false;

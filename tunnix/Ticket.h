@@ -39,9 +39,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(ticket_); }
     VOK_PMTicketRef get() const { return ticket_.get(); }
 
-    // The raw XML form; empty on failure.
-    std::vector<std::uint8_t> toXml() const;
-    // The same as the data value the ticket layer made (no copy); empty on failure.
+    // The raw XML form, as the data value the ticket layer made (no copy); empty on failure.
     Value toXmlData() const;
 
     // Whether the key is stored in the ticket or one of its sub-tickets.

@@ -44,7 +44,7 @@ void requireWritable(const PrinterFacts &facts) {
     Ticket reply = Ticket::create();
     require(static_cast<bool>(reply));
     require(writeFacts(facts, nullptr, reply) == VOK_kNoErr);
-    require(!reply.toXml().empty());
+    require(static_cast<bool>(reply.toXmlData()));
     if (facts.model) {
         requireClean(*facts.model);
     }

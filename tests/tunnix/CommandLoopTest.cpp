@@ -83,7 +83,7 @@ TEST_F(CommandLoopTest, LibrariesAreOpenedByTheFirstCommandThatNeedsThem) {
     ASSERT_EQ(reply.status, 0);
     EXPECT_EQ(reply.ticket.getString("MessageDB_CFShort"), "Printer error");
     EXPECT_FALSE(maps(tunnix.pid(), "libxml2.so"));
-    std::vector<std::uint8_t> xml = request.toXml();
+    std::vector<std::uint8_t> xml = test::xmlBytes(request);
     const std::string comment = "<!-- another writer's -->";
     const std::size_t plist = std::string(xml.begin(), xml.end()).find("<plist");
     ASSERT_NE(plist, std::string::npos);

@@ -75,7 +75,7 @@ protected:
         request.setBoolean("eojFlag", endOfJob);
         request.setData("iosContext", context);
         request.setData("SendData", chunk);
-        std::vector<std::uint8_t> xml = request.toXml();
+        std::vector<std::uint8_t> xml = test::xmlBytes(request);
         const std::string text(xml.begin(), xml.end());
         const std::size_t key = text.find("<key>SendData</key>");
         const std::size_t data = text.find("<data>", key);

@@ -151,12 +151,21 @@ RawReply TunnixProcess::readReply(int timeoutMs) {
     return reply;
 }
 
+std::vector<std::uint8_t> xmlBytes(const Ticket &ticket) {
+    const Value data = ticket.toXmlData();
+    if (!data) {
+        return {};
+    }
+    const std::uint8_t *bytes = VOK_ValDataGetBytes(data.get());
+    return std::vector<std::uint8_t>(bytes, bytes + VOK_ValDataGetLength(data.get()));
+}
+
 TicketReply TunnixProcess::call(brivo::accessor::Command command, const Ticket *request,
                                 int timeoutMs) {
     TicketReply out;
     std::vector<std::uint8_t> payload;
     if (request != nullptr) {
-        payload = request->toXml();
+        payload = xmlBytes(*request);
     }
     if (!sendFrame(brivo::accessor::wireNumber(command), payload)) {
         return out;

@@ -22,6 +22,9 @@ struct RawReply {
     std::vector<std::uint8_t> payload;
 };
 
+// The ticket's raw XML form copied out, for requests a test edits; empty on failure.
+std::vector<std::uint8_t> xmlBytes(const Ticket &ticket);
+
 struct TicketReply {
     bool ok = false;
     std::int32_t status = 0;
