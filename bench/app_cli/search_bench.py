@@ -18,7 +18,6 @@ not run.
 import argparse
 import json
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -26,6 +25,7 @@ import sys
 import tempfile
 import time
 
+import single_printer
 from single_printer import build_paths
 
 PAUSE_SECONDS = 10.0
@@ -33,26 +33,13 @@ PAUSE_SECONDS = 10.0
 
 def start_printer(bin_dir, root, number):
     """A printer-sim of model QX-100 named printer-NN; returns it and its port."""
-    sim = subprocess.Popen([os.path.join(bin_dir, "printer-sim"), "--model", "QX-100",
-                            "--version", "1.00", "--info", f"printer-{number:02d}",
-                            "--jobs-dir", os.path.join(root, f"jobs{number}"), "--control"],
-                           stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
-    match = re.search(r"listening on (\d+)", sim.stdout.readline())
-    if not match:
-        raise RuntimeError("printer-sim did not start")
-    sim.stdout.readline()
-    return sim, int(match.group(1))
+    return single_printer.start_printer(bin_dir, root, info=f"printer-{number:02d}",
+                                        jobs=f"jobs{number}", stderr=subprocess.DEVNULL)
 
 
 def search_env(bin_dir, lib, root, ports, concurrency=None):
     """quenta with the real library and Tunnix, reaching only the printers at these ports."""
-    env = dict(os.environ, HOME=os.path.join(root, "home"),
-               XDG_DATA_HOME=os.path.join(root, "data"),
-               XDG_CONFIG_HOME=os.path.join(root, "config"), LANGUAGE="en",
-               QUENTA_COMMONLIB_PATH=lib, BRIVO_TUNNIX_PATH=os.path.join(bin_dir, "Tunnix"),
-               BRIVO_BROWSE_SECONDS="0",
-               BRIVO_PRINTER_URIS=" ".join(f"ipp://127.0.0.1:{p}/ipp/print" for p in ports))
+    env = single_printer.quenta_env(bin_dir, lib, root, *ports)
     env.pop("QUENTA_SEARCH_CONCURRENCY", None)
     if concurrency is not None:
         env["QUENTA_SEARCH_CONCURRENCY"] = str(concurrency)
