@@ -419,27 +419,35 @@ int FakeIOS_JobSendCount(int printer, int job) {
     return j ? static_cast<int>(j->sends.size()) : -1;
 }
 
-int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *endOfJob) {
-    Lock lock(state().mutex);
+// The send at this index of this job, or null; the caller holds the state's lock.
+static const Send *sendAt(int printer, int job, int send) {
     Job *j = jobAt(printer, job);
     if (!j || send < 0 || send >= static_cast<int>(j->sends.size()))
+        return nullptr;
+    return &j->sends[static_cast<size_t>(send)];
+}
+
+int FakeIOS_JobSendInfo(int printer, int job, int send, uint32_t *offered, int *endOfJob) {
+    Lock lock(state().mutex);
+    const Send *s = sendAt(printer, job, send);
+    if (!s)
         return -1;
     if (offered)
-        *offered = j->sends[static_cast<size_t>(send)].offered;
+        *offered = s->offered;
     if (endOfJob)
-        *endOfJob = j->sends[static_cast<size_t>(send)].endOfJob;
+        *endOfJob = s->endOfJob;
     return 0;
 }
 
 int FakeIOS_JobSendTimes(int printer, int job, int send, int64_t *entered, int64_t *returned) {
     Lock lock(state().mutex);
-    Job *j = jobAt(printer, job);
-    if (!j || send < 0 || send >= static_cast<int>(j->sends.size()))
+    const Send *s = sendAt(printer, job, send);
+    if (!s)
         return -1;
     if (entered)
-        *entered = j->sends[static_cast<size_t>(send)].entered;
+        *entered = s->entered;
     if (returned)
-        *returned = j->sends[static_cast<size_t>(send)].returned;
+        *returned = s->returned;
     return 0;
 }
 
