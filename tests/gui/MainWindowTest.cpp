@@ -62,6 +62,33 @@ using namespace quenta::guitest;
 
 namespace {
 
+// Holds a worker thread in a test hook until the test's thread lets it go: the hook counts its
+// calls with arrive() and waits in waitOpen(); open() lets every waiter, present and later, go on.
+class HookGate {
+public:
+    // This call's number, from 1.
+    int arrive() {
+        std::lock_guard guard(lock_);
+        return ++arrived_;
+    }
+    // Waits until open() was called, for at most 20 seconds so that a failure cannot hang.
+    void waitOpen() {
+        std::unique_lock guard(lock_);
+        changed_.wait_for(guard, std::chrono::seconds(20), [this] { return opened_; });
+    }
+    void open() {
+        std::lock_guard guard(lock_);
+        opened_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int arrived_ = 0;
+    bool opened_ = false;
+};
+
 const QString kCatalogPath = QStringLiteral("rmds/ij/ijs/lfp/quenta/mxml_quenta.xml");
 
 QString text(const char *key) {
@@ -923,34 +950,22 @@ void MainWindowTest::stopSignalDuringTransferQuitsAfterIt() {
     // The signal is handled from the event loop, after the progress already posted; on a busy
     // machine the whole transfer could be over by then. So the transfer holds after its second
     // piece until the window has handled the signal: it is handled while the firmware is sent.
-    struct Gate {
-        std::mutex lock;
-        std::condition_variable changed;
-        int pieces = 0;
-        bool open = false;
-    };
-    const auto gate = std::make_shared<Gate>();
-    const auto openGate = [gate] {
-        std::lock_guard guard(gate->lock);
-        gate->open = true;
-        gate->changed.notify_all();
-    };
+    const auto gate = std::make_shared<HookGate>();
     QuentaManagerTestHooks::setTransferProgressHook([gate](uint32_t remaining) {
-        std::unique_lock guard(gate->lock);
-        if (remaining == 0 || ++gate->pieces < 2)
+        if (remaining == 0 || gate->arrive() < 2)
             return;
-        gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
+        gate->waitOpen();
     });
-    const auto noHook = qScopeGuard([openGate] {
+    const auto noHook = qScopeGuard([gate] {
         QuentaManagerTestHooks::setTransferProgressHook({});
-        openGate();
+        gate->open();
     });
     QTimer handled;
     handled.setInterval(5);
     connect(&handled, &QTimer::timeout, this, [&] {
         if (sent && mc_->isQuitAfterUpdate()) {
             handled.stop();
-            openGate();
+            gate->open();
         }
     });
     handled.start();
@@ -1407,23 +1422,13 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
     watch.start();
     // The printer that ends first reaches the window only after the other, as it may on a busy
     // machine: the panel and the report still wait for both.
-    struct EndOrder {
-        std::mutex lock;
-        std::condition_variable changed;
-        int entered = 0;
-        bool secondPassed = false;
-    };
-    const auto order = std::make_shared<EndOrder>();
-    QuentaManagerTestHooks::setFleetMemberEndedHook([order](int) {
-        std::unique_lock guard(order->lock);
-        if (++order->entered == 1) {
-            order->changed.wait_for(guard, std::chrono::seconds(20),
-                                    [&] { return order->secondPassed; });
-            guard.unlock();
+    const auto secondPassed = std::make_shared<HookGate>();
+    QuentaManagerTestHooks::setFleetMemberEndedHook([secondPassed](int) {
+        if (secondPassed->arrive() == 1) {
+            secondPassed->waitOpen();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         } else {
-            order->secondPassed = true;
-            order->changed.notify_all();
+            secondPassed->open();
         }
     });
     const auto noHook = qScopeGuard([] { QuentaManagerTestHooks::setFleetMemberEndedHook({}); });
