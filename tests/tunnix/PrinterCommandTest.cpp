@@ -76,8 +76,10 @@ protected:
                    : std::vector<std::uint8_t>{};
     }
 
+    // Asks the connection for the keys with command (a read by default, or a control request).
     static Ticket getInfo(TunnixProcess &t, const std::vector<std::uint8_t> &context,
-                          std::int32_t &status, const std::vector<const char *> &keys = {}) {
+                          std::int32_t &status, const std::vector<const char *> &keys = {},
+                          Command command = Command::kAdminGetInfo) {
         Ticket envelope = Ticket::create(kTicketListType);
         envelope.setData("iosContext", context);
         Ticket asked = Ticket::create();
@@ -85,7 +87,7 @@ protected:
             asked.setString(key, "UNKNOWN");
         }
         envelope.addSubTicket(asked);
-        auto reply = t.call(Command::kAdminGetInfo, &envelope);
+        auto reply = t.call(command, &envelope);
         status = reply.ok ? reply.status : -12345;
         return std::move(reply.ticket);
     }
@@ -536,20 +538,9 @@ TEST_F(PrinterCommandTest, ReadRightAfterOpenAsksThePrinterOnce) {
                 continue;
             }
             std::int32_t status = -1;
-            Ticket reply;
-            if (step == Step::Read) {
-                reply = getInfo(t, context, status, {"ostrel.FirmVersion", "ostrel.DeviceURI"});
-            } else {
-                Ticket envelope = Ticket::create(kTicketListType);
-                envelope.setData("iosContext", context);
-                Ticket request = Ticket::create();
-                request.setString("ostrel.FirmVersion", "UNKNOWN");
-                request.setString("ostrel.DeviceURI", "UNKNOWN");
-                envelope.addSubTicket(request);
-                auto answer = t.call(Command::kAdminControlInfo, &envelope);
-                status = answer.ok ? answer.status : -12345;
-                reply = std::move(answer.ticket);
-            }
+            const Ticket reply =
+                getInfo(t, context, status, {"ostrel.FirmVersion", "ostrel.DeviceURI"},
+                        step == Step::Read ? Command::kAdminGetInfo : Command::kAdminControlInfo);
             ASSERT_EQ(status, 0) << c.name;
             EXPECT_EQ(reply.getNumber("ostrel.FirmVersion"), 0x02050000) << c.name;
             EXPECT_EQ(reply.getString("ostrel.DeviceURI"), printer.uri()) << c.name;
