@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -1458,7 +1460,33 @@ TEST_F(CliEndToEnd, AnAccessorNoticeStartsOnARowOfItsOwn) {
 // just written to its standard error: the signal's handler passes on what the pipe holds and
 // gives the terminal back before the signal ends the program. quenta is stopped while the text
 // is written, so that the text is in the pipe when the signal comes.
-class CliFatalSignal : public CliEndToEnd, public testing::WithParamInterface<int> {};
+class CliFatalSignal : public CliEndToEnd, public testing::WithParamInterface<int> {
+protected:
+    // Whether every thread of pid is in the stopped state within 10 s.
+    static bool allThreadsStopped(pid_t pid) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000) {
+            bool stopped = true;
+            const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &thread : threads) {
+                QFile stat(tasks + QLatin1Char('/') + thread + QStringLiteral("/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    continue;
+                // The state follows the command name, which is in parentheses.
+                const QByteArray line = stat.readAll();
+                const qsizetype close = line.lastIndexOf(')');
+                if (close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'T')
+                    stopped = false;
+            }
+            if (stopped && !threads.isEmpty())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+};
 
 TEST_P(CliFatalSignal, TextWrittenJustBeforeReachesTheTerminal) {
 #ifdef QUENTA_SANITIZED
@@ -1472,6 +1500,9 @@ TEST_P(CliFatalSignal, TextWrittenJustBeforeReachesTheTerminal) {
     const ProgramRun run = quentaOnTerminalAtTransfer(
         {"update", "p0", "--file", firmware_, "--yes"}, 200, [&](pid_t pid) {
             ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+            // The stop takes each thread at its next return from the kernel; until all are
+            // stopped, the relay thread could take the text in and be ended while it passes it on.
+            ASSERT_TRUE(allThreadsStopped(pid)) << "quenta did not stop";
             // The same pipe as quenta's descriptor 2, opened as another writer would have it.
             const int errorPipe =
                 ::open(QStringLiteral("/proc/%1/fd/2").arg(pid).toLocal8Bit().constData(),
