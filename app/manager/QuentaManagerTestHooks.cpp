@@ -22,6 +22,18 @@ std::function<std::optional<uint64_t>()> g_freeSpaceReader;
 std::mutex g_hookLock;
 std::function<void(int)> g_fleetMemberEnded;
 std::function<void(uint32_t)> g_transferProgressed;
+
+// Calls a copy of hook taken under the lock, so that a hook may set hooks itself.
+template <typename Argument>
+void callHook(const std::function<void(Argument)> &hook, Argument argument) {
+    std::function<void(Argument)> copy;
+    {
+        std::lock_guard guard(g_hookLock);
+        copy = hook;
+    }
+    if (copy)
+        copy(argument);
+}
 } // namespace
 
 void quentaManagerResetFirstLaunch();
@@ -83,23 +95,11 @@ std::optional<uint64_t> QuentaManagerClock::freeSpaceOfHome() {
 }
 
 void QuentaManagerClock::fleetMemberEnded(int position) {
-    std::function<void(int)> hook;
-    {
-        std::lock_guard guard(g_hookLock);
-        hook = g_fleetMemberEnded;
-    }
-    if (hook)
-        hook(position);
+    callHook(g_fleetMemberEnded, position);
 }
 
 void QuentaManagerClock::transferProgressed(uint32_t remaining) {
-    std::function<void(uint32_t)> hook;
-    {
-        std::lock_guard guard(g_hookLock);
-        hook = g_transferProgressed;
-    }
-    if (hook)
-        hook(remaining);
+    callHook(g_transferProgressed, remaining);
 }
 
 } // namespace quenta
