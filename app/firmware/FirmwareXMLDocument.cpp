@@ -19,14 +19,6 @@ bool hasEntries(void *table) {
     return table && xmlHashSize(static_cast<xmlHashTablePtr>(table)) > 0;
 }
 
-QString takeXmlString(xmlChar *text) {
-    if (!text)
-        return QString();
-    QString result = QString::fromUtf8(reinterpret_cast<const char *>(text));
-    xmlFree(text);
-    return result;
-}
-
 } // namespace
 
 QString FirmwareXMLDocument::readFileBytes(const QString &path, QByteArray &bytes) {
@@ -52,6 +44,14 @@ QString FirmwareXMLDocument::checkInputSize(const QByteArray &bytes) {
     if (bytes.isEmpty())
         return QStringLiteral("the file is empty");
     return QString();
+}
+
+QString FirmwareXMLDocument::takeXmlString(xmlChar *text) {
+    if (!text)
+        return QString();
+    QString result = QString::fromUtf8(reinterpret_cast<const char *>(text));
+    xmlFree(text);
+    return result;
 }
 
 FirmwareXMLDocument FirmwareXMLDocument::fromFile(const QString &path) {

@@ -75,6 +75,8 @@ public:
     // An attribute's qualified name and its value.
     static QString attributeName(const xmlAttr *attr);
     static QString attributeValue(const xmlAttr *attr);
+    // A string libxml2 handed over, as a QString (empty for none); the string is freed.
+    static QString takeXmlString(xmlChar *text);
 
 private:
     FirmwareXMLDocument() = default;

@@ -18,14 +18,6 @@ const char *text(const xmlChar *characters) {
     return reinterpret_cast<const char *>(characters);
 }
 
-QString takeXmlString(xmlChar *characters) {
-    if (!characters)
-        return QString();
-    QString result = QString::fromUtf8(text(characters));
-    xmlFree(characters);
-    return result;
-}
-
 // Attributes as the parser reports them: five pointers each (local name, prefix, namespace,
 // value, end of the value).
 class StreamedAttributes final : public FirmwareXMLReader::Attributes {
@@ -51,7 +43,7 @@ public:
         if (*end != 0)
             return QString::fromUtf8(text(value), end - value);
         xmlNodePtr list = xmlStringLenGetNodeList(doc_, value, int(end - value));
-        QString result = takeXmlString(xmlNodeListGetString(doc_, list, 1));
+        QString result = FirmwareXMLDocument::takeXmlString(xmlNodeListGetString(doc_, list, 1));
         xmlFreeNodeList(list);
         return result;
     }
