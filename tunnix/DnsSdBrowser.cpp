@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 
+#include "IppClient.h"
 #include "SystemLibraries.h"
 
 namespace tunnix {
@@ -170,6 +171,18 @@ std::string serviceUri(const std::string &type, const std::string &host, int por
     if (cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, schemeFor(type).c_str(),
                                nullptr, host.c_str(), port,
                                resource.c_str()) < HTTP_URI_STATUS_OK) {
+        return {};
+    }
+    // A resource path the printer announces can make an address that does not read back as the
+    // same printer (control characters, escapes that normalise differently); such a printer is
+    // left out rather than listed under an address that names it unstably.
+    const auto target = parseIppUri(uri);
+    if (!target) {
+        return {};
+    }
+    const std::string normalised = normalisedIppUri(*target);
+    const auto again = parseIppUri(normalised);
+    if (!again || normalisedIppUri(*again) != normalised) {
         return {};
     }
     return uri;

@@ -3,6 +3,7 @@
 
 #include <cups/ipp.h>
 
+#include "DnsSdBrowser.h"
 #include "IppClient.h"
 #include "IppModule.h"
 #include "TempHome.h"
@@ -91,6 +92,16 @@ TEST(IppUri, NormalisedSpellingAndUniqueId) {
         attributes.uuid = "urn:uuid:5e1d0000-0000-4000-8000-000000000001";
         EXPECT_EQ(uniqueIdOf(attributes, c.uri), *attributes.uuid) << c.uri;
     }
+}
+
+// An announced resource path gives the printer's address only when that address reads back as the
+// same printer; one with control characters or a stray escape leaves the printer out.
+TEST(IppUri, AnnouncedResourceMakesAStableAddressOrNone) {
+    EXPECT_EQ(tunnix::serviceUri("_ipp._tcp", "192.0.2.7", 631, "/ipp/print"),
+              "ipp://192.0.2.7:631/ipp/print");
+    EXPECT_EQ(tunnix::serviceUri("_ipps._tcp", "192.0.2.7", 631, "/ipp/print"),
+              "ipps://192.0.2.7:631/ipp/print");
+    EXPECT_EQ(tunnix::serviceUri("_ipp._tcp", "192.0.2.7", 631, "/u\x7fp/pr int?x=%41\x1b"), "");
 }
 
 TEST(IppUri, SameAddressWhateverTheSpelling) {
