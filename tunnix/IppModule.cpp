@@ -60,26 +60,31 @@ std::optional<std::pair<std::string, IppAttributes>>
 firstAnswering(const std::vector<std::string> &uris, std::vector<std::string> *silent) {
     // Every address is asked at the same time, so that one that does not answer costs one
     // timeout in all rather than one each.
+    // A single address is asked on the calling thread: a search already gives every printer a
+    // thread of its own, and most printers have one address.
     struct Answer {
         Status status = VOK_kErrPrinterNotFound;
         IppAttributes attributes;
         bool timedOut = false;
     };
+    auto ask = [](const std::string &uri) {
+        Answer a;
+        const auto start = std::chrono::steady_clock::now();
+        a.status = IppClient::getPrinterAttributes(uri, a.attributes);
+        a.timedOut =
+            a.status != VOK_kNoErr && ranIntoTimeout(std::chrono::steady_clock::now() - start);
+        return a;
+    };
     std::vector<std::future<Answer>> answers;
-    answers.reserve(uris.size());
-    for (const auto &uri : uris) {
-        answers.push_back(std::async(std::launch::async, [uri] {
-            Answer a;
-            const auto start = std::chrono::steady_clock::now();
-            a.status = IppClient::getPrinterAttributes(uri, a.attributes);
-            a.timedOut =
-                a.status != VOK_kNoErr && ranIntoTimeout(std::chrono::steady_clock::now() - start);
-            return a;
-        }));
+    if (uris.size() > 1) {
+        answers.reserve(uris.size());
+        for (const auto &uri : uris) {
+            answers.push_back(std::async(std::launch::async, ask, uri));
+        }
     }
     std::optional<std::pair<std::string, IppAttributes>> first;
     for (std::size_t i = 0; i < uris.size(); ++i) {
-        Answer answer = answers[i].get();
+        Answer answer = answers.empty() ? ask(uris[i]) : answers[i].get();
         if (answer.status == VOK_kNoErr && !first) {
             first.emplace(uris[i], std::move(answer.attributes));
         }

@@ -10,6 +10,11 @@ search beyond the pause, and the ratio of the many printers' to the one printer'
 printers read one after another (QUENTA_SEARCH_CONCURRENCY=1) are timed too, for comparison. The
 goal is a ratio of at most 1.3.
 
+It also prints the floor of that ratio, the least any search could reach with one accessor process
+per library call: bench_search_floor times, in the same way of running, starting two processes per
+printer (the smallest accessor, and a program that only loads libcups) for all the printers at
+once against one printer, and that difference is added to the one printer's search.
+
     python3 bench/app_cli/search_bench.py BUILD_DIR [--printers 30] [--repeats 5] [--goal 1.3]
 
 Exit status 0 when the goal is met in every way of running, 1 when not, 2 when something could
@@ -62,13 +67,32 @@ def timed_search(bin_dir, firmware, env, prefix, expected):
     return elapsed - PAUSE_SECONDS
 
 
-def report(name, args, one, many, sequential):
+def process_floor(bin_dir, prefix, printers):
+    """Seconds that starting the accessor processes of so many printers adds to those of one
+    printer, at the least (see bench_search_floor); None when the program is not built."""
+    program = os.path.join(bin_dir, "bench_search_floor")
+    if not os.path.exists(program):
+        return None
+    done = subprocess.run(prefix + [program, f"--printers={printers}", "--benchmark_format=json"],
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, text=True, check=True)
+    times = [run["real_time"] / 1000.0 for run in json.loads(done.stdout)["benchmarks"]]
+    if len(times) != 2:
+        raise RuntimeError("bench_search_floor did not time one and many printers")
+    return max(times[1] - times[0], 0.0)
+
+
+def report(name, args, one, many, sequential, floor):
     """Prints the medians of one way of running and their ratios; whether the goal was met."""
     t1, tn, ts = (statistics.median(times) for times in (one, many, sequential))
     print(f"{name}: beyond the {PAUSE_SECONDS:.0f} s pause, medians of {args.repeats}: "
           f"1 printer {t1 * 1000:.0f} ms, {args.printers} printers {tn * 1000:.0f} ms, ratio "
           f"{tn / t1:.2f} (goal at most {args.goal}); read one after another "
           f"{ts * 1000:.0f} ms, ratio {ts / t1:.2f}", flush=True)
+    if floor is not None:
+        print(f"{name}: starting two processes per printer, one of them loading libcups, adds "
+              f"{floor * 1000:.0f} ms for {args.printers} printers: no search with one accessor "
+              f"per call gets below a ratio of {(t1 + floor) / t1:.2f}", flush=True)
     return tn / t1 <= args.goal
 
 
@@ -109,7 +133,8 @@ def main():
                     sequential.append(timed_search(bin_dir, firmware,
                                                    search_env(bin_dir, lib, root, ports, 1),
                                                    prefix, args.printers))
-                met = report(name, args, one, many, sequential) and met
+                floor = process_floor(bin_dir, prefix, args.printers)
+                met = report(name, args, one, many, sequential, floor) and met
             print(f"load average (1 min): {load_before:.1f} before, {os.getloadavg()[0]:.1f} "
                   f"after, on {os.cpu_count()} cores")
             return 0 if met else 1
