@@ -66,24 +66,17 @@ protected:
     // A chunk's request as the library writes it, with its data text changed by edit (given
     // the message and the offset of the text); the raw reply. With endOfJob the chunk is the
     // job's last and ends it.
-    template <class Edit>
     static test::RawReply sendEdited(TunnixProcess &t, const std::vector<std::uint8_t> &context,
                                      const std::vector<std::uint8_t> &chunk, std::int32_t size,
-                                     Edit edit, bool endOfJob = false) {
+                                     const test::ChunkEdit &edit, bool endOfJob = false) {
         Ticket request = Ticket::create();
         request.setSInt32("SendDataSize", size);
         request.setBoolean("eojFlag", endOfJob);
         request.setData("iosContext", context);
         request.setData("SendData", chunk);
-        std::vector<std::uint8_t> xml = test::xmlBytes(request);
-        const std::string text(xml.begin(), xml.end());
-        const std::size_t key = text.find("<key>SendData</key>");
-        const std::size_t data = text.find("<data>", key);
-        EXPECT_NE(key, std::string::npos);
-        EXPECT_NE(data, std::string::npos);
-        edit(xml, text.find_first_not_of("\n\t", data + 6));
-        EXPECT_TRUE(t.sendFrame(brivo::accessor::wireNumber(Command::kJobSend), xml));
-        return t.readReply();
+        const test::RawReply reply = t.callEdited(Command::kJobSend, request, edit);
+        EXPECT_TRUE(reply.ok) << "no SendData text, or no reply";
+        return reply;
     }
 
     test::TempHome home;

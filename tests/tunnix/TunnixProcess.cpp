@@ -184,6 +184,22 @@ TicketReply TunnixProcess::call(brivo::accessor::Command command, const Ticket *
     return out;
 }
 
+RawReply TunnixProcess::callEdited(brivo::accessor::Command command, const Ticket &request,
+                                   const ChunkEdit &edit, int timeoutMs) {
+    std::vector<std::uint8_t> xml = xmlBytes(request);
+    const std::string text(xml.begin(), xml.end());
+    const std::size_t key = text.find("<key>SendData</key>");
+    const std::size_t data = key != std::string::npos ? text.find("<data>", key) : key;
+    if (data == std::string::npos) {
+        return {};
+    }
+    edit(xml, text.find_first_not_of("\n\t", data + 6));
+    if (!sendFrame(brivo::accessor::wireNumber(command), xml)) {
+        return {};
+    }
+    return readReply(timeoutMs);
+}
+
 void TunnixProcess::closeReplies() {
     if (fromChild_ >= 0) {
         close(fromChild_);

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct RawReply {
 
 // The ticket's raw XML form copied out, for requests a test edits; empty on failure.
 std::vector<std::uint8_t> xmlBytes(const Ticket &ticket);
+
+// Changes a request's XML form in place, given the offset of the first character of its
+// "SendData" text.
+using ChunkEdit = std::function<void(std::vector<std::uint8_t> &xml, std::size_t text)>;
 
 struct TicketReply {
     bool ok = false;
@@ -57,6 +62,10 @@ public:
     // One request ticket (or none) in, one reply out.
     TicketReply call(brivo::accessor::Command command, const Ticket *request,
                      int timeoutMs = 20000);
+    // A chunk's request in the form the library writes, its data text first changed by edit;
+    // the raw reply.
+    RawReply callEdited(brivo::accessor::Command command, const Ticket &request,
+                        const ChunkEdit &edit, int timeoutMs = 20000);
 
     // Closes the reply pipe's reading end, as a caller that has gone away.
     void closeReplies();

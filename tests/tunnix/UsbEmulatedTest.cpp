@@ -267,6 +267,71 @@ TEST_F(UsbEmulatedTest, AFaultDuringTheTransferFailsTheJob) {
     }
 }
 
+TEST_F(UsbEmulatedTest, AChunkWhoseTextDoesNotDecodeWritesNothing) {
+    auto t = start({EmulatedDevice{}});
+    const auto printers = search(*t);
+    ASSERT_EQ(printers.size(), 1u) << read(home.path() + "/stderr");
+    // More than two bulk transfers (64 KiB each), and whole groups of three bytes, so that the
+    // text's last character is data, not padding.
+    const std::string data = firmware(150000);
+    // The offset of the text's first character at or after from, and of its last one.
+    const auto dataAt = [](const std::vector<std::uint8_t> &xml, std::size_t from) {
+        while (xml[from] == '\n' || xml[from] == '\t') {
+            ++from;
+        }
+        return from;
+    };
+    const auto lastOf = [](const std::vector<std::uint8_t> &xml, std::size_t text) {
+        const std::string s(xml.begin(), xml.end());
+        return s.find_last_not_of("\n\t", s.find("</data>", text) - 1);
+    };
+    const struct {
+        const char *name;
+        test::ChunkEdit edit;
+        bool decodes;
+    } cases[] = {
+        {"as written", [](std::vector<std::uint8_t> &, std::size_t) {}, true},
+        {"a character outside base64 past the first transfer's bytes",
+         [&](std::vector<std::uint8_t> &xml, std::size_t text) {
+             xml[dataAt(xml, (text + lastOf(xml, text)) / 2)] = '!';
+         },
+         false},
+        {"its very last character outside base64",
+         [&](std::vector<std::uint8_t> &xml, std::size_t text) { xml[lastOf(xml, text)] = '!'; },
+         false},
+        {"padding before its last character",
+         [&](std::vector<std::uint8_t> &xml, std::size_t text) {
+             xml[lastOf(xml, text) - 1] = '=';
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        const auto context = openJob(*t, printers[0].second);
+        ASSERT_FALSE(context.empty()) << c.name;
+        Ticket send = Ticket::create();
+        send.setSInt32("SendDataSize", static_cast<std::int32_t>(data.size()));
+        send.setBoolean("eojFlag", false);
+        send.setData("iosContext", context);
+        send.setData("SendData", std::vector<std::uint8_t>(data.begin(), data.end()));
+        const auto reply = t->callEdited(Command::kJobSend, send, c.edit, 30000);
+        ASSERT_TRUE(reply.ok) << c.name;
+        // A USB job has no writer of its own: the send decodes the chunk and answers once it
+        // went out, so the reply carries the fault and the device already has what it got.
+        EXPECT_EQ(reply.status, c.decodes ? 0 : VOK_kErrTicketFailed) << c.name;
+        // Compared whole, but only the sizes printed.
+        const auto expectReceived = [&](const char *when) {
+            const std::string received = read(outPath(0));
+            const std::string expected = c.decodes ? data : std::string();
+            EXPECT_EQ(received.size(), expected.size()) << c.name << when;
+            EXPECT_TRUE(received == expected) << c.name << when;
+        };
+        expectReceived(", after the send");
+        EXPECT_EQ(closeJob(*t, context, !c.decodes), 0) << c.name;
+        expectReceived(", after the close");
+        std::remove(outPath(0).c_str());
+    }
+}
+
 TEST_F(UsbEmulatedTest, PortStatusGivesOfflineAndPaperErrors) {
     const struct {
         int portStatus;
