@@ -28,7 +28,10 @@ std::string percentEncode(const std::string &text) {
     return out;
 }
 
-// A job on an open printer interface: each chunk is one bulk OUT transfer.
+// A job on an open printer interface: each chunk is one bulk OUT transfer. Once a chunk failed
+// (it did not decode, or its transfer failed) the document on the printer has a hole: nothing
+// more is written, and every later send and the end of the job answer that failure until the
+// job is cancelled or dropped, as a network job's queue holds its writer's failure.
 class UsbJobStream : public JobStream {
 public:
     UsbJobStream(std::shared_ptr<UsbTransport> transport, UsbPrinterDevice device,
@@ -38,23 +41,46 @@ public:
 
     Status write(const std::uint8_t *bytes, std::size_t size, std::size_t &accepted) override {
         accepted = 0;
+        if (failed_ != VOK_kNoErr) {
+            return failed_;
+        }
         if (!channel_) {
             channel_ = transport_->open(device_);
             if (!channel_) {
-                return VOK_kErrCommunication;
+                return failed_ = VOK_kErrCommunication;
             }
         }
         if (size == 0) {
             return VOK_kNoErr;
         }
-        return channel_->bulkOut(bytes, size, accepted);
+        const Status s = channel_->bulkOut(bytes, size, accepted);
+        if (s != VOK_kNoErr) {
+            failed_ = s;
+        }
+        return s;
+    }
+    Status writeEncoded(EncodedChunk &&chunk, std::size_t size, std::size_t &accepted) override {
+        accepted = 0;
+        if (failed_ != VOK_kNoErr) {
+            return failed_;
+        }
+        const Status s = JobStream::writeEncoded(std::move(chunk), size, accepted);
+        if (s != VOK_kNoErr) {
+            failed_ = s;
+        }
+        return s;
     }
     Status finish(std::int32_t &statusCode) override {
         statusCode = 0;
+        if (failed_ != VOK_kNoErr) {
+            // The channel stays open for the abort to reset the printer's buffer.
+            return failed_;
+        }
         channel_.reset();
         return VOK_kNoErr;
     }
     Status cancel() override {
+        failed_ = VOK_kNoErr;
         if (channel_) {
             channel_->softReset();
             channel_.reset();
@@ -66,6 +92,7 @@ private:
     std::shared_ptr<UsbTransport> transport_;
     UsbPrinterDevice device_;
     std::unique_ptr<UsbChannel> channel_;
+    Status failed_ = VOK_kNoErr;
 };
 
 std::string serialOf(const UsbPrinterDevice &device) {

@@ -174,26 +174,45 @@ protected:
                    : std::vector<std::uint8_t>{};
     }
 
+    // The request that sends chunk, whole; with endOfJob it ends the job.
+    static Ticket chunkRequest(const std::vector<std::uint8_t> &context, const std::string &chunk,
+                               bool endOfJob) {
+        Ticket send = Ticket::create();
+        send.setSInt32("SendDataSize", static_cast<std::int32_t>(chunk.size()));
+        send.setBoolean("eojFlag", endOfJob);
+        send.setData("iosContext", context);
+        send.setData("SendData", std::vector<std::uint8_t>(chunk.begin(), chunk.end()));
+        return send;
+    }
+
+    // Sends one chunk; the reply's status, -12345 when no reply came.
+    static std::int32_t sendChunk(TunnixProcess &t, const std::vector<std::uint8_t> &context,
+                                  const std::string &chunk, bool endOfJob) {
+        Ticket send = chunkRequest(context, chunk, endOfJob);
+        const auto reply = t.call(Command::kJobSend, &send, 30000);
+        return reply.ok ? reply.status : -12345;
+    }
+
     // Sends data in 32 KiB chunks, the last one ending the job; the status of the first send
-    // that failed (0 when none did) and the bytes the printer accepted.
+    // that failed (0 when none did).
     static std::int32_t sendAll(TunnixProcess &t, const std::vector<std::uint8_t> &context,
                                 const std::string &data) {
         for (std::size_t at = 0; at < data.size(); at += 32768) {
-            const std::string chunk = data.substr(at, 32768);
-            Ticket send = Ticket::create();
-            send.setSInt32("SendDataSize", static_cast<std::int32_t>(chunk.size()));
-            send.setBoolean("eojFlag", at + 32768 >= data.size());
-            send.setData("iosContext", context);
-            send.setData("SendData", std::vector<std::uint8_t>(chunk.begin(), chunk.end()));
-            const auto reply = t.call(Command::kJobSend, &send, 30000);
-            if (!reply.ok) {
-                return -12345;
-            }
-            if (reply.status != 0) {
-                return reply.status;
+            const std::int32_t status =
+                sendChunk(t, context, data.substr(at, 32768), at + 32768 >= data.size());
+            if (status != 0) {
+                return status;
             }
         }
         return 0;
+    }
+
+    // The offset of the first character of a request's data text at or after from.
+    static std::size_t textAt(const std::vector<std::uint8_t> &xml, std::size_t from) {
+        while (xml[from] == '\n' || xml[from] == '\t') {
+            ++from;
+        }
+        return from;
     }
 
     static std::int32_t closeJob(TunnixProcess &t, const std::vector<std::uint8_t> &context,
@@ -274,13 +293,7 @@ TEST_F(UsbEmulatedTest, AChunkWhoseTextDoesNotDecodeWritesNothing) {
     // More than two bulk transfers (64 KiB each), and whole groups of three bytes, so that the
     // text's last character is data, not padding.
     const std::string data = firmware(150000);
-    // The offset of the text's first character at or after from, and of its last one.
-    const auto dataAt = [](const std::vector<std::uint8_t> &xml, std::size_t from) {
-        while (xml[from] == '\n' || xml[from] == '\t') {
-            ++from;
-        }
-        return from;
-    };
+    // The offset of the text's last character.
     const auto lastOf = [](const std::vector<std::uint8_t> &xml, std::size_t text) {
         const std::string s(xml.begin(), xml.end());
         return s.find_last_not_of("\n\t", s.find("</data>", text) - 1);
@@ -293,7 +306,7 @@ TEST_F(UsbEmulatedTest, AChunkWhoseTextDoesNotDecodeWritesNothing) {
         {"as written", [](std::vector<std::uint8_t> &, std::size_t) {}, true},
         {"a character outside base64 past the first transfer's bytes",
          [&](std::vector<std::uint8_t> &xml, std::size_t text) {
-             xml[dataAt(xml, (text + lastOf(xml, text)) / 2)] = '!';
+             xml[textAt(xml, (text + lastOf(xml, text)) / 2)] = '!';
          },
          false},
         {"its very last character outside base64",
@@ -308,12 +321,8 @@ TEST_F(UsbEmulatedTest, AChunkWhoseTextDoesNotDecodeWritesNothing) {
     for (const auto &c : cases) {
         const auto context = openJob(*t, printers[0].second);
         ASSERT_FALSE(context.empty()) << c.name;
-        Ticket send = Ticket::create();
-        send.setSInt32("SendDataSize", static_cast<std::int32_t>(data.size()));
-        send.setBoolean("eojFlag", false);
-        send.setData("iosContext", context);
-        send.setData("SendData", std::vector<std::uint8_t>(data.begin(), data.end()));
-        const auto reply = t->callEdited(Command::kJobSend, send, c.edit, 30000);
+        const auto reply =
+            t->callEdited(Command::kJobSend, chunkRequest(context, data, false), c.edit, 30000);
         ASSERT_TRUE(reply.ok) << c.name;
         // A USB job has no writer of its own: the send decodes the chunk and answers once it
         // went out, so the reply carries the fault and the device already has what it got.
@@ -329,6 +338,75 @@ TEST_F(UsbEmulatedTest, AChunkWhoseTextDoesNotDecodeWritesNothing) {
         EXPECT_EQ(closeJob(*t, context, !c.decodes), 0) << c.name;
         expectReceived(", after the close");
         std::remove(outPath(0).c_str());
+    }
+}
+
+TEST_F(UsbEmulatedTest, AFailedChunkHoldsTheJobFailedUntilAbortOrCancel) {
+    const std::string first = firmware(32768);
+    const std::string second(30000, '\x5a');
+    const std::string later(20000, '\x33');
+    const auto spoil = [](std::vector<std::uint8_t> &xml, std::size_t text) {
+        xml[textAt(xml, text + 100)] = '!';
+    };
+    const struct {
+        const char *name;
+        long stallAfter; // 0: no stall
+        test::ChunkEdit edit;
+        std::int32_t failure;
+        std::size_t keptOfSecond; // of the failing chunk, the bytes the device got
+        bool thenCancel;          // cancelled (command 15) instead of aborted
+    } cases[] = {
+        {"a chunk that does not decode", 0, spoil, VOK_kErrTicketFailed, 0, false},
+        {"a bulk transfer that stalls", 32768 + 1000,
+         [](std::vector<std::uint8_t> &, std::size_t) {}, VOK_kErrCommunication, 1000, false},
+        {"a chunk that does not decode, then a cancel", 0, spoil, VOK_kErrTicketFailed, 0, true},
+    };
+    for (const auto &c : cases) {
+        EmulatedDevice device;
+        if (c.stallAfter != 0) {
+            device.faults["stallAfter"] = c.stallAfter;
+        }
+        auto t = start({device});
+        const auto printers = search(*t);
+        ASSERT_EQ(printers.size(), 1u) << c.name;
+        const auto context = openJob(*t, printers[0].second);
+        ASSERT_FALSE(context.empty()) << c.name;
+        ASSERT_EQ(sendChunk(*t, context, first, false), 0) << c.name;
+        const auto reply =
+            t->callEdited(Command::kJobSend, chunkRequest(context, second, false), c.edit, 30000);
+        ASSERT_TRUE(reply.ok) << c.name;
+        EXPECT_EQ(reply.status, c.failure) << c.name;
+        // Nothing after the failure reaches the device, a chunk that ends the job included, and
+        // every later send and normal close answers the failure: the printer must not be left
+        // with a document that has a hole while the caller hears that all went well.
+        const std::string kept = first + second.substr(0, c.keptOfSecond);
+        EXPECT_EQ(sendChunk(*t, context, later, false), c.failure) << c.name;
+        EXPECT_EQ(sendChunk(*t, context, std::string(), false), c.failure) << c.name;
+        EXPECT_EQ(sendChunk(*t, context, later, true), c.failure) << c.name;
+        EXPECT_EQ(closeJob(*t, context, false), c.failure) << c.name;
+        EXPECT_EQ(closeJob(*t, context, false), c.failure) << c.name << ", closed again";
+        const std::string received = read(outPath(0));
+        EXPECT_EQ(received.size(), kept.size()) << c.name;
+        EXPECT_TRUE(received == kept) << c.name;
+        if (c.thenCancel) {
+            // A cancel drops the document on the printer; the next chunk starts a new one.
+            Ticket cancel = Ticket::create();
+            cancel.setData("iosContext", context);
+            EXPECT_EQ(t->call(Command::kJobCancel, &cancel).status, 0) << c.name;
+            EXPECT_EQ(read(home.path() + "/reset-0"), "soft reset\n") << c.name;
+            EXPECT_EQ(sendChunk(*t, context, later, true), 0) << c.name;
+            EXPECT_EQ(closeJob(*t, context, false), 0) << c.name;
+            EXPECT_TRUE(read(outPath(0)) == kept + later) << c.name;
+        } else {
+            // The abort ends the job as ever: the device's buffer is dropped and the job is
+            // gone.
+            EXPECT_EQ(closeJob(*t, context, true), 0) << c.name;
+            EXPECT_EQ(read(home.path() + "/reset-0"), "soft reset\n") << c.name;
+        }
+        EXPECT_EQ(closeJob(*t, context, true), VOK_kErrBadArgument) << c.name;
+        EXPECT_EQ(t->closeAndWait(), 0) << c.name << read(home.path() + "/stderr");
+        std::remove(outPath(0).c_str());
+        std::remove((home.path() + "/reset-0").c_str());
     }
 }
 

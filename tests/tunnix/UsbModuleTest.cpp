@@ -191,6 +191,8 @@ TEST_F(UsbModuleTest, FailingTransferIsACommunicationFailure) {
     std::size_t accepted = 0;
     EXPECT_EQ(job->write(bytes, 8, accepted), VOK_kErrCommunication);
     EXPECT_EQ(accepted, 3u);
+    // That job is failed for good; a transfer that fails at once is seen on a new one.
+    ASSERT_EQ(module.openJob("usb://Velmora/PX?serial=1", JobSettings{}, job, code), VOK_kNoErr);
     d->failTransfers = true;
     EXPECT_EQ(job->write(bytes, 8, accepted), VOK_kErrCommunication);
     EXPECT_EQ(accepted, 0u);
