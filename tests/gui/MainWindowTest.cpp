@@ -28,12 +28,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,10 +71,11 @@ public:
         std::lock_guard guard(lock_);
         return ++arrived_;
     }
-    // Waits until open() was called, for at most 20 seconds so that a failure cannot hang.
-    void waitOpen() {
+    // Waits until open() was called, for at most 20 seconds so that a failure cannot hang; false
+    // when it was not.
+    bool waitOpen() {
         std::unique_lock guard(lock_);
-        changed_.wait_for(guard, std::chrono::seconds(20), [this] { return opened_; });
+        return changed_.wait_for(guard, std::chrono::seconds(20), [this] { return opened_; });
     }
     void open() {
         std::lock_guard guard(lock_);
@@ -1401,6 +1402,9 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
     // Seen at every reload of the list (each step reloads it, however late the main thread gets
     // to it) and every few milliseconds in between.
     QSet<QString> alphaSteps, gammaSteps, overall;
+    // The printer that ends first reaches the window only after the other's end has been shown
+    // there, as it may on a busy machine: the panel and the report still wait for both.
+    const auto otherShown = std::make_shared<HookGate>();
     const auto observe = [&] {
         const auto status = [&](const char *name) {
             const int row = rowOf(name);
@@ -1410,8 +1414,11 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
         alphaSteps << status("alpha");
         gammaSteps << status("gamma");
         if (FleetViewController *fleet = mc_->fleetViewController();
-            fleet && fleet->oFleetProgressLabel() && fleet->oFleetProgressPanel()->isVisible())
+            fleet && fleet->oFleetProgressLabel() && fleet->oFleetProgressPanel()->isVisible()) {
             overall << fleet->oFleetProgressLabel()->text();
+            if (fleet->oFleetProgressLabel()->text() == text("WID417").arg(1).arg(2))
+                otherShown->open();
+        }
     };
     const QMetaObject::Connection reloads =
         connect(table()->model(), &QAbstractItemModel::modelReset, this, observe);
@@ -1420,22 +1427,20 @@ void MainWindowTest::fleetUpdateOfTwoSelectedPrinters() {
     watch.setInterval(5);
     connect(&watch, &QTimer::timeout, this, observe);
     watch.start();
-    // The printer that ends first reaches the window only after the other, as it may on a busy
-    // machine: the panel and the report still wait for both.
-    const auto secondPassed = std::make_shared<HookGate>();
-    QuentaManagerTestHooks::setFleetMemberEndedHook([secondPassed](int) {
-        if (secondPassed->arrive() == 1) {
-            secondPassed->waitOpen();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        } else {
-            secondPassed->open();
-        }
+    const auto heldUntilShown = std::make_shared<std::atomic<bool>>(false);
+    QuentaManagerTestHooks::setFleetMemberEndedHook([otherShown, heldUntilShown](int) {
+        if (otherShown->arrive() == 1)
+            heldUntilShown->store(otherShown->waitOpen());
     });
-    const auto noHook = qScopeGuard([] { QuentaManagerTestHooks::setFleetMemberEndedHook({}); });
+    const auto noHook = qScopeGuard([otherShown] {
+        QuentaManagerTestHooks::setFleetMemberEndedHook({});
+        otherShown->open();
+    });
     const int before = updateEnds_;
     mc_->startUpdating();
     QTRY_VERIFY_WITH_TIMEOUT(updateEnds_ > before, 40000);
     watch.stop();
+    QVERIFY(heldUntilShown->load());
     QVERIFY(confirm.answered());
     QCOMPARE(listed, (QStringList{"alpha 1.50", "gamma 1.50"}));
     QVERIFY(report.answered());
