@@ -7,14 +7,15 @@ namespace quenta {
 
 struct FetraError {
     enum class Kind {
-        BadAddress,     // not an absolute http or https address
-        BadDestination, // the destination file cannot be written
-        Network,        // connection, TLS or transfer failure
-        HttpStatus,     // the server answered with an error status
-        Redirect,       // a redirect to anything but http or https, or too many redirects
-        Incomplete,     // fewer bytes arrived than the server announced
-        Timeout,        // no data for longer than the transfer timeout
-        Authentication, // the server refused the credentials given
+        BadAddress,      // not an absolute http or https address
+        BadDestination,  // the destination file cannot be written
+        Network,         // connection, TLS or transfer failure
+        HttpStatus,      // the server answered with an error status
+        Redirect,        // a redirect to anything but http or https, or too many redirects
+        Incomplete,      // fewer bytes arrived than the server announced
+        Timeout,         // no data for longer than the transfer timeout
+        Authentication,  // the server refused the credentials given
+        AmbiguousLength, // the response announced differing lengths
     };
 
     Kind kind = Kind::Network;

@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace quenta {
 
 namespace {
@@ -25,17 +27,46 @@ QString shownAddress(const QUrl &url) {
     return url.toDisplayString(QUrl::RemoveUserInfo);
 }
 
-// The length the final response announces. Qt parses Content-Length once per reply: when the
-// headers of a redirect followed on the way are taken in after the reply was reset for the next
-// hop (the event loop was busy), the parsed length stays the redirect's. The raw header then holds
-// each response's value, the final response's last.
-qint64 announcedLength(const QNetworkReply &reply) {
-    const QByteArray raw = reply.rawHeader("Content-Length");
-    if (raw.isEmpty())
+// The Content-Length values of the final response alone. Qt adds each response's header fields
+// to the reply's, joining repeated fields with ", ", and clears them when it follows a redirect;
+// when the event loop was busy, a followed redirect's fields may still be taken in after that
+// clearing. before is what the reply held at the last look while an earlier response was being
+// handled (a redirect, a challenge) or right after a redirect was followed.
+QByteArray finalLengthValues(const QByteArray &all, const QByteArray &before) {
+    if (before.isEmpty())
+        return all;
+    if (all == before)
+        return {};
+    const QByteArray joined = before + ", ";
+    return all.startsWith(joined) ? all.mid(joined.size()) : all;
+}
+
+// The length announced by a response's Content-Length values (repeated fields, or one field with
+// a comma-separated list). Several values are one length only when they all are the same number;
+// otherwise where the response ends is ambiguous (nullopt). A single value that is not a number
+// says no length.
+std::optional<qint64> announcedLength(const QByteArray &values) {
+    QList<QByteArray> parts;
+    for (const QByteArray &part : values.split(',')) {
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    }
+    if (parts.isEmpty())
         return FetraUnknownLength;
-    bool known = false;
-    const qint64 length = raw.split(',').constLast().trimmed().toLongLong(&known);
-    return known && length >= 0 ? length : FetraUnknownLength;
+    std::optional<qint64> length;
+    for (const QByteArray &part : parts) {
+        bool number = false;
+        const qint64 value = part.toLongLong(&number);
+        if (!number || value < 0) {
+            if (parts.size() == 1)
+                return FetraUnknownLength;
+            return std::nullopt;
+        }
+        if (length && *length != value)
+            return std::nullopt;
+        length = value;
+    }
+    return length;
 }
 
 } // namespace
@@ -60,6 +91,7 @@ void FetraManager::startDownloading(const QString &url, const QString &destPath)
     authAttempts_ = 0;
     expected_ = FetraUnknownLength;
     received_ = 0;
+    earlierLengths_.clear();
     url_ = QUrl(url, QUrl::StrictMode);
 
     if (!isHttpAddress(url_)) {
@@ -96,6 +128,9 @@ void FetraManager::startDownloading(const QString &url, const QString &destPath)
     QNetworkReply *reply = network_->get(request);
     reply_ = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { beginResponseIfReady(); });
+    connect(reply, &QNetworkReply::redirected, this, [this] {
+        earlierLengths_ = reply_ ? reply_->rawHeader("Content-Length") : QByteArray();
+    });
     connect(reply, &QNetworkReply::readyRead, this, &FetraManager::onResponseData);
     connect(reply, &QNetworkReply::finished, this, &FetraManager::onFinished);
 }
@@ -162,8 +197,10 @@ bool FetraManager::beginResponseIfReady() {
         return true;
     const int status = statusValue.toInt();
     // A redirect being followed, or a challenge being answered: wait for the final response.
-    if ((status >= 300 && status < 400) || (status == 401 && !authDeclined_ && !authExhausted_))
+    if ((status >= 300 && status < 400) || (status == 401 && !authDeclined_ && !authExhausted_)) {
+        earlierLengths_ = reply_->rawHeader("Content-Length");
         return true;
+    }
     if (status < 200 || status >= 300) {
         if (status == 401 && authDeclined_) {
             releaseTransfer();
@@ -180,8 +217,20 @@ bool FetraManager::beginResponseIfReady() {
              status);
         return false;
     }
+    const QByteArray lengths =
+        finalLengthValues(reply_->rawHeader("Content-Length"), earlierLengths_);
+    const std::optional<qint64> length = announcedLength(lengths);
+    if (!length) {
+        // Which of the lengths the body has cannot be told: a file taken from it may be cut
+        // short or carry bytes of something else.
+        fail(FetraError::Kind::AmbiguousLength,
+             QStringLiteral("the server announced differing lengths (%1) for %2")
+                 .arg(QString::fromLatin1(lengths.left(100)), shownAddress(url_)),
+             status);
+        return false;
+    }
     started_ = true;
-    expected_ = announcedLength(*reply_);
+    expected_ = *length;
     const QPointer<FetraManager> self(this);
     const quint64 generation = generation_;
     if (delegate_)

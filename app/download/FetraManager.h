@@ -3,6 +3,7 @@
 
 #include "download/FetraDelegate.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,7 +26,8 @@ inline constexpr qint64 FetraUnknownLength = -1;
 // https back to http. A response with an error status is a failure. The file is written under a
 // temporary name in the destination's folder and renamed into place only once complete, so a
 // failed or cancelled download leaves no file behind and an existing file at the destination
-// is replaced only by a complete one. Lives on one thread (the main thread) and needs a running
+// is replaced only by a complete one. A response that announces differing lengths is refused
+// before any of its body is kept. Lives on one thread (the main thread) and needs a running
 // event loop there (QCoreApplication is enough).
 class FetraManager : public QObject {
     Q_OBJECT
@@ -89,6 +91,9 @@ private:
     bool authExhausted_ = false;
     int authAttempts_ = 0;
     qint64 expected_ = FetraUnknownLength;
+    // The reply's Content-Length values from responses before the final one (see
+    // beginResponseIfReady).
+    QByteArray earlierLengths_;
     qint64 received_ = 0;
 };
 

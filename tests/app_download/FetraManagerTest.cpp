@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <set>
@@ -290,6 +291,77 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ftp address", {}, "ftp://127.0.0.1/fw.bin", {K::BadAddress}, -1, 60000},
         FailureCase{"file address", {}, "file:///etc/passwd", {K::BadAddress}, -1, 60000},
         FailureCase{"no address", {}, "not an address", {K::BadAddress}, -1, 60000}));
+
+// Content-Length given more than once, in fields of their own or as a list in one field: the
+// same number each time is that length; differing numbers leave the body's end ambiguous and
+// the download fails without keeping anything of it. N is the file's length.
+struct LengthCase {
+    const char *label;
+    QStringList rules;
+    QString path;
+    bool kept;
+};
+
+void PrintTo(const LengthCase &c, std::ostream *os) {
+    *os << c.label;
+}
+
+class AnnouncedLengths : public Downloads, public testing::WithParamInterface<LengthCase> {};
+
+TEST_P(AnnouncedLengths, OneLengthOrNone) {
+    const LengthCase &c = GetParam();
+    serve(c.rules);
+    writeFile(dest_, "previous");
+    download(server_.url(c.path), dest_);
+    if (c.kept) {
+        ASSERT_EQ(recorder_.end, End::Finished)
+            << (recorder_.error ? recorder_.error->message.toStdString() : std::string());
+        EXPECT_EQ(recorder_.announced, content_.size());
+        EXPECT_EQ(readFile(dest_), content_);
+    } else {
+        ASSERT_EQ(recorder_.end, End::Error);
+        EXPECT_EQ(recorder_.error->kind, FetraError::Kind::AmbiguousLength)
+            << int(recorder_.error->kind) << ": " << recorder_.error->message.toStdString();
+        EXPECT_EQ(recorder_.error->httpStatus, 200);
+        EXPECT_TRUE(recorder_.error->message.contains(QStringLiteral("1000")))
+            << recorder_.error->message.toStdString();
+        EXPECT_EQ(recorder_.starts, 0);
+        EXPECT_EQ(recorder_.received, 0);
+        EXPECT_EQ(readFile(dest_), QByteArray("previous"));
+    }
+    EXPECT_EQ(recorder_.terminals, 1);
+    EXPECT_EQ(namesIn(target_.path()), QStringList{"fw.jdl"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnouncedLengths,
+    testing::Values(
+        LengthCase{"one value", {"--length", "/fw.bin=N"}, "/fw.bin", true},
+        LengthCase{"the same value twice", {"--length", "/fw.bin=N|N"}, "/fw.bin", true},
+        LengthCase{"a list of the same value", {"--length", "/fw.bin=N, N"}, "/fw.bin", true},
+        LengthCase{"the same value after a redirect",
+                   {"--redirect", "/old.bin=/fw.bin", "--length", "/fw.bin=N|N"},
+                   "/old.bin",
+                   true},
+        LengthCase{"two values", {"--length", "/fw.bin=N|1000"}, "/fw.bin", false},
+        LengthCase{
+            "two values, the shorter first", {"--length", "/fw.bin=1000|N"}, "/fw.bin", false},
+        LengthCase{"a list of two values", {"--length", "/fw.bin=1000, N"}, "/fw.bin", false},
+        LengthCase{"a list with a value that is no number",
+                   {"--length", "/fw.bin=N, 1000x"},
+                   "/fw.bin",
+                   false},
+        LengthCase{"two values after a redirect",
+                   {"--redirect", "/old.bin=/fw.bin", "--length", "/fw.bin=1000, N"},
+                   "/old.bin",
+                   false}),
+    [](const testing::TestParamInfo<LengthCase> &param) {
+        std::string name;
+        for (const char *p = param.param.label; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 TEST_F(Downloads, ExistingFileIsReplacedOnlyByACompleteOne) {
     serve();

@@ -18,6 +18,10 @@ matching rule of each kind applies):
                                  close the connection without sending the rest
   --truncate PATTERN=BYTES       announce the whole length but send only BYTES, then close
   --no-length PATTERN            send the file without a Content-Length (connection closes)
+  --length PATTERN=VALUES        send the file with these Content-Length fields instead of its
+                                 own: VALUES separated by | are sent as fields of their own, each
+                                 as given (so "N, N" is one field with a list); N stands for the
+                                 file's length (connection closes)
   --auth PATTERN=USER:PASSWORD   require HTTP basic authentication with these credentials
                                  (realm "quenta-test"); other credentials get 401 again
   --delay SECONDS                wait SECONDS before answering any request
@@ -119,10 +123,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         no_length, _ = first_match(c.no_length, path)
         stall, stall_seconds = first_match(c.stall, path)
         truncate, truncate_bytes = first_match(c.truncate, path)
+        lengths, length_values = first_match(c.length, path)
 
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         if no_length:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        elif lengths:
+            for value in length_values.split("|"):
+                self.send_header("Content-Length", value.replace("N", str(len(data))))
             self.send_header("Connection", "close")
             self.close_connection = True
         else:
@@ -174,6 +184,7 @@ def main():
     parser.add_argument("--truncate", action="append", default=[], type=parse_rule)
     parser.add_argument("--no-length", action="append", default=[],
                         type=lambda t: parse_rule(t, need_value=False))
+    parser.add_argument("--length", action="append", default=[], type=parse_rule)
     parser.add_argument("--auth", action="append", default=[], type=parse_rule)
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--tls-cert")
