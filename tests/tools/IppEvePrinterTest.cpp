@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quenta::test;
@@ -209,6 +210,40 @@ bool ended(pid_t pid) {
 
 } // namespace
 
+// It comes up where its bus is slow to listen and where the caller names a bus of its own: a
+// dbus-daemon that makes its socket file well before it listens there (as one on a busy machine
+// can, and an avahi-daemon that connects in between is refused and ends at once), and a
+// DBUS_SYSTEM_BUS_ADDRESS in the caller's environment, which names no bus inside.
+TEST(AvahiNamespace, ComesUpWithABusSlowToListenOrACallersBusAddress) {
+    std::string why = AvahiNamespace::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::string dir = makeTempDir("avahi-late-bus");
+    ASSERT_FALSE(dir.empty());
+    const std::string lateBus = dir + "/late-bus";
+    std::ofstream(lateBus) << "#!/usr/bin/python3\n"
+                              "import os, socket, sys, time\n"
+                              "s = socket.socket(socket.AF_UNIX)\n"
+                              "s.bind('/run/dbus/system_bus_socket')\n"
+                              "time.sleep(2)\n"
+                              "os.execvp('dbus-daemon', ['dbus-daemon'] + sys.argv[1:])\n";
+    ASSERT_EQ(chmod(lateBus.c_str(), 0755), 0);
+    const struct {
+        const char *name;
+        std::string value;
+    } cases[] = {
+        {"QF_DBUS_DAEMON", lateBus},
+        {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + dir + "/no-bus"},
+    };
+    for (const auto &c : cases) {
+        setenv(c.name, c.value.c_str(), 1);
+        AvahiNamespace ns("qf-late-" + std::to_string(getpid()));
+        unsetenv(c.name);
+        EXPECT_TRUE(ns.ok()) << c.name << ": " << ns.error();
+    }
+    removeTree(dir);
+}
+
 TEST(AvahiNamespace, StopsWhenTheProcessThatStartedItDies) {
     std::string why = AvahiNamespace::unavailableReason();
     if (!why.empty())
@@ -253,10 +288,12 @@ TEST(FixtureStart, WaitsForTheReadyFileAndReportsScriptsThatEndOrHang) {
         const char *script;
         bool ready;
         const char *message;
+        const char *log; // what the script wrote to its log, quoted in the message
     } cases[] = {
-        {"touch \"$0/ready\"; exec sleep 30", true, ""},
-        {"echo broken >&2; exit 3", false, "ended with status 3: broken"},
-        {"exec sleep 30", false, "the helper did not become ready (see "},
+        {"touch \"$0/ready\"; exec sleep 30", true, "", ""},
+        {"echo broken >&2; exit 3", false, "ended with status 3: ", "broken"},
+        {"trap 'kill $!; echo stopped while starting >&2; exit 0' TERM; sleep 30 & wait", false,
+         "the helper did not become ready (see ", "stopped while starting"},
     };
     for (const auto &c : cases) {
         std::filesystem::remove(dir + "/ready");
@@ -266,6 +303,7 @@ TEST(FixtureStart, WaitsForTheReadyFileAndReportsScriptsThatEndOrHang) {
                                     "the helper", error);
         EXPECT_EQ(pid > 0, c.ready) << c.script;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.script << ": " << error;
+        EXPECT_NE(error.find(c.log), std::string::npos) << c.script << ": " << error;
         if (pid > 0) {
             EXPECT_NE(stopProcess(pid), -1);
         }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sys/stat.h>
+
 using namespace quenta::test;
 
 namespace {
@@ -68,6 +71,35 @@ TEST(NetnsDnssd, BrowserInOtherNamespaceFindsOnlyTheAdvertisedPrinter) {
     IppPtr attrs = getPrinterAttributes(advertised.uri());
     ASSERT_TRUE(attrs);
     EXPECT_EQ(attrString(attrs.get(), "printer-firmware-string-version"), "02.01");
+}
+
+// A pair that does not come up says why: which side's holder ended with which status, the daemon
+// there that did not start with its own exit status, and the end of that daemon's log.
+TEST(NetnsPair, AFailedStartReportsEachSidesDaemonStatusAndLog) {
+    std::string why = NetnsPair::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::string dir = makeTempDir("netns-bad-bus");
+    ASSERT_FALSE(dir.empty());
+    const std::string badBus = dir + "/bad-bus";
+    std::ofstream(badBus) << "#!/bin/sh\necho 'no bus here' >&2\nexit 7\n";
+    ASSERT_EQ(chmod(badBus.c_str(), 0755), 0);
+    setenv("QF_DBUS_DAEMON", badBus.c_str(), 1);
+    NetnsPair pair;
+    unsetenv("QF_DBUS_DAEMON");
+    ASSERT_FALSE(pair.ok());
+    const std::string &error = pair.error();
+    for (const char *side : {"side a (", "side b ("}) {
+        std::size_t at = error.find(side);
+        ASSERT_NE(at, std::string::npos) << side << " in: " << error;
+        std::string report = error.substr(at, error.find("side ", at + 5) - at);
+        EXPECT_NE(report.find(") ended with status 1"), std::string::npos) << report;
+        EXPECT_NE(report.find("dbus-daemon did not start: it ended with status 7"),
+                  std::string::npos)
+            << report;
+        EXPECT_NE(report.find("no bus here"), std::string::npos) << report;
+    }
+    removeTree(dir);
 }
 
 TEST(NetnsDnssd, ShellUpExecAndDownLeaveNothingBehind) {
