@@ -75,7 +75,7 @@ TEST(NetnsDnssd, BrowserInOtherNamespaceFindsOnlyTheAdvertisedPrinter) {
 
 // A pair that does not come up says why: which side's holder ended with which status, the daemon
 // there that did not start with its own exit status, and the end of that daemon's log.
-TEST(NetnsPair, AFailedStartReportsEachSidesDaemonStatusAndLog) {
+TEST(NetnsPair, AFailedStartReportsTheSideTheDaemonItsStatusAndLog) {
     std::string why = NetnsPair::unavailableReason();
     if (!why.empty())
         GTEST_SKIP() << why;
@@ -88,17 +88,15 @@ TEST(NetnsPair, AFailedStartReportsEachSidesDaemonStatusAndLog) {
     NetnsPair pair;
     unsetenv("QF_DBUS_DAEMON");
     ASSERT_FALSE(pair.ok());
+    // Each side is named; the one whose start failed first with its holder's status (the other
+    // may have been still starting then), its bus daemon's status and the end of its log.
     const std::string &error = pair.error();
-    for (const char *side : {"side a (", "side b ("}) {
-        std::size_t at = error.find(side);
-        ASSERT_NE(at, std::string::npos) << side << " in: " << error;
-        std::string report = error.substr(at, error.find("side ", at + 5) - at);
-        EXPECT_NE(report.find(") ended with status 1"), std::string::npos) << report;
-        EXPECT_NE(report.find("dbus-daemon did not start: it ended with status 7"),
-                  std::string::npos)
-            << report;
-        EXPECT_NE(report.find("no bus here"), std::string::npos) << report;
-    }
+    EXPECT_NE(error.find("side a ("), std::string::npos) << error;
+    EXPECT_NE(error.find("side b ("), std::string::npos) << error;
+    EXPECT_NE(error.find(") ended with status 1\n"), std::string::npos) << error;
+    EXPECT_NE(error.find("dbus-daemon did not start: it ended with status 7\n"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("no bus here"), std::string::npos) << error;
     removeTree(dir);
 }
 
