@@ -244,6 +244,40 @@ TEST(AvahiNamespace, ComesUpWithABusSlowToListenOrACallersBusAddress) {
     removeTree(dir);
 }
 
+// A daemon that does not come up is reported with the reason and the end of its log: one that
+// ends (its exit status) and one that never answers within QF_READY_SECONDS.
+TEST(AvahiNamespace, ADaemonThatDoesNotComeUpIsReportedWithItsLog) {
+    std::string why = AvahiNamespace::unavailableReason();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    std::string dir = makeTempDir("avahi-no-bus");
+    ASSERT_FALSE(dir.empty());
+    const struct {
+        const char *bus;
+        const char *seconds;
+        const char *reason;
+    } cases[] = {
+        {"echo 'bus says no' >&2; exit 7", "45", "it ended with status 7"},
+        {"echo 'bus says no' >&2; exec sleep 60", "1", "no answer on the bus within 1 s"},
+    };
+    for (const auto &c : cases) {
+        const std::string bus = dir + "/bus";
+        std::ofstream(bus) << "#!/bin/sh\n" << c.bus << "\n";
+        ASSERT_EQ(chmod(bus.c_str(), 0755), 0);
+        setenv("QF_DBUS_DAEMON", bus.c_str(), 1);
+        setenv("QF_READY_SECONDS", c.seconds, 1);
+        AvahiNamespace ns("qf-no-bus-" + std::to_string(getpid()));
+        unsetenv("QF_DBUS_DAEMON");
+        unsetenv("QF_READY_SECONDS");
+        EXPECT_FALSE(ns.ok()) << c.bus;
+        EXPECT_NE(ns.error().find(std::string("dbus-daemon did not start: ") + c.reason),
+                  std::string::npos)
+            << ns.error();
+        EXPECT_NE(ns.error().find("bus says no"), std::string::npos) << ns.error();
+    }
+    removeTree(dir);
+}
+
 TEST(AvahiNamespace, StopsWhenTheProcessThatStartedItDies) {
     std::string why = AvahiNamespace::unavailableReason();
     if (!why.empty())
