@@ -17,7 +17,8 @@ update and one of the given size:
 and then the time each piece takes beyond its pause (the difference of the two runs' search and
 transfer, less their pauses, over the difference of their pieces), and how the pieces arrived
 at the printer (printer-sim --arrival-times): the gaps between the last byte of one piece and the
-first of the next, and how many were under 20 ms.
+first of the next, how many were under 20 ms and how many under 1 ms (pieces that arrived
+back to back, without the pause between them).
 
     python3 bench/app_cli/update_floor.py BUILD_DIR [--size-mib 16] [--goal 1.02]
 
@@ -130,7 +131,7 @@ def main():
             print(f"{name}: {beyond * 1000:.2f} ms per piece beyond its pause; at the printer "
                   f"the gap before a piece was {min(gaps):.2f} ms at least, median "
                   f"{statistics.median(gaps):.2f} ms, under 20 ms {sum(g < 20 for g in gaps)} "
-                  f"of {len(gaps)}; whole {ratio:.3f}x floor (goal at most {args.goal:.2f}x)",
+                  f"and under 1 ms {sum(g < 1 for g in gaps)} of {len(gaps)}; whole {ratio:.3f}x floor (goal at most {args.goal:.2f}x)",
                   flush=True)
         return 0 if met else 1
     except (OSError, RuntimeError, subprocess.CalledProcessError) as error:
