@@ -49,11 +49,30 @@ Status JobStream::writeEncoded(EncodedChunk &&chunk, std::size_t size, std::size
     return write(bytes.data(), size, accepted);
 }
 
+namespace {
+
+class SteadyClock final : public JobStreamQueue::Clock {
+public:
+    TimePoint now() override { return std::chrono::steady_clock::now(); }
+    void wait(std::condition_variable &wake, std::unique_lock<std::mutex> &lock,
+              const TimePoint *deadline) override {
+        if (deadline != nullptr) {
+            wake.wait_until(lock, *deadline);
+        } else {
+            wake.wait(lock);
+        }
+    }
+};
+
+} // namespace
+
 JobStreamQueue::JobStreamQueue(std::unique_ptr<JobStream> inner, std::size_t capacity,
-                               std::size_t batch, std::shared_ptr<MessageBuffers> buffers)
+                               std::size_t batch, std::shared_ptr<MessageBuffers> buffers,
+                               std::shared_ptr<Clock> clock)
     : inner_(std::move(inner)), capacity_(std::max<std::size_t>(capacity, 1)),
       batch_(std::clamp<std::size_t>(batch, 1, capacity_)),
       buffers_(buffers ? std::move(buffers) : std::make_shared<MessageBuffers>()),
+      clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
       writer_([this] { run(); }) {}
 
 JobStreamQueue::~JobStreamQueue() {
@@ -129,13 +148,18 @@ Status JobStreamQueue::hold(Held &&held, std::size_t &accepted) {
         buffers_->give(std::move(held.chunk.message));
         return s;
     }
-    const bool wasEmpty = heldBytes_ == 0;
+    const bool wasEmpty = held_.empty();
+    const Clock::TimePoint now = clock_->now();
+    if (wasEmpty) {
+        firstHeld_ = now;
+    }
+    latestHeld_ = now;
     held_.push_back(std::move(held));
     heldBytes_ += size;
     heldMemory_ += memory;
     accepted = size;
     // The writer lingers for a full batch; it needs a signal only when that is reached or when
-    // it waits without a time limit.
+    // it waits without a time limit. Lingering, it finds the later arrivals when its wait ends.
     if (heldBytes_ >= batch_ || (wasEmpty && idle_)) {
         work_.notify_one();
     }
@@ -150,15 +174,16 @@ void JobStreamQueue::run() {
         }
         if (held_.empty()) {
             idle_ = true;
-            work_.wait(lock, [&] { return stop_ || !held_.empty(); });
+            clock_->wait(work_, lock, nullptr);
             idle_ = false;
             continue;
         }
         if (heldBytes_ < batch_ && !flush_ && !dropping_) {
-            work_.wait_for(lock, kLinger,
-                           [&] { return stop_ || flush_ || dropping_ || heldBytes_ >= batch_; });
-            if (stop_) {
-                return;
+            // Less than a batch waits while more chunks follow closely, but not for good.
+            const Clock::TimePoint until = std::min(latestHeld_ + kQuiet, firstHeld_ + kLinger);
+            if (clock_->now() < until) {
+                clock_->wait(work_, lock, &until);
+                continue;
             }
         }
         if (dropping_) {

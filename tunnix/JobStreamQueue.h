@@ -43,14 +43,32 @@ private:
 class JobStreamQueue final : public JobStream {
 public:
     static constexpr std::size_t kCapacity = 4u * 1024u * 1024u;
-    // Bytes collected before the writer sends them in one piece, and how long a smaller amount
-    // may wait for more.
+    // Bytes collected before the writer sends them in one piece. A smaller amount goes out
+    // once no further chunk came for kQuiet after the latest one, and at the latest kLinger
+    // after the first one held: a stream's chunks, which come a fraction of a millisecond
+    // apart, are gathered, while a chunk followed by a pause (an update's piece) goes out
+    // without waiting for the next one.
     static constexpr std::size_t kBatch = 256u * 1024u;
+    static constexpr std::chrono::microseconds kQuiet{1000};
     static constexpr std::chrono::milliseconds kLinger{20};
+
+    // The writer's time: when it waits, and for how long. The queue's own is the steady
+    // clock; a test's may run its time by hand.
+    class Clock {
+    public:
+        using TimePoint = std::chrono::steady_clock::time_point;
+        virtual ~Clock() = default;
+        virtual TimePoint now() = 0;
+        // Waits on wake, with lock held, until notified or (when given) until the deadline;
+        // it may return early, the writer looks again.
+        virtual void wait(std::condition_variable &wake, std::unique_lock<std::mutex> &lock,
+                          const TimePoint *deadline) = 0;
+    };
 
     explicit JobStreamQueue(std::unique_ptr<JobStream> inner, std::size_t capacity = kCapacity,
                             std::size_t batch = kBatch,
-                            std::shared_ptr<MessageBuffers> buffers = nullptr);
+                            std::shared_ptr<MessageBuffers> buffers = nullptr,
+                            std::shared_ptr<Clock> clock = nullptr);
     // Drops what was not written yet (the job is abandoned) and stops the writer.
     ~JobStreamQueue() override;
     JobStreamQueue(const JobStreamQueue &) = delete;
@@ -89,6 +107,7 @@ private:
     const std::size_t capacity_;
     const std::size_t batch_;
     const std::shared_ptr<MessageBuffers> buffers_;
+    const std::shared_ptr<Clock> clock_;
     brivo::platform::Bytes out_; // the writer's own: the bytes of the chunks in hand
 
     std::mutex mutex_;
@@ -98,6 +117,8 @@ private:
     std::size_t heldBytes_ = 0;     // bytes they are to write
     std::size_t heldMemory_ = 0;    // memory they hold
     std::size_t inHand_ = 0;        // memory of the chunks the writer took and is writing
+    Clock::TimePoint firstHeld_;    // when the first of the chunks held came
+    Clock::TimePoint latestHeld_;   // when the latest came
     bool idle_ = false;             // the writer waits without a time limit
     bool flush_ = false;
     bool stop_ = false;

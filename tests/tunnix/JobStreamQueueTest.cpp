@@ -1,6 +1,6 @@
 // Tests of the queue in front of a job stream: order and completeness of the bytes, the printer's
-// pace holding callers back, a failure shown at the next write or at the end, and cancels and
-// teardown while the writer is in the middle of a write.
+// pace holding callers back, a failure shown at the next write or at the end, cancels and
+// teardown while the writer is in the middle of a write, and when held chunks go out.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ struct Recorder {
     std::condition_variable changed;
     std::vector<std::uint8_t> bytes;
     std::size_t writes = 0;
+    std::vector<std::size_t> sizes;   // of the writes that were taken
     std::size_t failAfter = SIZE_MAX; // bytes taken before writes fail
     bool failed = false;
     bool gateOpen = true;
@@ -76,6 +78,7 @@ public:
             result = VOK_kErrCommunication;
         } else {
             r_.bytes.insert(r_.bytes.end(), bytes, bytes + size);
+            r_.sizes.push_back(size);
             accepted = size;
         }
         r_.inWrite--;
@@ -127,6 +130,57 @@ EncodedChunk encoded(const std::vector<std::uint8_t> &bytes) {
     chunk.length = text.size();
     return chunk;
 }
+
+// The writer's time, moved by the test alone: it notes how the writer waits and wakes it when
+// the time moves. The writer waits only here, so once it waits again after a move (or after a
+// chunk came) it has done what that step let it do.
+struct HandClock final : JobStreamQueue::Clock {
+    std::mutex mutex;
+    std::condition_variable changed;
+    TimePoint time{};
+    bool waiting = false;
+    std::optional<TimePoint> until; // the deadline of the writer's wait, none when idle
+    std::condition_variable *wake = nullptr;
+    std::mutex *queueMutex = nullptr;
+
+    TimePoint now() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return time;
+    }
+    void wait(std::condition_variable &w, std::unique_lock<std::mutex> &queueLock,
+              const TimePoint *deadline) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            wake = &w;
+            queueMutex = queueLock.mutex();
+            waiting = true;
+            until = deadline != nullptr ? std::optional<TimePoint>(*deadline) : std::nullopt;
+            changed.notify_all();
+        }
+        w.wait(queueLock);
+        std::lock_guard<std::mutex> lock(mutex);
+        waiting = false;
+    }
+    // Moves the time on and wakes the writer (which has waited here at least once).
+    void advance(std::chrono::nanoseconds by) {
+        std::unique_lock<std::mutex> queueLock(*queueMutex);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            time += by;
+            waiting = false;
+        }
+        wake->notify_all();
+    }
+    // Waits (bounded) until the writer waits: for more chunks (lingering), for a first one
+    // (idle), or either.
+    enum class Wait { kLingering, kIdle, kAny };
+    bool writerWaits(Wait how) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, 5s, [&] {
+            return waiting && (how == Wait::kAny || until.has_value() == (how == Wait::kLingering));
+        });
+    }
+};
 
 // Waits (bounded) until the writer met a failure: what an empty write then answers.
 Status failureOfTheWriter(JobStreamQueue &queue) {
@@ -391,6 +445,63 @@ TEST(JobStreamQueue, TeardownDuringAWriteEndsWithoutWritingTheRest) {
     EXPECT_EQ(r.writes, writesBefore + 1);
     EXPECT_LE(r.size(), 32768u);
     EXPECT_EQ(r.finishes, 0);
+}
+
+TEST(JobStreamQueue, HeldChunksGoOutOnceNoFurtherChunkFollowsClosely) {
+    using Wait = HandClock::Wait;
+    constexpr auto kQuiet =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(JobStreamQueue::kQuiet);
+    constexpr auto kLinger =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(JobStreamQueue::kLinger);
+    constexpr std::size_t kChunk = 1000;
+    static_assert(kLinger % (kQuiet / 2) == std::chrono::nanoseconds(0));
+    constexpr std::size_t kWithinLinger = kLinger / (kQuiet / 2);
+    // Chunks far below the batch, each the given time after the one before; after the last
+    // the time moves on by kQuiet.
+    const struct {
+        const char *what;
+        std::size_t chunks;
+        std::chrono::nanoseconds gap;
+        std::vector<std::size_t> writes;
+    } cases[] = {
+        {"a lone chunk goes out kQuiet after it came", 1, {}, {kChunk}},
+        {"chunks that follow closely go out as one", 3, kQuiet - 1ns, {3 * kChunk}},
+        {"chunks a pause apart go out one by one", 3, kQuiet, {kChunk, kChunk, kChunk}},
+        {"chunks that keep following go out kLinger after the first",
+         kWithinLinger + 1,
+         kQuiet / 2,
+         {kWithinLinger * kChunk, kChunk}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder r;
+        auto clock = std::make_shared<HandClock>();
+        JobStreamQueue queue(std::make_unique<FakeStream>(r), 512 * 1024, 64 * 1024, nullptr,
+                             clock);
+        ASSERT_TRUE(clock->writerWaits(Wait::kIdle));
+        std::vector<std::uint8_t> expected;
+        for (std::size_t i = 0; i < c.chunks; ++i) {
+            const auto chunk = pattern(kChunk, static_cast<unsigned>(i));
+            std::size_t accepted = 0;
+            ASSERT_EQ(queue.write(chunk.data(), chunk.size(), accepted), VOK_kNoErr);
+            expected.insert(expected.end(), chunk.begin(), chunk.end());
+            ASSERT_TRUE(clock->writerWaits(Wait::kLingering));
+            if (i + 1 == c.chunks) {
+                // Not a moment earlier.
+                clock->advance(kQuiet - 1ns);
+                ASSERT_TRUE(clock->writerWaits(Wait::kLingering));
+                clock->advance(1ns);
+            } else {
+                clock->advance(c.gap);
+            }
+            ASSERT_TRUE(clock->writerWaits(Wait::kAny));
+        }
+        ASSERT_TRUE(clock->writerWaits(Wait::kIdle));
+        EXPECT_EQ(r.sizes, c.writes);
+        EXPECT_EQ(r.bytes, expected);
+        std::int32_t code = 0;
+        EXPECT_EQ(queue.finish(code), VOK_kNoErr);
+    }
 }
 
 } // namespace
