@@ -162,10 +162,14 @@ TEST_F(CliInterruptTest, HugeFilesAreAnalysedByTheirHeaderAlone) {
         env.insert("QUENTA_FAKE_IOS_SCRIPT", root_.filePath("printers.txt"));
         QProcess process;
         process.setProcessEnvironment(env);
+#ifndef QUENTA_SANITIZED
+        // A sanitized program reserves terabytes of shadow memory at its start, so it cannot run
+        // under this limit; that build still checks the reports.
         process.setChildProcessModifier([] {
             const rlimit limit{1LL << 30, 1LL << 30};
             ::setrlimit(RLIMIT_AS, &limit);
         });
+#endif
         process.start(QStringLiteral(QUENTA_PROGRAM), arguments);
         EXPECT_TRUE(process.waitForFinished(30000));
         out = QString::fromUtf8(process.readAllStandardOutput());
