@@ -1,10 +1,13 @@
 // Standard error of quenta on a terminal, passed on through a thread.
 #include "cli/ErrorRelay.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace quenta {
@@ -13,6 +16,21 @@ namespace {
 // For the fatal signals: the terminal and the pipe's read end while a relay runs.
 volatile sig_atomic_t fatalTerminal = -1;
 volatile sig_atomic_t fatalReadEnd = -1;
+// Between the relay thread and a fatal signal's handler on another thread: the thread is passing
+// from just before a read until what it read was passed on, and reads no more once a handler has
+// begun. Both are sequentially consistent, so one of the two always sees the other.
+std::atomic<int> relayPassing{0};
+std::atomic<int> fatalBegun{0};
+std::atomic<long> relayThread{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long>::is_always_lock_free,
+              "used in a signal handler");
+// How long a handler waits at most for the relay thread to pass on what it read: it may be held
+// up by the thread that crashed.
+constexpr int kPassWaitMilliseconds = 1000;
+
+long currentThread() {
+    return static_cast<long>(::syscall(SYS_gettid));
+}
 
 // A crash (an abort after a fatal message, a fault) ends the process before the thread could
 // pass on what was just written: the handler passes it on itself, with calls that are safe in a
@@ -21,6 +39,16 @@ void onFatalSignal(int signalNumber) {
     const int terminal = fatalTerminal;
     const int readEnd = fatalReadEnd;
     if (terminal >= 0 && readEnd >= 0) {
+        // What the relay thread already took from the pipe reaches the terminal through it, unless
+        // the fault is its own.
+        fatalBegun.store(1);
+        if (relayThread.load() != currentThread()) {
+            for (int waited = 0; relayPassing.load() != 0 && waited < kPassWaitMilliseconds;
+                 ++waited) {
+                const timespec millisecond{0, 1000000};
+                ::nanosleep(&millisecond, nullptr);
+            }
+        }
         ::fcntl(readEnd, F_SETFL, O_NONBLOCK);
         char buffer[4096];
         ssize_t got = 0;
@@ -132,6 +160,7 @@ void ErrorRelay::pass(const char *data, std::size_t size) {
 }
 
 void ErrorRelay::run() {
+    relayThread.store(currentThread());
     for (;;) {
         pollfd ready[2] = {{readEnd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(ready, 2, -1) < 0) {
@@ -145,15 +174,21 @@ void ErrorRelay::run() {
 }
 
 bool ErrorRelay::passSome() {
+    // Once a fatal signal's handler has begun, it passes on what the pipe holds itself.
+    relayPassing.store(1);
+    if (fatalBegun.load() != 0) {
+        relayPassing.store(0);
+        return false;
+    }
     char buffer[4096];
     ssize_t got = 0;
     do {
         got = ::read(readEnd_, buffer, sizeof buffer);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0)
-        return false;
-    pass(buffer, std::size_t(got));
-    return true;
+    if (got > 0)
+        pass(buffer, std::size_t(got));
+    relayPassing.store(0);
+    return got > 0;
 }
 
 void ErrorRelay::drain() {
