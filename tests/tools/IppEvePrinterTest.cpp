@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quenta::test;
@@ -221,13 +220,13 @@ TEST(AvahiNamespace, ComesUpWithABusSlowToListenOrACallersBusAddress) {
     std::string dir = makeTempDir("avahi-late-bus");
     ASSERT_FALSE(dir.empty());
     const std::string lateBus = dir + "/late-bus";
-    std::ofstream(lateBus) << "#!/usr/bin/python3\n"
-                              "import os, socket, sys, time\n"
-                              "s = socket.socket(socket.AF_UNIX)\n"
-                              "s.bind('/run/dbus/system_bus_socket')\n"
-                              "time.sleep(2)\n"
-                              "os.execvp('dbus-daemon', ['dbus-daemon'] + sys.argv[1:])\n";
-    ASSERT_EQ(chmod(lateBus.c_str(), 0755), 0);
+    ASSERT_TRUE(writeProgram(lateBus,
+                             "#!/usr/bin/python3\n"
+                             "import os, socket, sys, time\n"
+                             "s = socket.socket(socket.AF_UNIX)\n"
+                             "s.bind('/run/dbus/system_bus_socket')\n"
+                             "time.sleep(2)\n"
+                             "os.execvp('dbus-daemon', ['dbus-daemon'] + sys.argv[1:])\n"));
     const struct {
         const char *name;
         std::string value;
@@ -262,8 +261,7 @@ TEST(AvahiNamespace, ADaemonThatDoesNotComeUpIsReportedWithItsLog) {
     };
     for (const auto &c : cases) {
         const std::string bus = dir + "/bus";
-        std::ofstream(bus) << "#!/bin/sh\n" << c.bus << "\n";
-        ASSERT_EQ(chmod(bus.c_str(), 0755), 0);
+        ASSERT_TRUE(writeProgram(bus, std::string("#!/bin/sh\n") + c.bus + "\n"));
         setenv("QF_DBUS_DAEMON", bus.c_str(), 1);
         setenv("QF_READY_SECONDS", c.seconds, 1);
         AvahiNamespace ns("qf-no-bus-" + std::to_string(getpid()));

@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sys/stat.h>
-
 using namespace quenta::test;
 
 namespace {
@@ -82,8 +79,7 @@ TEST(NetnsPair, AFailedStartReportsTheSideTheDaemonItsStatusAndLog) {
     std::string dir = makeTempDir("netns-bad-bus");
     ASSERT_FALSE(dir.empty());
     const std::string badBus = dir + "/bad-bus";
-    std::ofstream(badBus) << "#!/bin/sh\necho 'no bus here' >&2\nexit 7\n";
-    ASSERT_EQ(chmod(badBus.c_str(), 0755), 0);
+    ASSERT_TRUE(writeProgram(badBus, "#!/bin/sh\necho 'no bus here' >&2\nexit 7\n"));
     setenv("QF_DBUS_DAEMON", badBus.c_str(), 1);
     NetnsPair pair;
     unsetenv("QF_DBUS_DAEMON");
